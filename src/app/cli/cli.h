@@ -1,0 +1,37 @@
+// songdisk-cli: the command-line front end.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/prompts.h"
+
+namespace songdisk::cli {
+
+enum ExitCode { kDone = 0, kFailed = 1, kUsage = 2, kUnanswered = 3 };
+
+struct Invocation {
+    std::filesystem::path library = ".";
+    ConsolePrompts::Preset answer = ConsolePrompts::Preset::None;
+    std::optional<int> format;
+    std::string command;
+    std::vector<std::string> args;  // UTF-8, as given
+};
+
+int Usage(const std::string& why);
+
+// Commands of the catalogue file.
+int CmdInit(const Invocation& inv, Prompts& prompts);
+int CmdCheck(const Invocation& inv, Prompts& prompts);
+int CmdDump(const Invocation& inv, Prompts& prompts);
+// Facts about a name.
+int CmdText(const Invocation& inv, Prompts& prompts);
+
+// Prints UTF-8 of Big5 text to standard output.
+void PrintLine(const std::string& big5);
+// Converts an argument to Big5, reporting text that Big5 cannot hold.
+std::optional<std::string> ArgToBig5(const std::string& utf8, Prompts& prompts);
+
+}  // namespace songdisk::cli

@@ -1,0 +1,226 @@
+#include "catalogue/catalogue_file.h"
+
+#include <string>
+
+#include "catalogue/scramble.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/prompts.h"
+#include "text/big5.h"
+#include "text/counts.h"
+#include "text/lines.h"
+#include "text/texts.h"
+
+namespace songdisk {
+
+using std::chrono::milliseconds;
+
+bool WriteStringToFile(const CatalogueFlags& flags, Prompts& prompts,
+                       const std::filesystem::path& path, std::string_view text,
+                       std::size_t index) {
+    if (flags.writesSuspended) return true;
+    if (text.empty()) {
+        prompts.ShowError(T(Txt::BlankStringPrefix) + PathText(path) + ":" +
+                          std::to_string(index) + T(Txt::BlankStringSuffix));
+        return false;
+    }
+    std::string line(text);
+    line += "\r\n";
+    if (!WriteAt(path, static_cast<std::uint64_t>(index) * line.size(), line)) {
+        prompts.ShowError(T(Txt::OpenFilePrefix) + PathText(path) + T(Txt::OpenFileSuffix));
+        return false;
+    }
+    return true;
+}
+
+CatalogueFile::CatalogueFile(std::filesystem::path root, Clock& clock)
+    : root_(std::move(root)), clock_(clock) {}
+
+std::filesystem::path CatalogueFile::Path() const { return root_ / kCatalogueName; }
+std::filesystem::path CatalogueFile::BakPath() const {
+    return root_ / (std::string(kCatalogueName) + ".bak");
+}
+std::filesystem::path CatalogueFile::BackupPath() const {
+    return root_ / (std::string(kCatalogueName) + ".backup");
+}
+
+void CatalogueFile::ConvertOlderFiles(Prompts& prompts) {
+    const auto oldest = root_ / kOldestCatalogueName;
+    const auto legacy = root_ / kLegacyCatalogueName;
+    if (FileExists(oldest) && !FileExists(legacy)) {
+        RenameFile(oldest, legacy);
+        SettlePause(clock_, milliseconds(50));
+    }
+    if (FileExists(legacy) && !FileExists(Path())) {
+        // The old file is kept under its own name until the new one is safely written.
+        if (ConvertLegacyCatalogue(prompts)) {
+            SettlePause(clock_, milliseconds(50));
+            RenameFile(legacy, root_ / (std::string(kLegacyCatalogueName) + ".backup"));
+        }
+    }
+    if (!FileExists(Path()) && FileExists(BakPath())) {
+        RenameFile(BakPath(), Path());
+        SettlePause(clock_, milliseconds(50));
+    }
+    if (FileExists(Path()) && !FileExists(BackupPath())) {
+        CopyFileReplacing(Path(), BackupPath());
+    }
+}
+
+namespace {
+
+// Bytes from..to (1-based, inclusive) of s, as far as s reaches.
+std::string_view Bytes(std::string_view s, std::size_t from, std::size_t to) {
+    if (from > s.size()) return {};
+    return s.substr(from - 1, std::min(to, s.size()) - from + 1);
+}
+
+bool IsLayoutA(std::string_view line) {
+    for (std::size_t pos : {70, 87, 89, 91, 94})
+        if (pos > line.size() || line[pos - 1] != ';') return false;
+    return true;
+}
+
+std::string ConvertLegacyLine(std::string line, bool layoutA) {
+    if (!layoutA) return std::string(Bytes(line, 1, 119)) + " ; ;";
+    // No phonetic code, no priority, and singer classes 3 and 4 for what are now 1 and 2.
+    if (line.size() < 100) line = std::string(Bytes(line, 1, 98)) + " ; ; ; ;";
+    if (line[87] == '3') line[87] = '1';
+    else if (line[87] == '4') line[87] = '2';
+    std::string out(Bytes(line, 1, 67));
+    out += std::string(10, ' ') + ";";
+    out += Bytes(line, 68, 87);
+    out += " ;";
+    out += Bytes(line, 88, 106);
+    out += " ; ;";
+    return out;
+}
+
+}  // namespace
+
+bool CatalogueFile::ConvertLegacyCatalogue(Prompts& prompts) {
+    const auto legacy = root_ / kLegacyCatalogueName;
+    auto data = ReadFile(legacy);
+    if (!data) {
+        prompts.ShowError(T(Txt::CannotReadFile) + PathText(legacy));
+        return false;
+    }
+    std::vector<std::string> lines = SplitLines(*data);
+    std::vector<std::string> converted;
+    bool layoutA = false;
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        if (lines[n].size() < 98) break;
+        if (n == 0) layoutA = IsLayoutA(lines[0]);
+        converted.push_back(ConvertLegacyLine(std::move(lines[n]), layoutA));
+    }
+    if (!WriteFileAtomic(Path(), JoinLinesCrLf(converted))) {
+        prompts.ShowError(T(Txt::CannotWriteFile) + PathText(Path()));
+        return false;
+    }
+    return true;
+}
+
+bool CatalogueFile::CheckCatalogue(Prompts& prompts) {
+    if (!FileExists(Path())) return false;
+    auto data = ReadFile(Path());
+    if (!data) {
+        prompts.ShowError(T(Txt::CatalogueUnreadable) + PathText(Path()));
+        return false;
+    }
+    std::vector<std::string> lines = SplitLines(*data);
+    UnscrambleIfScrambled(lines);
+    bool repairNeeded = data->size() % kRecordStride != 0;
+    data.reset();
+
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        std::string& line = lines[n];
+        if (line.size() != kRecordLength) {
+            if (line.size() < kRecordLength - 2) line.resize(kRecordLength - 2, ' ');
+            line += " ;";
+            SongRecord r = SplitRecord(line);
+            r[Strokes] = std::to_string(StrokeCount(r[SongName]));
+            r[NameWords] = std::to_string(StoredWordCount(WordCount(r[SongName])));
+            for (int f = NewMark; f <= ClassicMark; ++f)
+                if (r[f] != "*") r[f].clear();
+            line = ComposeRecord(r);
+            repairNeeded = true;
+        }
+        SongRecord r = SplitRecord(line);
+        const std::string where = T(Txt::LineNumberPrefix) + std::to_string(n + 1) +
+                                  T(Txt::LineSongNumberMid) + r[SongNumber];
+        if (!ReadsAsInteger(r[SongClass])) {
+            prompts.ShowError(where + T(Txt::BadSongClassField));
+            return false;
+        }
+        if (!ReadsAsInteger(r[SingerClass])) {
+            prompts.ShowError(where + T(Txt::BadSingerClassField));
+            return false;
+        }
+    }
+    if (repairNeeded) {
+        for (std::size_t n = 0; n < lines.size(); ++n)
+            ScrambleInPlace(n, lines[n].data(), lines[n].size());
+        if (!WriteFileAtomic(Path(), JoinLinesCrLf(lines))) {
+            // Every later write goes to a computed offset: going on with a file that is not
+            // in the repaired form would corrupt it.
+            prompts.ShowError(T(Txt::CannotWriteFile) + PathText(Path()));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CatalogueFile::ScramblePlainCatalogue(Prompts& prompts) {
+    if (!FileExists(Path())) return true;
+    auto data = ReadFile(Path());
+    if (!data) {
+        prompts.ShowError(T(Txt::CatalogueUnreadable) + PathText(Path()));
+        return false;
+    }
+    std::vector<std::string> lines = SplitLines(*data);
+    if (!LooksPlain(lines)) return true;
+    for (std::size_t n = 0; n < lines.size(); ++n)
+        ScrambleInPlace(n, lines[n].data(), lines[n].size());
+    const std::string text = JoinLinesCrLf(lines);
+    if (!WriteFileAtomic(Path(), text) || !WriteFileAtomic(BackupPath(), text)) {
+        prompts.ShowError(T(Txt::CannotWriteFile) + PathText(Path()));
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::vector<SongRecord>> CatalogueFile::ReadRecords() const {
+    auto data = ReadFile(Path());
+    if (!data) return std::nullopt;
+    std::vector<std::string> lines = SplitLines(*data);
+    data.reset();
+    UnscrambleIfScrambled(lines);
+    std::vector<SongRecord> records;
+    records.reserve(lines.size());
+    for (const auto& line : lines) records.push_back(SplitRecord(line));
+    return records;
+}
+
+void CatalogueFile::MakeBak() {
+    if (flags.backupSuspended) return;
+    CopyFileReplacing(Path(), BakPath());
+    SettlePause(clock_, milliseconds(100));
+}
+
+bool CatalogueFile::WriteRecord(Prompts& prompts, std::size_t row, const SongRecord& record) {
+    std::string line = ComposeRecord(record);
+    MakeBak();
+    ScrambleInPlace(row, line.data(), line.size());
+    return WriteStringToFile(flags, prompts, Path(), line, row);
+}
+
+bool CatalogueFile::AppendRecord(std::size_t row, const SongRecord& record) {
+    if (flags.writesSuspended) return true;
+    std::string line = ComposeRecord(record);
+    MakeBak();
+    ScrambleInPlace(row, line.data(), line.size());
+    line += "\r\n";
+    return AppendToFile(Path(), line);
+}
+
+}  // namespace songdisk

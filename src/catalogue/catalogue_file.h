@@ -1,0 +1,70 @@
+// The catalogue file song.qj2: conversion of older files, the load check with its repair,
+// and the in-place writes of single records.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "catalogue/record.h"
+
+namespace songdisk {
+
+class Clock;
+class Prompts;
+
+inline constexpr const char* kCatalogueName = "song.qj2";
+inline constexpr const char* kLegacyCatalogueName = "song.qj";
+inline constexpr const char* kOldestCatalogueName = "song1.txt";
+
+struct CatalogueFlags {
+    // While set, the fixed-length line writers report success without touching the disk.
+    bool writesSuspended = false;
+    // While set, record writes make no ".bak" copy of the catalogue.
+    bool backupSuspended = false;
+};
+
+// Writes text plus CR LF as fixed-length line `index` of the file (created when missing).
+bool WriteStringToFile(const CatalogueFlags& flags, Prompts& prompts,
+                       const std::filesystem::path& path, std::string_view text,
+                       std::size_t index);
+
+class CatalogueFile {
+public:
+    CatalogueFile(std::filesystem::path root, Clock& clock);
+
+    const std::filesystem::path& Root() const { return root_; }
+    std::filesystem::path Path() const;
+    std::filesystem::path BakPath() const;
+    std::filesystem::path BackupPath() const;
+
+    // The four start-up steps that bring older catalogue files into song.qj2.
+    void ConvertOlderFiles(Prompts& prompts);
+    // song.qj into a new plain song.qj2. False when song.qj2 could not be written.
+    bool ConvertLegacyCatalogue(Prompts& prompts);
+    // The load check and repair. False stops the start-up; the file is then unchanged.
+    bool CheckCatalogue(Prompts& prompts);
+    // Scrambles a catalogue that is still plain, and saves it with its ".backup" copy.
+    bool ScramblePlainCatalogue(Prompts& prompts);
+
+    // The records as stored, unscrambled; nothing when the file cannot be read.
+    std::optional<std::vector<SongRecord>> ReadRecords() const;
+
+    // Rewrites line `row` from the record, after a ".bak" copy unless suspended.
+    bool WriteRecord(Prompts& prompts, std::size_t row, const SongRecord& record);
+    // Appends the record as line `row`, which must be the last row.
+    bool AppendRecord(std::size_t row, const SongRecord& record);
+
+    CatalogueFlags flags;
+
+private:
+    void MakeBak();
+
+    std::filesystem::path root_;
+    Clock& clock_;
+};
+
+}  // namespace songdisk

@@ -1,0 +1,25 @@
+#include "catalogue/catalogue_startup.h"
+
+#include "catalogue/catalogue_file.h"
+#include "platform/files.h"
+#include "platform/prompts.h"
+#include "text/texts.h"
+
+namespace songdisk {
+
+std::string MissingCatalogueMessage(const std::filesystem::path& root) {
+    const std::string dir = PathText(root);
+    return T(Txt::NoCatalogueIn) + dir + "\n" + T(Txt::NoCatalogueHintPrefix) + dir +
+           T(Txt::NoCatalogueHintSuffix);
+}
+
+bool PrepareCatalogue(CatalogueFile& catalogue, Prompts& prompts) {
+    catalogue.ConvertOlderFiles(prompts);
+    if (!FileExists(catalogue.Path())) {
+        prompts.ShowError(MissingCatalogueMessage(catalogue.Root()));
+        return false;
+    }
+    return catalogue.CheckCatalogue(prompts) && catalogue.ScramblePlainCatalogue(prompts);
+}
+
+}  // namespace songdisk

@@ -1,0 +1,20 @@
+// The catalogue's share of opening a library: conversions of older files, the load check and
+// the scrambling of a plain catalogue.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace songdisk {
+
+class CatalogueFile;
+class Prompts;
+
+// False stops the opening; the reason has been shown. A missing catalogue is reported with
+// how to create one.
+// The error for a library directory without a catalogue, with how to create one.
+std::string MissingCatalogueMessage(const std::filesystem::path& root);
+
+bool PrepareCatalogue(CatalogueFile& catalogue, Prompts& prompts);
+
+}  // namespace songdisk

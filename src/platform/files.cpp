@@ -1,0 +1,208 @@
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <fstream>
+#include <random>
+
+#include "text/codec.h"
+
+namespace songdisk {
+
+bool FileExists(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_regular_file(p, ec);
+}
+
+bool DirExists(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_directory(p, ec);
+}
+
+std::optional<std::uint64_t> FileSize(const fs::path& p) {
+    std::error_code ec;
+    auto size = fs::file_size(p, ec);
+    if (ec) return std::nullopt;
+    return size;
+}
+
+std::optional<fs::file_time_type> FileTime(const fs::path& p) {
+    std::error_code ec;
+    auto t = fs::last_write_time(p, ec);
+    if (ec) return std::nullopt;
+    return t;
+}
+
+namespace {
+
+struct Fd {
+    int fd = -1;
+    explicit Fd(int f) : fd(f) {}
+    ~Fd() {
+        if (fd >= 0) ::close(fd);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    bool CloseChecked() {
+        int f = fd;
+        fd = -1;
+        return ::close(f) == 0;
+    }
+};
+
+bool WriteFully(int fd, std::string_view data) {
+    const char* p = data.data();
+    std::size_t left = data.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool PWriteFully(int fd, std::uint64_t offset, std::string_view data) {
+    const char* p = data.data();
+    std::size_t left = data.size();
+    while (left > 0) {
+        ssize_t n = ::pwrite(fd, p, left, static_cast<off_t>(offset));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        offset += static_cast<std::uint64_t>(n);
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+fs::path TempBeside(const fs::path& p) {
+    static thread_local std::mt19937_64 rng{std::random_device{}()};
+    fs::path tmp = p;
+    tmp += ".tmp" + std::to_string(rng() % 1000000000ULL);
+    return tmp;
+}
+
+}  // namespace
+
+std::optional<std::string> ReadFile(const fs::path& p) {
+    int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    Fd guard(fd);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    std::string data;
+    data.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t got = 0;
+    for (;;) {
+        if (got == data.size()) data.resize(data.size() + 65536);
+        ssize_t n = ::read(fd, data.data() + got, data.size() - got);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    data.resize(got);
+    return data;
+}
+
+bool WriteFileAtomic(const fs::path& p, std::string_view data) {
+    fs::path tmp = TempBeside(p);
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    Fd guard(fd);
+    bool ok = WriteFully(fd, data) && ::fsync(fd) == 0;
+    ok = guard.CloseChecked() && ok;
+    if (!ok || ::rename(tmp.c_str(), p.c_str()) != 0) {
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool CopyFileReplacing(const fs::path& from, const fs::path& to) {
+    int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return false;
+    Fd inGuard(in);
+    fs::path tmp = TempBeside(to);
+    int out = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (out < 0) return false;
+    Fd outGuard(out);
+    std::string buf(1 << 20, '\0');
+    bool ok = true;
+    for (;;) {
+        ssize_t n = ::read(in, buf.data(), buf.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ok = false;
+            break;
+        }
+        if (n == 0) break;
+        if (!WriteFully(out, std::string_view(buf.data(), static_cast<std::size_t>(n)))) {
+            ok = false;
+            break;
+        }
+    }
+    ok = outGuard.CloseChecked() && ok;
+    if (!ok || ::rename(tmp.c_str(), to.c_str()) != 0) {
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool RenameFile(const fs::path& from, const fs::path& to) {
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool RemoveFile(const fs::path& p) { return ::unlink(p.c_str()) == 0; }
+
+bool CreateDirectories(const fs::path& p) {
+    std::error_code ec;
+    fs::create_directories(p, ec);
+    return !ec && DirExists(p);
+}
+
+bool WriteAt(const fs::path& p, std::uint64_t offset, std::string_view data) {
+    int fd = ::open(p.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    Fd guard(fd);
+    bool ok = PWriteFully(fd, offset, data);
+    return guard.CloseChecked() && ok;
+}
+
+bool AppendToFile(const fs::path& p, std::string_view data) {
+    int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    Fd guard(fd);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return false;
+    if (!WriteFully(fd, data)) {
+        // Take back a partial line so the file keeps whole fixed-length lines.
+        [[maybe_unused]] int undone = ::ftruncate(fd, st.st_size);
+        return false;
+    }
+    return guard.CloseChecked();
+}
+
+std::string PathText(const fs::path& p) { return Big5Lossy(p.string()); }
+
+std::optional<fs::path> PathFromBig5(std::string_view big5) {
+    // The internal text round-trips: a Big5 name converts to UTF-8 unless it holds bytes that
+    // are not Big5, which come back as U+FFFD and are refused here.
+    std::string utf8 = Utf8FromBig5(big5);
+    if (utf8.find("\xEF\xBF\xBD") != std::string::npos) return std::nullopt;
+    return fs::path(utf8);
+}
+
+}  // namespace songdisk

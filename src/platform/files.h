@@ -1,0 +1,44 @@
+// File-system calls with failure results. Paths are std::filesystem paths in the system's
+// own form; PathText gives the Big5 text of a path for messages.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace songdisk {
+
+namespace fs = std::filesystem;
+
+class Clock;
+
+bool FileExists(const fs::path& p);  // a regular file
+bool DirExists(const fs::path& p);
+std::optional<std::uint64_t> FileSize(const fs::path& p);
+std::optional<fs::file_time_type> FileTime(const fs::path& p);
+
+// The whole file, or nothing when it cannot be read.
+std::optional<std::string> ReadFile(const fs::path& p);
+// Replaces the file by data as one step: the data go to a temporary file beside it, which is
+// then renamed over it, so a failure leaves the old file as it was.
+bool WriteFileAtomic(const fs::path& p, std::string_view data);
+// Copies with overwrite; the target is complete or untouched.
+bool CopyFileReplacing(const fs::path& from, const fs::path& to);
+// Renames, replacing an existing target.
+bool RenameFile(const fs::path& from, const fs::path& to);
+bool RemoveFile(const fs::path& p);
+bool CreateDirectories(const fs::path& p);
+// Writes data at offset of an existing file, or of a new one when it does not exist.
+bool WriteAt(const fs::path& p, std::uint64_t offset, std::string_view data);
+// Appends data at the end of the file, creating it when needed.
+bool AppendToFile(const fs::path& p, std::string_view data);
+
+// Big5 text of a path for messages, with the system's separator. A character that Big5 cannot
+// hold is shown as "?".
+std::string PathText(const fs::path& p);
+// A path from Big5 text (a name inside the library), or nothing when it cannot be converted.
+std::optional<fs::path> PathFromBig5(std::string_view big5);
+
+}  // namespace songdisk

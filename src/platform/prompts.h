@@ -1,0 +1,77 @@
+// Everything the program tells or asks the operator goes through Prompts: message boxes and
+// questions now; choosers, the wait window and progress steps as commands need them.
+// Texts are Big5, as the program holds them.
+#pragma once
+
+#include <deque>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace songdisk {
+
+class Prompts {
+public:
+    virtual ~Prompts() = default;
+    virtual void ShowError(const std::string& text) = 0;
+    virtual void ShowWarning(const std::string& text) = 0;
+    virtual void ShowInfo(const std::string& text) = 0;
+    // True for Yes.
+    virtual bool AskYesNo(const std::string& text) = 0;
+};
+
+// Thrown by a front end when a question cannot be answered (no terminal, no preset answer).
+class QuestionUnanswered : public std::runtime_error {
+public:
+    explicit QuestionUnanswered(const std::string& question)
+        : std::runtime_error("unanswered question"), question_(question) {}
+    const std::string& question() const { return question_; }
+
+private:
+    std::string question_;
+};
+
+// For tests: records every text in order and answers questions from a queue.
+class ScriptedPrompts final : public Prompts {
+public:
+    enum class Kind { Error, Warning, Info, Question };
+    struct Entry {
+        Kind kind;
+        std::string text;  // Big5
+        bool operator==(const Entry&) const = default;
+    };
+
+    void ShowError(const std::string& text) override { entries.push_back({Kind::Error, text}); }
+    void ShowWarning(const std::string& text) override {
+        entries.push_back({Kind::Warning, text});
+    }
+    void ShowInfo(const std::string& text) override { entries.push_back({Kind::Info, text}); }
+    // Answers from the queue; a question with no answer queued throws QuestionUnanswered.
+    bool AskYesNo(const std::string& text) override;
+
+    void Answer(bool yes) { answers.push_back(yes); }
+
+    std::vector<Entry> entries;
+    std::deque<bool> answers;
+};
+
+// For the command line: messages go to standard error as "kind: text" in UTF-8; questions are
+// answered by a preset answer, else on the terminal, else they throw QuestionUnanswered.
+class ConsolePrompts final : public Prompts {
+public:
+    enum class Preset { None, Yes, No };
+    explicit ConsolePrompts(Preset preset = Preset::None) : preset_(preset) {}
+
+    void ShowError(const std::string& text) override;
+    void ShowWarning(const std::string& text) override;
+    void ShowInfo(const std::string& text) override;
+    bool AskYesNo(const std::string& text) override;
+
+    bool errorShown() const { return errorShown_; }
+
+private:
+    Preset preset_;
+    bool errorShown_ = false;
+};
+
+}  // namespace songdisk

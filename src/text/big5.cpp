@@ -1,0 +1,215 @@
+#include "text/big5.h"
+
+#include <limits>
+
+namespace songdisk {
+namespace {
+
+constexpr unsigned char kFullWidthLead = 0xA1;
+constexpr unsigned char kFullWidthTrail = 0x40;
+
+unsigned char Byte(std::string_view text, std::size_t i) {
+    return static_cast<unsigned char>(text[i]);
+}
+
+bool IsFullWidthSpaceAt(std::string_view text, std::size_t i) {
+    return i + 1 < text.size() && Byte(text, i) == kFullWidthLead &&
+           Byte(text, i + 1) == kFullWidthTrail;
+}
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// One removal step for one bracket pair. Single-byte brackets are searched character by
+// character so that a trail byte never counts as a bracket; the two-byte full-width pair is
+// searched byte by byte.
+std::string RemoveOnePair(const std::string& text, std::string_view open, std::string_view close) {
+    const bool wholeCharacters = open.size() == 1;
+    auto matchesAt = [&](std::size_t i, std::string_view what) {
+        return text.compare(i, what.size(), what) == 0;
+    };
+    std::size_t openPos = std::string::npos;
+    std::size_t closeEnd = std::string::npos;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (wholeCharacters && IsLeadByte(text[i])) {
+            i += 2;
+            continue;
+        }
+        if (openPos == std::string::npos) {
+            if (matchesAt(i, open)) {
+                openPos = i;
+                i += open.size();
+                continue;
+            }
+        } else if (matchesAt(i, close)) {
+            closeEnd = i + close.size();
+        }
+        ++i;
+    }
+    if (openPos == std::string::npos || closeEnd == std::string::npos) return text;
+    return text.substr(0, openPos) + text.substr(closeEnd);
+}
+
+}  // namespace
+
+std::string TrimRightBlanks(std::string_view text) {
+    std::size_t end = 0;  // one past the last non-blank byte
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == ' ') {
+            ++i;
+        } else if (IsFullWidthSpaceAt(text, i)) {
+            i += 2;
+        } else if (IsLeadByte(text[i])) {
+            i += 2;
+            end = i;
+        } else {
+            ++i;
+            end = i;
+        }
+    }
+    if (end > text.size()) end = text.size();  // a lone lead byte at the very end
+    return std::string(text.substr(0, end));
+}
+
+std::string TrimLeftBlanks(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == ' ') {
+            ++i;
+        } else if (IsFullWidthSpaceAt(text, i)) {
+            i += 2;
+        } else {
+            break;
+        }
+    }
+    return std::string(text.substr(i));
+}
+
+std::string TrimBlanks(std::string_view text) {
+    return TrimLeftBlanks(TrimRightBlanks(text));
+}
+
+bool HasDoubleByte(std::string_view text) {
+    for (char c : text)
+        if (IsLeadByte(c)) return true;
+    return false;
+}
+
+std::string ReplaceByte(std::string_view text, char from, char to) {
+    std::string out(text);
+    for (std::size_t i = 0; i < out.size();) {
+        if (IsLeadByte(out[i])) {
+            i += 2;
+        } else {
+            if (out[i] == from) out[i] = to;
+            ++i;
+        }
+    }
+    return out;
+}
+
+std::size_t FindByte(std::string_view text, std::size_t start, char ch) {
+    if (text.find(ch) == std::string_view::npos) return 0;
+    // The walk begins at `start`, which callers give on a character boundary.
+    for (std::size_t i = start == 0 ? 0 : start - 1; i < text.size();) {
+        if (IsLeadByte(text[i])) {
+            i += 2;
+        } else {
+            if (text[i] == ch) return i + 1;
+            ++i;
+        }
+    }
+    return 0;
+}
+
+std::string RemoveBracketed(std::string_view text) {
+    static constexpr std::string_view kPairs[][2] = {
+        {"\xA1\x5D", "\xA1\x5E"},  // full-width parentheses
+        {"{", "}"},
+        {"(", ")"},
+        {"[", "]"},
+    };
+    std::string current(text);
+    for (;;) {
+        std::string before = current;
+        for (const auto& pair : kPairs) current = RemoveOnePair(current, pair[0], pair[1]);
+        if (current == before) return current;
+    }
+}
+
+bool IsLegalName(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char b = Byte(text, i);
+        if (IsLeadByte(b)) {
+            i += 2;
+            continue;
+        }
+        if (b < 0x20 || b > 0x7E || b == '^') return false;
+        ++i;
+    }
+    return true;
+}
+
+std::string WidenSingerSpaces(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 4);
+    for (std::size_t i = 0; i < text.size();) {
+        if (IsLeadByte(text[i])) {
+            out.append(text.substr(i, 2));
+            i += 2;
+            continue;
+        }
+        if (text[i] == ' ' && i > 0 && text[i - 1] != ' ' && i + 1 < text.size() &&
+            IsLeadByte(text[i + 1]))
+            out.append(kSingerSeparator);
+        else
+            out.push_back(text[i]);
+        ++i;
+    }
+    return out;
+}
+
+std::string LowerBig5(std::string_view text) {
+    std::string out(text);
+    for (std::size_t i = 0; i < out.size();) {
+        if (IsLeadByte(out[i])) {
+            i += 2;
+            continue;
+        }
+        if (out[i] >= 'A' && out[i] <= 'Z') out[i] = static_cast<char>(out[i] - 'A' + 'a');
+        ++i;
+    }
+    return out;
+}
+
+bool ReadsAsInteger(std::string_view text) {
+    std::size_t i = 0;
+    if (!text.empty() && (text[0] == '+' || text[0] == '-')) i = 1;
+    if (i == text.size()) return false;
+    for (; i < text.size(); ++i)
+        if (!IsDigit(text[i])) return false;
+    return true;
+}
+
+bool ParseInteger(std::string_view text, long long& value) {
+    if (!ReadsAsInteger(text)) return false;
+    const bool negative = text[0] == '-';
+    const std::size_t first = (text[0] == '+' || text[0] == '-') ? 1 : 0;
+    // Accumulate the magnitude unsigned so that the most negative value is representable.
+    const unsigned long long limit =
+        negative ? static_cast<unsigned long long>(std::numeric_limits<long long>::max()) + 1
+                 : static_cast<unsigned long long>(std::numeric_limits<long long>::max());
+    unsigned long long magnitude = 0;
+    for (std::size_t i = first; i < text.size(); ++i) {
+        const unsigned digit = static_cast<unsigned>(text[i] - '0');
+        if (magnitude > (limit - digit) / 10) return false;
+        magnitude = magnitude * 10 + digit;
+    }
+    value = negative ? static_cast<long long>(0 - magnitude) : static_cast<long long>(magnitude);
+    return true;
+}
+
+}  // namespace songdisk

@@ -1,0 +1,40 @@
+// Big5 (code page 950) byte-string helpers. Text is a std::string of Big5 bytes; positions
+// are 1-based byte positions; a double-byte character is a lead byte (0x81-0xFE) plus the
+// byte after it. All functions are pure.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace songdisk {
+
+// Two ASCII spaces: separates the singers of one song inside a singer field.
+inline constexpr std::string_view kSingerSeparator = "  ";
+// The full-width space U+3000 in Big5.
+inline constexpr std::string_view kFullWidthSpace = "\xA1\x40";
+
+constexpr bool IsLeadByte(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
+constexpr bool IsLeadByte(char b) { return IsLeadByte(static_cast<unsigned char>(b)); }
+
+std::string TrimRightBlanks(std::string_view text);
+std::string TrimLeftBlanks(std::string_view text);
+std::string TrimBlanks(std::string_view text);
+bool HasDoubleByte(std::string_view text);
+// Replaces every single-byte occurrence of `from` (never a trail byte) by `to`.
+std::string ReplaceByte(std::string_view text, char from, char to);
+// 1-based position of the first single-byte `ch` at or after `start`, 0 if none.
+std::size_t FindByte(std::string_view text, std::size_t start, char ch);
+std::string RemoveBracketed(std::string_view text);
+// True when every single-byte character is one the jukebox can show.
+bool IsLegalName(std::string_view text);
+std::string WidenSingerSpaces(std::string_view text);
+
+// ASCII lower-casing that leaves the trail byte of a double-byte character alone.
+std::string LowerBig5(std::string_view text);
+
+// Reads a text as an integer: optional sign and decimal digits, nothing else.
+bool ReadsAsInteger(std::string_view text);
+// As ReadsAsInteger, also giving the value (false on overflow).
+bool ParseInteger(std::string_view text, long long& value);
+
+}  // namespace songdisk

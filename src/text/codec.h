@@ -1,0 +1,37 @@
+// Conversion between the internal Big5 text and UTF-8, used only at the program's edges
+// (file names, the terminal, the GUI).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace songdisk {
+
+// Decodes Big5 bytes to UTF-8. Code page 950 decides every code it maps; the codes it leaves
+// out that Big5-HKSCS knows (among them the kana rows C6A1-C8FE) are taken from HKSCS. A code
+// that neither maps, and a lone 0x80 or 0xFF, becomes U+FFFD.
+std::string Utf8FromBig5(std::string_view big5);
+
+struct Big5Result {
+    std::string text;       // the Big5 bytes when ok
+    std::string badChar;    // UTF-8 of the first character that Big5 cannot hold
+    char32_t badCode = 0;   // its code point (0 for a byte that is not UTF-8)
+    bool ok = false;
+};
+
+// Encodes UTF-8 into code page 950 plus the rows C6A1-C8FE and F9D6-F9FE. Text holding a
+// character outside that set, or invalid UTF-8, is refused whole: ok is false and badChar
+// names the offending character.
+Big5Result Big5FromUtf8(std::string_view utf8);
+
+// As Big5FromUtf8, with every character that cannot be held shown as "?". For messages only.
+std::string Big5Lossy(std::string_view utf8);
+
+// The Big5 message that names text which Big5 cannot hold, and the character that stops it.
+std::string NotBig5Message(std::string_view utf8, const Big5Result& failure);
+
+// For literals of the program's own texts, which are known to convert: aborts otherwise.
+std::string Big5Literal(std::string_view utf8);
+
+}  // namespace songdisk
