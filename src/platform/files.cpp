@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <ctime>
 #include <fstream>
 #include <random>
 
@@ -34,6 +36,19 @@ std::optional<fs::file_time_type> FileTime(const fs::path& p) {
     auto t = fs::last_write_time(p, ec);
     if (ec) return std::nullopt;
     return t;
+}
+
+std::optional<std::int64_t> PackedFileTime(const fs::path& p) {
+    struct stat st {};
+    if (::stat(p.c_str(), &st) != 0) return std::nullopt;
+    std::tm local{};
+    const time_t t = st.st_mtime;
+    if (!::localtime_r(&t, &local)) return std::nullopt;
+    const std::int64_t year = std::max(local.tm_year + 1900 - 1980, 0);
+    return (year << 25) | (static_cast<std::int64_t>(local.tm_mon + 1) << 21) |
+           (static_cast<std::int64_t>(local.tm_mday) << 16) |
+           (static_cast<std::int64_t>(local.tm_hour) << 11) |
+           (static_cast<std::int64_t>(local.tm_min) << 5) | (local.tm_sec / 2);
 }
 
 namespace {

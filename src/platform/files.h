@@ -18,6 +18,9 @@ bool FileExists(const fs::path& p);  // a regular file
 bool DirExists(const fs::path& p);
 std::optional<std::uint64_t> FileSize(const fs::path& p);
 std::optional<fs::file_time_type> FileTime(const fs::path& p);
+// The modification time as a packed DOS date-time number (local time, two-second steps),
+// the form in which file ages are compared and stored; nothing for a missing file.
+std::optional<std::int64_t> PackedFileTime(const fs::path& p);
 
 // The whole file, or nothing when it cannot be read.
 std::optional<std::string> ReadFile(const fs::path& p);

@@ -21,6 +21,13 @@ bool ScriptedPrompts::AskYesNo(const std::string& text) {
     return yes;
 }
 
+std::vector<std::string> ScriptedPrompts::TextsOf(Kind kind) const {
+    std::vector<std::string> texts;
+    for (const auto& e : entries)
+        if (e.kind == kind) texts.push_back(e.text);
+    return texts;
+}
+
 namespace {
 
 void Emit(const char* kind, const std::string& big5, const char* suffix = "") {

@@ -18,6 +18,9 @@ public:
     virtual void ShowInfo(const std::string& text) = 0;
     // True for Yes.
     virtual bool AskYesNo(const std::string& text) = 0;
+    // The small window that tells the operator to wait while a long command runs.
+    virtual void ShowWaitWindow(const std::string& text) = 0;
+    virtual void CloseWaitWindow() = 0;
 };
 
 // Thrown by a front end when a question cannot be answered (no terminal, no preset answer).
@@ -34,7 +37,7 @@ private:
 // For tests: records every text in order and answers questions from a queue.
 class ScriptedPrompts final : public Prompts {
 public:
-    enum class Kind { Error, Warning, Info, Question };
+    enum class Kind { Error, Warning, Info, Question, Wait, WaitClosed };
     struct Entry {
         Kind kind;
         std::string text;  // Big5
@@ -46,6 +49,12 @@ public:
         entries.push_back({Kind::Warning, text});
     }
     void ShowInfo(const std::string& text) override { entries.push_back({Kind::Info, text}); }
+    void ShowWaitWindow(const std::string& text) override {
+        entries.push_back({Kind::Wait, text});
+    }
+    void CloseWaitWindow() override { entries.push_back({Kind::WaitClosed, {}}); }
+    // The texts of one kind, in order.
+    std::vector<std::string> TextsOf(Kind kind) const;
     // Answers from the queue; a question with no answer queued throws QuestionUnanswered.
     bool AskYesNo(const std::string& text) override;
 
@@ -66,6 +75,9 @@ public:
     void ShowWarning(const std::string& text) override;
     void ShowInfo(const std::string& text) override;
     bool AskYesNo(const std::string& text) override;
+    // The command line has no wait window; long commands simply run.
+    void ShowWaitWindow(const std::string&) override {}
+    void CloseWaitWindow() override {}
 
     bool errorShown() const { return errorShown_; }
 

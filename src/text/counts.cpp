@@ -187,3 +187,13 @@ const std::string& WordCountPickerName(int storedCount) {
 }
 
 }  // namespace songdisk
+
+namespace songdisk {
+
+const std::string& SingerClassName(int code) {
+    static const std::string kNone;
+    if (code < 1 || code > 6) return kNone;
+    return T(static_cast<Txt>(static_cast<int>(Txt::SingerClass1) + code - 1));
+}
+
+}  // namespace songdisk

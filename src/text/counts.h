@@ -21,6 +21,8 @@ int StoredWordCount(int wordCount);
 int SongClassOfName(std::string_view name);
 // Big5 name of a song class code 1-9, empty for any other code.
 const std::string& SongClassName(int code);
+// Big5 name of a singer class code 1-6, empty for any other code.
+const std::string& SingerClassName(int code);
 // Big5 name of a stored word count 0..11 ("零" .. "十以上"), empty otherwise.
 const std::string& WordCountName(int storedCount);
 // Big5 entry of the add form's word-count picker for 1..11 ("一字部" .. "十字部以上").

@@ -8,6 +8,10 @@
 
 #include "platform/prompts.h"
 
+namespace songdisk {
+class Library;
+}
+
 namespace songdisk::cli {
 
 enum ExitCode { kDone = 0, kFailed = 1, kUsage = 2, kUnanswered = 3 };
@@ -26,6 +30,15 @@ int Usage(const std::string& why);
 int CmdInit(const Invocation& inv, Prompts& prompts);
 int CmdCheck(const Invocation& inv, Prompts& prompts);
 int CmdDump(const Invocation& inv, Prompts& prompts);
+// Runs the start-up on lib, then applies the options of this run.
+bool OpenForCommand(const Invocation& inv, Prompts& prompts, Library& lib);
+
+// Opening, listing and closing a library.
+int CmdOpen(const Invocation& inv, Prompts& prompts);
+int CmdList(const Invocation& inv, Prompts& prompts);
+int CmdClose(const Invocation& inv, Prompts& prompts);
+int CmdSettings(const Invocation& inv, Prompts& prompts);
+int CmdSingers(const Invocation& inv, Prompts& prompts);
 // Facts about a name.
 int CmdText(const Invocation& inv, Prompts& prompts);
 

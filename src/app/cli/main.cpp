@@ -15,7 +15,7 @@ int Usage(const std::string& why) {
                  "error: %s\n"
                  "usage: songdisk-cli [--library DIR] [--yes | --no] [--format N] COMMAND "
                  "[ARGS...]\n"
-                 "commands: init, check, dump, text TEXT\n",
+                 "commands: init, check, dump, open, list, close, settings, singers, text TEXT\n",
                  why.c_str());
     return kUsage;
 }
@@ -43,6 +43,11 @@ const std::map<std::string, Handler>& Commands() {
         {"check", CmdCheck},
         {"dump", CmdDump},
         {"text", CmdText},
+        {"open", CmdOpen},
+        {"list", CmdList},
+        {"close", CmdClose},
+        {"settings", CmdSettings},
+        {"singers", CmdSingers},
     };
     return commands;
 }

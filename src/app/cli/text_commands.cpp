@@ -1,9 +1,35 @@
 #include <string>
 
 #include "app/cli/cli.h"
+#include "catalogue/settings.h"
+#include "intake/phonetic_table.h"
+#include "intake/singer_database.h"
+#include "platform/data_dir.h"
+#include "platform/files.h"
 #include "text/counts.h"
+#include "text/kana_tables.h"
+#include "text/phonetic.h"
+#include "text/texts.h"
 
 namespace songdisk::cli {
+namespace {
+
+// The phonetic table of the library's singer.bin, or of the one shipped with the program when
+// the library has none.
+PhoneticTable LoadPhoneticTable(const std::filesystem::path& library, Prompts& prompts) {
+    std::filesystem::path root = library;
+    if (!FileExists(root / kSingerFileName)) {
+        root = ShippedDataDir();
+        if (!FileExists(root / kSingerFileName))
+            prompts.ShowWarning(T(Txt::DefaultSingerDbMissing) + PathText(root / kSingerFileName));
+    }
+    SingerDatabase singers;
+    PhoneticTable phonetics;
+    LoadSingerDatabase(root, singers, phonetics);
+    return phonetics;
+}
+
+}  // namespace
 
 int CmdText(const Invocation& inv, Prompts& prompts) {
     if (inv.args.size() != 1) return Usage("text takes one TEXT");
@@ -13,6 +39,14 @@ int CmdText(const Invocation& inv, Prompts& prompts) {
     PrintLine("strokes: " + std::to_string(StrokeCount(*text)));
     PrintLine("words: " + std::to_string(words));
     PrintLine("stored-words: " + std::to_string(StoredWordCount(words)));
+
+    const PhoneticTable phonetics = LoadPhoneticTable(inv.library, prompts);
+    for (int method : {kZhuyinCodes, kQjPinyin, kHanyuPinyin})
+        PrintLine("phonetic-" + std::to_string(method) + ": " +
+                  PhoneticCode(*text, method, phonetics));
+    const int method = LoadSettings(inv.library / kSettingsName).pingYing;
+    const KanaTables kana = BuildKanaTables(prompts);
+    PrintLine("kana: " + KanaCode(*text, method, kana));
     return kDone;
 }
 

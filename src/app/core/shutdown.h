@@ -1,0 +1,21 @@
+// Closing a library: the two questions that offer to bring the ZR index and the cloud song
+// book up to date.
+#pragma once
+
+#include <functional>
+
+namespace songdisk {
+
+class Library;
+class Prompts;
+
+// The commands the closing questions start. An unset one is reported as not available yet.
+struct ShutdownActions {
+    std::function<void()> exportZrIndex;
+    // Returns true when the upload succeeded.
+    std::function<bool()> uploadCloudBook;
+};
+
+void CloseLibrary(Library& lib, Prompts& prompts, const ShutdownActions& actions = {});
+
+}  // namespace songdisk

@@ -1,0 +1,26 @@
+// Opening a library: the start-up sequence of the program, which every front end runs before
+// it works on the catalogue.
+#pragma once
+
+#include <functional>
+
+namespace songdisk {
+
+class Library;
+class Prompts;
+
+// Places in the sequence that belong to the desktop program and the online services. Each
+// runs at its place when set.
+struct StartupHooks {
+    std::function<void()> serverProbe;         // send the reachability probe
+    std::function<void()> windowSetup;         // the main window and its grid
+    std::function<void()> serverChecks;        // wait for the probe; message and update checks
+    std::function<void()> fillSingerChooser;   // the add form's singer chooser
+    std::function<void()> spreadsheetConnect;  // the song books' spreadsheet program
+};
+
+// Runs the start-up sequence on lib. False when it stopped (the reason has been shown);
+// nothing already on the disk is lost then.
+bool OpenLibrary(Library& lib, Prompts& prompts, const StartupHooks& hooks = {});
+
+}  // namespace songdisk

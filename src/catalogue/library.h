@@ -1,0 +1,52 @@
+// Library: everything the program holds for one library directory, from start-up to the end.
+// Commands are plain functions over a Library and the prompts; tests open several side by side.
+#pragma once
+
+#include <filesystem>
+#include <vector>
+
+#include "catalogue/catalogue_file.h"
+#include "catalogue/settings.h"
+#include "catalogue/song_table.h"
+#include "intake/phonetic_table.h"
+#include "intake/singer_database.h"
+#include "intake/singer_picker.h"
+#include "lists/list_state.h"
+#include "text/collation.h"
+#include "ui/core/grid_view.h"
+
+namespace songdisk {
+
+class Clock;
+
+class Library {
+public:
+    Library(std::filesystem::path root, Clock& clock);
+    Library(const Library&) = delete;
+    Library& operator=(const Library&) = delete;
+
+    const std::filesystem::path& Root() const { return root_; }
+    std::filesystem::path ListDirectory() const { return root_ / "000"; }
+    Clock& clock() { return clock_; }
+
+    CatalogueFile catalogue;  // the file, with the two write flags
+    Settings settings;
+    SingerDatabase singerDatabase;
+    PhoneticTable phoneticTable;
+    SingerPicker singerPicker;
+    SongTable allSong;
+    ListState lists;  // the in-memory copies of the list files and the singer table
+    GridView grid;            // the rows the song grid shows, with its sort keys
+    LocaleCollator collator;  // the locale order of texts
+
+    bool listDirectoryReady = false;
+    bool startupSucceeded = false;
+    int lastSingerClass = -1;
+    int lastSongClass = -1;
+
+private:
+    std::filesystem::path root_;
+    Clock& clock_;
+};
+
+}  // namespace songdisk

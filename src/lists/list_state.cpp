@@ -1,0 +1,15 @@
+#include "lists/list_state.h"
+
+#include "catalogue/library.h"
+
+namespace songdisk {
+
+void ListState::Clear() {
+    for (auto* list : {&slist, &m1, &m2, &m32, &m3, &m4, &m5, &autolist}) list->clear();
+    for (auto& list : m5x) list.clear();
+    singers.Clear();
+}
+
+std::size_t SingerEntryCount(const Library& lib) { return lib.lists.singers.size(); }
+
+}  // namespace songdisk

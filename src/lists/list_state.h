@@ -1,0 +1,36 @@
+// The in-memory copies of the list files of the list directory, and the singer table. Each
+// list holds its file's lines without the ";" terminator line; line i of a song list belongs
+// to catalogue row i. The singer files' lines are kept in the singer table's entries.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "lists/singer_table.h"
+
+namespace songdisk {
+
+class Library;
+
+struct ListState {
+    std::vector<std::string> slist;  // slist.txt, 3Slist.txt
+    std::vector<std::string> m1;     // M1.txt, 3M1.txt: singer codes
+    std::vector<std::string> m2;     // M2.txt: language
+    std::vector<std::string> m32;    // 3M2.txt: language and word-count group
+    std::vector<std::string> m3;     // M3.txt: word-count group
+    std::vector<std::string> m4;     // M4.txt, 3M4.txt: song numbers
+    std::vector<std::string> m5;     // the phonetic list: M5.txt and 3M5.txt, or 3M51.txt
+    std::array<std::vector<std::string>, 5> m5x;  // M51.txt .. M55.txt: the marks
+    std::vector<std::string> autolist;            // autolist.txt: selected song numbers
+    SingerTable singers;
+
+    // Empties every list and the singer table.
+    void Clear();
+};
+
+// The number of singer entries of the library's singer lists.
+std::size_t SingerEntryCount(const Library& lib);
+
+}  // namespace songdisk

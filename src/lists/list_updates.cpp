@@ -1,0 +1,145 @@
+#include "lists/list_updates.h"
+
+#include <algorithm>
+
+#include "catalogue/library.h"
+#include "lists/list_files.h"
+#include "lists/list_lines.h"
+#include "lists/list_writers.h"
+#include "platform/files.h"
+#include "platform/prompts.h"
+#include "text/texts.h"
+
+namespace songdisk {
+
+namespace {
+
+void PutLine(std::vector<std::string>& list, std::size_t row, std::string line) {
+    if (row >= list.size()) list.resize(row + 1);
+    list[row] = std::move(line);
+}
+
+bool WriteLine(Library& lib, Prompts& prompts, std::string_view name, std::string_view line,
+               std::size_t row) {
+    return WriteStringToFile(lib.catalogue.flags, prompts, ListPath(lib, name), line, row);
+}
+
+// The line to the first file and, when that worked, to the second.
+bool WritePair(Library& lib, Prompts& prompts, std::string_view first, std::string_view second,
+               std::string_view line, std::size_t row) {
+    return WriteLine(lib, prompts, first, line, row) &&
+           WriteLine(lib, prompts, second, line, row);
+}
+
+}  // namespace
+
+bool UpdateSlistLine(Library& lib, Prompts& prompts, std::size_t row) {
+    if (row >= lib.allSong.size()) return false;
+    std::string line = SlistLine(lib, row);
+    PutLine(lib.lists.slist, row, line);
+    return WritePair(lib, prompts, listfile::kSlist, listfile::kSlist3, line, row);
+}
+
+bool UpdateAndSaveMX(Library& lib, Prompts& prompts, int x, std::size_t row) {
+    if (x < 1 || x > 5) {
+        prompts.ShowError(T(Txt::UpdateAndSaveMXError));
+        return false;
+    }
+    if (row >= lib.allSong.size()) return false;
+    const SongRow& song = lib.allSong[row];
+    ListState& lists = lib.lists;
+    using namespace listfile;
+    switch (x) {
+        case 1: {
+            std::string line = SingerCodeLine(lists, song);
+            PutLine(lists.m1, row, line);
+            return WritePair(lib, prompts, kM1, kM1_3, line, row);
+        }
+        case 2:
+        case 3: {
+            std::string line = x == 2 ? LanguageLine(song) : WordGroupLine(song);
+            PutLine(x == 2 ? lists.m2 : lists.m3, row, line);
+            std::string line32 = LanguageWordGroupLine(song);
+            PutLine(lists.m32, row, line32);
+            return WriteLine(lib, prompts, x == 2 ? kM2 : kM3, line, row) &&
+                   WriteLine(lib, prompts, kM2_3, line32, row);
+        }
+        case 4: {
+            std::string line = NumberLine(song);
+            PutLine(lists.m4, row, line);
+            return WritePair(lib, prompts, kM4, kM4_3, line, row);
+        }
+        default: {
+            const int method = PhoneticMethod(lib);
+            std::string line = PhoneticLine(song[PingYing], method);
+            PutLine(lists.m5, row, line);
+            if (method == 0) return WriteLine(lib, prompts, kM51_3, line, row);
+            return WritePair(lib, prompts, kM5, kM5_3, line, row);
+        }
+    }
+}
+
+bool UpdateAndSaveM5X(Library& lib, Prompts& prompts, int x, std::size_t row) {
+    if (x < 1 || x > 5) {
+        prompts.ShowError(T(Txt::UpdateAndSaveM5XError));
+        return false;
+    }
+    if (row >= lib.allSong.size()) return false;
+    std::string line = MarkLine(lib.allSong[row], x);
+    PutLine(lib.lists.m5x[static_cast<std::size_t>(x - 1)], row, line);
+    return WriteStringToFile(lib.catalogue.flags, prompts, MarkListPath(lib, x), line, row);
+}
+
+bool Update3M3Record(const Library& lib, std::size_t row) {
+    if (lib.catalogue.flags.writesSuspended) return true;
+    const auto path = ListPath(lib, listfile::kMarks3);
+    if (!FileExists(path)) return false;
+    return WriteAt(path, static_cast<std::uint64_t>(row) * 7, MarkRecord(lib.lists, row));
+}
+
+void UpdateAutolist(Library& lib, std::size_t row) {
+    if (row >= lib.allSong.size()) return;
+    const std::string& number = lib.allSong.Cell(row, SongNumber);
+    std::vector<std::string>& autolist = lib.lists.autolist;
+    const auto path = ListPath(lib, listfile::kAutolist);
+    const auto found = std::find(autolist.begin(), autolist.end(), number);
+    if (lib.allSong.Cell(row, SelectMark) != "*") {
+        if (found == autolist.end()) return;
+        const auto place = static_cast<std::size_t>(found - autolist.begin());
+        const std::size_t lineLength = found->size();
+        autolist.erase(found);
+        if (autolist.empty()) {
+            if (!lib.catalogue.flags.writesSuspended && FileExists(path)) RemoveFile(path);
+        } else if (place < autolist.size()) {
+            RewriteListFrom(lib, path, autolist, true, place);
+        } else {
+            TruncateListAt(lib, path, lineLength, true, place);
+        }
+        return;
+    }
+    if (found != autolist.end()) return;
+    const auto after = std::find_if(autolist.begin(), autolist.end(), [&](const std::string& s) {
+        return lib.collator.Compare(s, number) > 0;
+    });
+    if (after == autolist.end()) {
+        autolist.push_back(number);
+        AppendListLine(lib, path, number, true);
+        return;
+    }
+    const auto place = static_cast<std::size_t>(after - autolist.begin());
+    autolist.insert(after, number);
+    RewriteListFrom(lib, path, autolist, true, place);
+}
+
+void UpdateMarkLists(Library& lib, Prompts& prompts, std::size_t row, int column) {
+    if (column == SelectMark) {
+        UpdateAutolist(lib, row);
+        return;
+    }
+    const auto it = std::find(kMarkColumns.begin(), kMarkColumns.end(), column);
+    if (it == kMarkColumns.end()) return;
+    UpdateAndSaveM5X(lib, prompts, static_cast<int>(it - kMarkColumns.begin()) + 1, row);
+    Update3M3Record(lib, row);
+}
+
+}  // namespace songdisk

@@ -1,0 +1,84 @@
+#include "lists/list_writers.h"
+
+#include <system_error>
+
+#include "catalogue/library.h"
+#include "lists/list_files.h"
+#include "lists/list_lines.h"
+#include "platform/files.h"
+
+namespace songdisk {
+
+namespace {
+
+bool Suspended(const Library& lib) { return lib.catalogue.flags.writesSuspended; }
+
+// Writes data at offset (creating the file when missing) and cuts the file just after it.
+bool WriteAndCut(const std::filesystem::path& path, std::uint64_t offset, std::string_view data) {
+    if (!WriteAt(path, offset, data)) return false;
+    std::error_code ec;
+    std::filesystem::resize_file(path, offset + data.size(), ec);
+    return !ec;
+}
+
+}  // namespace
+
+bool AppendListLine(const Library& lib, const std::filesystem::path& path, std::string_view line,
+                    bool beforeTerminator) {
+    if (Suspended(lib)) return true;
+    std::string data(line);
+    data += "\r\n";
+    if (!beforeTerminator) return AppendToFile(path, data);
+    const std::uint64_t size = FileSize(path).value_or(0);
+    const std::uint64_t at = size >= kTerminatorLine.size() ? size - kTerminatorLine.size() : 0;
+    data += kTerminatorLine;
+    return WriteAt(path, at, data);
+}
+
+bool RewriteListFrom(const Library& lib, const std::filesystem::path& path,
+                     const std::vector<std::string>& list, bool withTerminator,
+                     std::size_t first) {
+    if (Suspended(lib) || list.empty()) return true;
+    const std::size_t lineLength = list.front().size() + 2;
+    std::string data;
+    if (first < list.size()) data.reserve((list.size() - first) * lineLength + 3);
+    for (std::size_t i = first; i < list.size(); ++i) {
+        data += list[i];
+        data += "\r\n";
+    }
+    if (withTerminator) data += kTerminatorLine;
+    return WriteAndCut(path, static_cast<std::uint64_t>(first) * lineLength, data);
+}
+
+bool TruncateListAt(const Library& lib, const std::filesystem::path& path,
+                    std::size_t lineLength, bool withTerminator, std::size_t index) {
+    if (Suspended(lib)) return true;
+    return WriteAndCut(path, static_cast<std::uint64_t>(index) * (lineLength + 2),
+                       withTerminator ? kTerminatorLine : std::string_view());
+}
+
+bool Rewrite3M3From(const Library& lib, std::size_t first) {
+    if (Suspended(lib)) return true;
+    const std::size_t rows = lib.lists.m5x[0].size();
+    std::string data;
+    if (first < rows) data.reserve((rows - first) * 7 + 7);
+    for (std::size_t row = first; row < rows; ++row) data += MarkRecord(lib.lists, row);
+    data += kMarkRecordEnd;
+    return WriteAndCut(ListPath(lib, listfile::kMarks3), static_cast<std::uint64_t>(first) * 7,
+                       data);
+}
+
+bool SaveListFile(const std::filesystem::path& path, const std::vector<std::string>& list) {
+    std::string data;
+    std::size_t size = kTerminatorLine.size();
+    for (const auto& line : list) size += line.size() + 2;
+    data.reserve(size);
+    for (const auto& line : list) {
+        data += line;
+        data += "\r\n";
+    }
+    data += kTerminatorLine;
+    return WriteFileAtomic(path, data);
+}
+
+}  // namespace songdisk

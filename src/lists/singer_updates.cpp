@@ -1,0 +1,260 @@
+#include "lists/singer_updates.h"
+
+#include <unordered_map>
+#include <vector>
+
+#include "catalogue/library.h"
+#include "lists/catalogue_cells.h"
+#include "lists/list_files.h"
+#include "lists/list_lines.h"
+#include "lists/list_writers.h"
+#include "platform/prompts.h"
+#include "text/big5.h"
+#include "text/counts.h"
+#include "text/texts.h"
+
+namespace songdisk {
+
+namespace {
+
+constexpr std::size_t kCodeOffset = 9;  // the code's place in both singer lines
+
+bool WriteSingerLine(Library& lib, Prompts& prompts, std::string_view name,
+                     std::string_view line, std::size_t index) {
+    return WriteStringToFile(lib.catalogue.flags, prompts, ListPath(lib, name), line, index);
+}
+
+// Both singer files from entry `first` on, with the terminator.
+void RewriteSingerFilesFrom(Library& lib, std::size_t first) {
+    RewriteListFrom(lib, ListPath(lib, listfile::kSingers), lib.lists.singers.Lines(), true,
+                    first);
+    RewriteListFrom(lib, ListPath(lib, listfile::kSingers3), lib.lists.singers.Lines3(), true,
+                    first);
+}
+
+// Both M1 files at line `row`, the second only when the first was written.
+void WriteM1Line(Library& lib, Prompts& prompts, std::size_t row) {
+    const std::string& line = lib.lists.m1[row];
+    if (WriteStringToFile(lib.catalogue.flags, prompts, ListPath(lib, listfile::kM1), line, row))
+        WriteStringToFile(lib.catalogue.flags, prompts, ListPath(lib, listfile::kM1_3), line,
+                          row);
+}
+
+void SetCode(SingerEntry& entry, int code) {
+    entry.code = code;
+    const std::string text = CodeText(code);
+    entry.line.replace(kCodeOffset, text.size(), text);
+    entry.line3.replace(kCodeOffset, text.size(), text);
+}
+
+// With no entry holding the highest code, the codes can no longer be kept dense by moving one
+// code: every entry is numbered again in table order, and the singer files and every M1 line
+// follow the new codes.
+void RenumberSingers(Library& lib) {
+    SingerTable& singers = lib.lists.singers;
+    std::unordered_map<std::string, std::string> newCode;  // old M1 text -> new
+    for (std::size_t i = 0; i < singers.size(); ++i) {
+        const int code = 2001 + static_cast<int>(i);
+        newCode[CodeText(singers[i].code)] = CodeText(code);
+        SetCode(singers[i], code);
+    }
+    for (std::string& line : lib.lists.m1) {
+        auto it = newCode.find(line);
+        if (it != newCode.end()) line = it->second;
+    }
+    if (singers.empty()) {
+        for (auto name : {listfile::kSingers, listfile::kSingers3})
+            TruncateListAt(lib, ListPath(lib, name), 0, true, 0);
+    } else {
+        RewriteSingerFilesFrom(lib, 0);
+    }
+    for (auto name : {listfile::kM1, listfile::kM1_3})
+        RewriteListFrom(lib, ListPath(lib, name), lib.lists.m1, true, 0);
+}
+
+// The entry has lost its last song: it goes away, and the entry holding the highest code takes
+// over its code.
+void RemoveSingerEntry(Library& lib, Prompts& prompts, std::size_t place) {
+    SingerTable& singers = lib.lists.singers;
+    const int removedCode = singers[place].code;
+    const int last = 2000 + static_cast<int>(singers.size());
+    const std::size_t holder = singers.IndexOfCode(last);
+    if (holder == SingerTable::npos) {
+        prompts.ShowError(T(Txt::LastSingerCodeMissing));
+        singers.Erase(place);
+        RenumberSingers(lib);
+        return;
+    }
+    SetCode(singers[holder], removedCode);
+    singers.Erase(place);
+    if (singers.empty()) {
+        for (auto name : {listfile::kSingers, listfile::kSingers3})
+            TruncateListAt(lib, ListPath(lib, name), 0, true, 0);
+    } else {
+        RewriteSingerFilesFrom(lib, place);
+        if (holder < place) {
+            WriteSingerLine(lib, prompts, listfile::kSingers, singers[holder].line, holder);
+            WriteSingerLine(lib, prompts, listfile::kSingers3, singers[holder].line3, holder);
+        }
+    }
+    if (last == removedCode) return;
+    const std::string from = CodeText(last);
+    const std::string to = CodeText(removedCode);
+    for (std::size_t row = 0; row < lib.lists.m1.size(); ++row) {
+        if (lib.lists.m1[row] != from) continue;
+        lib.lists.m1[row] = to;
+        WriteM1Line(lib, prompts, row);
+    }
+}
+
+// The entry keeps songs: its group and class follow the first song that carries its code.
+void RecomputeSingerEntry(Library& lib, Prompts& prompts, SingerEntry& entry, int songClass) {
+    const std::string code = CodeText(entry.code);
+    const auto& m1 = lib.lists.m1;
+    std::size_t row = 0;
+    while (row < m1.size() && m1[row] != code) ++row;
+    if (row >= m1.size() || row >= lib.allSong.size()) {
+        prompts.ShowError(T(Txt::SingerCodeNotFound));
+        return;
+    }
+    const int c = CellInteger(lib.allSong.Cell(row, SongClass));
+    const int s = songClass > 5 ? 5 : CellInteger(lib.allSong.Cell(row, SingerClass));
+    const std::string sText = std::to_string(s);
+    const bool classChanged = entry.singerClass != sText;
+    if (classChanged) entry.singerClass = sText;
+    const std::size_t place = lib.lists.singers.IndexOf(&entry);
+    const std::string name8 = FitField(entry.key, 8);
+    std::string line = SingerLine(name8, entry.code, SingerGroup(c, s));
+    if (line != entry.line) {
+        entry.line = std::move(line);
+        WriteSingerLine(lib, prompts, listfile::kSingers, entry.line, place);
+    }
+    if (classChanged) {
+        entry.line3 = SingerLine3(name8, entry.code, SingerClassDigit(entry.singerClass),
+                                  StrokeGroup(entry.priority(), entry.key));
+        WriteSingerLine(lib, prompts, listfile::kSingers3, entry.line3, place);
+    }
+}
+
+// 1-based position of the first full-width blank, 0 when there is none.
+std::size_t FindFullWidthBlank(std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); i += IsLeadByte(text[i]) ? 2 : 1)
+        if (text.substr(i, 2) == kFullWidthSpace) return i + 1;
+    return 0;
+}
+
+}  // namespace
+
+void AddSongToSingerLists(Library& lib, Prompts& /*prompts*/, std::string_view singer,
+                          int singerClass, int songClass, std::string_view priority) {
+    lib.singerPicker.Add(singer, singerClass, songClass);
+    if (songClass > 5) {
+        singer = SongClassName(songClass);
+        singerClass = 5;
+        priority = {};
+    }
+    const char group = SingerGroup(songClass, singerClass);
+    const std::string name8 = SingerName8(singer);
+    std::string key = TrimRightBlanks(name8);
+    SingerTable& singers = lib.lists.singers;
+    if (SingerEntry* entry = singers.Find(key)) {
+        ++entry->songs;
+        return;
+    }
+    SingerEntry entry;
+    entry.order = MakeSingerOrderKey(lib.collator, key, priority);
+    entry.key = std::move(key);
+    entry.code = 2001 + static_cast<int>(singers.size());
+    entry.singerClass = std::to_string(singerClass);
+    entry.songs = 1;
+    entry.line = SingerLine(name8, entry.code, group);
+    entry.line3 = SingerLine3(name8, entry.code, SingerClassDigit(entry.singerClass),
+                              StrokeGroup(entry.priority(), name8));
+    const std::size_t place = singers.PlaceFor(entry.order);
+    const bool atEnd = place == singers.size();
+    const SingerEntry& placed = singers.Insert(place, std::move(entry));
+    if (atEnd) {
+        AppendListLine(lib, ListPath(lib, listfile::kSingers), placed.line, true);
+        AppendListLine(lib, ListPath(lib, listfile::kSingers3), placed.line3, true);
+    } else {
+        RewriteSingerFilesFrom(lib, place);
+    }
+}
+
+void RemoveSongFromSingerLists(Library& lib, Prompts& prompts, std::string_view singer,
+                               int songClass) {
+    if (songClass > 5) singer = SongClassName(songClass);
+    SingerTable& singers = lib.lists.singers;
+    SingerEntry* entry = singers.Find(SingerKey(singer));
+    if (!entry) return;
+    if (--entry->songs > 0) {
+        RecomputeSingerEntry(lib, prompts, *entry, songClass);
+        return;
+    }
+    RemoveSingerEntry(lib, prompts, singers.IndexOf(entry));
+}
+
+void SetSingerPriority(Library& lib, Prompts& prompts, std::string_view singer,
+                       std::string_view priority) {
+    SongTable& songs = lib.allSong;
+    const std::string lowerSinger = LowerBig5(singer);
+    std::size_t first = 0;
+    while (first < songs.size() && LowerBig5(songs.Cell(first, SingerName)) != lowerSinger)
+        ++first;
+    if (first >= songs.size()) return;
+    const auto& m1 = lib.lists.m1;
+    const std::string code = first < m1.size() ? m1[first] : std::string();
+
+    const std::string lead = SplitDuet(singer).first;
+    std::vector<std::size_t> changed;
+    for (std::size_t row = 0; row < songs.size(); ++row) {
+        const std::string& field = songs.Cell(row, SingerName);
+        const bool own = row < m1.size() && m1[row] == code;
+        const bool led = !lead.empty() && field.find(lead) != std::string::npos &&
+                         SplitDuet(field).first == lead;
+        if (!own && !led) continue;
+        songs.SetCell(row, SingerPriority, std::string(priority));
+        changed.push_back(row);
+    }
+    SaveCatalogueCells(lib, SingerPriority, changed);
+
+    SingerTable& singers = lib.lists.singers;
+    SingerEntry* entry = singers.Find(SingerKey(singer));
+    if (!entry) return;
+    entry->line3 = entry->line3.substr(0, 15) + StrokeGroup(priority, entry->key) + ";";
+    const SingerOrderKey moved = WithPriority(entry->order, priority);
+    const std::size_t from = singers.IndexOf(entry);
+    std::size_t to = from;
+    for (std::size_t i = 0; i < singers.size(); ++i) {
+        if (!SingerComesAfter(moved, singers[i].order)) {
+            to = i;
+            break;
+        }
+    }
+    entry->order = moved;
+    if (to > from) {
+        singers.Move(from, to - 1);
+        RewriteSingerFilesFrom(lib, from);
+    } else if (to < from) {
+        singers.Move(from, to);
+        RewriteSingerFilesFrom(lib, to);
+    } else {
+        WriteSingerLine(lib, prompts, listfile::kSingers3, entry->line3, from);
+    }
+}
+
+std::pair<std::string, std::string> SplitDuet(std::string_view field) {
+    std::size_t at = FindFullWidthBlank(field);
+    std::size_t width = 2;
+    if (at == 0) {
+        width = 1;
+        for (char mark : {'&', '+', ' '}) {
+            at = FindByte(field, 1, mark);
+            if (at != 0) break;
+        }
+    }
+    if (at == 0) return {TrimBlanks(field), std::string()};
+    return {TrimBlanks(field.substr(0, at - 1)), TrimBlanks(field.substr(at - 1 + width))};
+}
+
+}  // namespace songdisk

@@ -1,0 +1,190 @@
+#include "ui/core/grid_view.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "catalogue/song_table.h"
+#include "text/big5.h"
+#include "text/collation.h"
+#include "text/counts.h"
+#include "text/texts.h"
+
+namespace songdisk {
+namespace {
+
+long long IntOf(const std::string& s) {
+    long long v = 0;
+    return ParseInteger(s, v) ? v : 0;
+}
+
+bool Matches(const SongRow& r, const GridFilter& f, const std::string& lowerSearch) {
+    if (f.newOnly && r[NewMark] != "*") return false;
+    if (f.specialDeletedOnly && r[SpecialDelMark] != "X") return false;
+    if (f.selectedOnly && r[SelectMark] != "*") return false;
+    if (f.hideSpecialDeleted && r[SpecialDelMark] == "X") return false;
+    if (!lowerSearch.empty()) {
+        bool found = false;
+        for (int c : {SongNumber, SongName, SingerName}) {
+            if (LowerBig5(r[c]).find(lowerSearch) != std::string::npos) {
+                found = true;
+                break;
+            }
+        }
+        if (!found) return false;
+    }
+    if (f.songClass != 0 && IntOf(r[SongClass]) != f.songClass) return false;
+    if (f.favourite >= 1 && f.favourite <= 4 && r[10 + f.favourite] != "*") return false;
+    return true;
+}
+
+void ResetKeys(GridView& view) { view.sortState = {0, 0, 0}; }
+
+// SongClass order of the class key: 其他 (5) after 兒歌 (9).
+long long ClassRank(const std::string& cell) {
+    long long c = IntOf(cell);
+    return c == 5 ? 10 : c;
+}
+
+}  // namespace
+
+void ApplyFilter(GridView& view, const SongTable& songs, const GridFilter& filter) {
+    view.visibleRows.clear();
+    const std::string lowerSearch = LowerBig5(filter.searchText);
+    for (std::size_t i = 0; i < songs.size(); ++i)
+        if (Matches(songs[i], filter, lowerSearch)) view.visibleRows.push_back(static_cast<int>(i));
+    ResetKeys(view);
+}
+
+void ShowNumberRange(GridView& view, const SongTable& songs, std::string_view firstNumber,
+                     std::string_view lastNumber) {
+    view.visibleRows.clear();
+    const int first = songs.FindRowByNumber(firstNumber);
+    const int last = songs.FindRowByNumber(lastNumber);
+    if (first >= 0 && last >= first) {
+        view.visibleRows.resize(static_cast<std::size_t>(last - first + 1));
+        std::iota(view.visibleRows.begin(), view.visibleRows.end(), first);
+    }
+    ResetKeys(view);
+}
+
+void SortVisibleRows(GridView& view, const SongTable& songs, const LocaleCollator& collator,
+                     SortKey key, int state) {
+    auto& rows = view.visibleRows;
+    if (state == 0) {
+        std::sort(rows.begin(), rows.end());
+        return;
+    }
+    // Keys computed once per row: the text of the key (lower-cased, in locale order) and the
+    // numbers that order within it.
+    struct Keys {
+        std::string text;   // collation key of the lower-cased key text
+        std::string exact;  // the key text itself, for the runs of equal text
+        long long a = 0, b = 0;
+    };
+    const std::size_t n = songs.size();
+    std::vector<Keys> keys(n);
+    for (int r : rows) {
+        const SongRow& row = songs[static_cast<std::size_t>(r)];
+        Keys& k = keys[static_cast<std::size_t>(r)];
+        switch (key) {
+            case SortKey::Name:
+                k.exact = row[SongName];
+                k.text = collator.SortKey(LowerBig5(row[SongName]));
+                k.a = IntOf(row[NameWords]);
+                k.b = IntOf(row[Strokes]);
+                break;
+            case SortKey::Singer:
+                k.exact = row[SingerName];
+                k.text = collator.SortKey(LowerBig5(row[SingerName]));
+                k.a = IntOf(row[SingerWords]);
+                k.b = IntOf(row[SingerStrokes]);
+                break;
+            case SortKey::Class:
+                k.exact = row[SongClass];
+                k.a = ClassRank(row[SongClass]);
+                break;
+        }
+    }
+    auto ordered = [&](int x, int y) {
+        const Keys& p = keys[static_cast<std::size_t>(x)];
+        const Keys& q = keys[static_cast<std::size_t>(y)];
+        if (p.a != q.a) return p.a < q.a;
+        if (p.b != q.b) return p.b < q.b;
+        return p.text < q.text;
+    };
+    if (state == 2) {
+        std::stable_sort(rows.begin(), rows.end(), [&](int x, int y) {
+            if (ordered(x, y)) return true;
+            if (ordered(y, x)) return false;
+            return x < y;
+        });
+        return;
+    }
+    // State 1: first by the key text alone, to find the runs of equal text.
+    if (view.groupSize.size() < n) view.groupSize.resize(n, 0);
+    auto textOrder = [&](int x, int y) {
+        const Keys& p = keys[static_cast<std::size_t>(x)];
+        const Keys& q = keys[static_cast<std::size_t>(y)];
+        if (key == SortKey::Class) return p.a < q.a;
+        return p.text < q.text;
+    };
+    std::sort(rows.begin(), rows.end());
+    std::stable_sort(rows.begin(), rows.end(), textOrder);
+    for (std::size_t i = 0; i < rows.size();) {
+        std::size_t j = i + 1;
+        while (j < rows.size() && keys[static_cast<std::size_t>(rows[j])].exact ==
+                                      keys[static_cast<std::size_t>(rows[i])].exact)
+            ++j;
+        for (std::size_t k = i; k < j; ++k)
+            view.groupSize[static_cast<std::size_t>(rows[k])] = static_cast<int>(j - i);
+        i = j;
+    }
+    std::sort(rows.begin(), rows.end());
+    std::stable_sort(rows.begin(), rows.end(), [&](int x, int y) {
+        const int gx = view.groupSize[static_cast<std::size_t>(x)];
+        const int gy = view.groupSize[static_cast<std::size_t>(y)];
+        if (gx != gy) return gx > gy;
+        return ordered(x, y);
+    });
+}
+
+void PressSortKey(GridView& view, const SongTable& songs, const LocaleCollator& collator,
+                  SortKey key) {
+    if (view.visibleRows.empty()) return;
+    int& state = view.sortState[static_cast<std::size_t>(key)];
+    state = (state + 1) % 3;
+    SortVisibleRows(view, songs, collator, key, state);
+}
+
+std::string DisplayCell(const SongRow& row, int column) {
+    const std::string& cell = row[static_cast<std::size_t>(column)];
+    long long n = 0;
+    switch (column) {
+        case SingerClass:
+            if (ParseInteger(cell, n) && n >= 1 && n <= 6) return SingerClassName(static_cast<int>(n));
+            return cell;
+        case SongClass:
+            if (ParseInteger(cell, n) && n >= 1 && n <= 9) return SongClassName(static_cast<int>(n));
+            return cell;
+        case Volume:
+            if (cell.size() == 1 && cell[0] >= 'A' && cell[0] <= 'F')
+                return std::to_string(cell[0] - 'A' + 10);
+            if (cell.size() == 1 && cell[0] >= '0' && cell[0] <= '9') return cell;
+            return cell;
+        case Channel:
+            if (cell == "0") return T(Txt::ChannelLeft);
+            if (cell == "1") return T(Txt::ChannelRight);
+            return cell;
+        default:
+            return cell;
+    }
+}
+
+int SongClassOfShowOnlyItem(int item) {
+    if (item == 9) return 5;
+    if (item >= 5 && item <= 8) return item + 1;
+    if (item >= 0 && item <= 4) return item;
+    return 0;
+}
+
+}  // namespace songdisk

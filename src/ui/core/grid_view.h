@@ -1,0 +1,55 @@
+// What the song grid shows: the filtered, sorted list of catalogue rows. The widgets only
+// display this; the filters and sort keys live here so every front end behaves alike.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace songdisk {
+
+class Library;
+class LocaleCollator;
+class SongTable;
+
+struct GridFilter {
+    bool newOnly = false;
+    std::string searchText;  // Big5; empty for none
+    bool hideSpecialDeleted = false;
+    int favourite = 0;  // 0 none, 1..4 流行 最愛 懷舊 經典
+    bool selectedOnly = false;
+    bool specialDeletedOnly = false;
+    int songClass = 0;  // SongClass code, 0 for none
+};
+
+enum class SortKey { Name = 0, Singer = 1, Class = 2 };
+
+struct GridView {
+    std::vector<int> visibleRows;
+    std::array<int, 3> sortState{};  // per SortKey: 0 catalogue order, 1 grouped, 2 ordered
+    std::vector<int> groupSize;      // per catalogue row, valid after a key entered state 1
+    bool refreshSuspended = false;
+};
+
+// Rebuilds the visible rows from every catalogue row, in catalogue order, and resets the keys.
+void ApplyFilter(GridView& view, const SongTable& songs, const GridFilter& filter);
+// The rows from the song numbered first to the one numbered last; none when last lies before
+// first or either is unknown.
+void ShowNumberRange(GridView& view, const SongTable& songs, std::string_view firstNumber,
+                     std::string_view lastNumber);
+// Advances a sort key 0 -> 1 -> 2 -> 0 and sorts the visible rows by it. Nothing happens
+// while no row is visible. Ties keep catalogue order.
+void PressSortKey(GridView& view, const SongTable& songs, const LocaleCollator& collator,
+                  SortKey key);
+// Sorts the visible rows by a key in the given state (1 or 2; 0 is catalogue order).
+void SortVisibleRows(GridView& view, const SongTable& songs, const LocaleCollator& collator,
+                     SortKey key, int state);
+
+// The display form of a grid cell: class names for class codes, volume 1..15, 左/右.
+std::string DisplayCell(const std::array<std::string, 22>& row, int column);
+
+// Items of the two filter choosers, and what they select.
+int SongClassOfShowOnlyItem(int item);
+
+}  // namespace songdisk

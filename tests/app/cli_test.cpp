@@ -1,0 +1,181 @@
+// songdisk-cli run as a separate process on a library in a temporary directory.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "catalogue/scramble.h"
+#include "platform/data_dir.h"
+#include "test_support.h"
+
+namespace songdisk {
+namespace {
+
+namespace fs = std::filesystem;
+using Files = std::map<std::string, std::string>;
+
+struct Result {
+    int exit = -1;
+    std::string out, err;
+    bool operator==(const Result&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Result& r) {
+    return os << "exit " << r.exit << "\nstdout:\n" << r.out << "stderr:\n" << r.err;
+}
+
+std::string Quoted(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += (c == '\'') ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+class CliTest : public ::testing::Test {
+protected:
+    Result Run(const std::vector<std::string>& args) {
+        std::string command = Quoted(SONGDISK_CLI_PATH);
+        for (const auto& a : args) command += " " + Quoted(a);
+        command += " >" + Quoted((io / "out").string()) + " 2>" + Quoted((io / "err").string()) +
+                   " </dev/null";
+        const int status = std::system(command.c_str());
+        Result r;
+        r.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.out = test::ReadBytes(io / "out");
+        r.err = test::ReadBytes(io / "err");
+        return r;
+    }
+    Result RunIn(const fs::path& library, std::vector<std::string> args) {
+        args.insert(args.begin(), {"--library", library.string()});
+        return Run(args);
+    }
+
+    std::string MissingMessage(const fs::path& library) const {
+        return "error: no song.qj2 in " + library.string() +
+               "\ncreate an empty library there with: songdisk-cli --library " +
+               library.string() + " init\n";
+    }
+
+    test::TempDir io;
+    test::TempDir dir;
+    const fs::path lib = dir / "lib";
+};
+
+TEST_F(CliTest, InitMakesAnEmptyLibraryOnce) {
+    EXPECT_EQ(RunIn(lib, {"init"}), (Result{0, "", ""}));
+    const std::string shippedSingers = test::ReadBytes(ShippedDataDir() / "singer.bin");
+    EXPECT_FALSE(shippedSingers.empty());
+    EXPECT_EQ(test::DirContents(lib),
+              (Files{{"000", "<dir>"}, {"singer.bin", shippedSingers}, {"song.qj2", ""}}));
+
+    test::WriteBytes(lib / "song.qj2", "kept");
+    EXPECT_EQ(RunIn(lib, {"init"}),
+              (Result{1, "", "error: the directory already holds song.qj2: " + lib.string() +
+                                 "\n"}));
+    EXPECT_EQ(test::ReadBytes(lib / "song.qj2"), "kept");
+}
+
+TEST_F(CliTest, CheckOfANewLibrary) {
+    ASSERT_EQ(RunIn(lib, {"init"}).exit, 0);
+    EXPECT_EQ(RunIn(lib, {"check"}), (Result{0, "", ""}));
+    EXPECT_EQ(test::ReadBytes(lib / "song.qj2"), "");
+    EXPECT_EQ(test::ReadBytes(lib / "song.qj2.backup"), "");
+}
+
+TEST_F(CliTest, CheckAndDumpWithoutCatalogue) {
+    fs::create_directory(lib);
+    for (const char* command : {"check", "dump"})
+        EXPECT_EQ(RunIn(lib, {command}), (Result{1, "", MissingMessage(lib)})) << command;
+    EXPECT_TRUE(fs::is_empty(lib));
+}
+
+TEST_F(CliTest, CheckScramblesAPlainCatalogue) {
+    fs::create_directory(lib);
+    const std::vector<std::string> lines = {test::PlainLine("00205"), test::PlainLine("00101")};
+    test::WriteBytes(lib / "song.qj2", test::PlainFile(lines));
+    EXPECT_EQ(RunIn(lib, {"check"}), (Result{0, "", ""}));
+    EXPECT_EQ(test::DirContents(lib), (Files{{"song.qj2", test::ScrambledFile(lines)},
+                                             {"song.qj2.backup", test::ScrambledFile(lines)}}));
+}
+
+TEST_F(CliTest, CheckStopsAtABadRecord) {
+    fs::create_directory(lib);
+    const std::string stored = test::ScrambledFile(
+        {test::PlainLine("00101"), test::PlainLine("00105", "song", '1', ' ')});
+    test::WriteBytes(lib / "song.qj2", stored);
+    test::WriteBytes(lib / "song.qj2.backup", "old");
+    EXPECT_EQ(RunIn(lib, {"check"}),
+              (Result{1, "", "error: 第2行,歌曲編號00105的歌曲種類欄位有問題\n"}));
+    EXPECT_EQ(test::DirContents(lib),
+              (Files{{"song.qj2", stored}, {"song.qj2.backup", "old"}}));
+}
+
+TEST_F(CliTest, DumpPrintsTheStoredFieldsUnscrambled) {
+    fs::create_directory(lib);
+    // 中文歌 by 張三 and 李四, in Big5.
+    const std::string full = std::string("00105:\xA4\xA4\xA4\xE5\xBA\x71") +
+                             std::string(54, ' ') + ";5j4       ;3 ;" +
+                             "\xB1\x69\xA4\x54  \xA7\xF5\xA5\x7C      ;" +
+                             "1;2;1;4 ;*;X;*; ;*; ;A;1;*;";
+    ASSERT_EQ(full.size(), 125u);
+    const std::string stored = test::ScrambledFile({full, test::PlainLine("00106")});
+    test::WriteBytes(lib / "song.qj2", stored);
+    const Result r = RunIn(lib, {"dump"});
+    EXPECT_EQ(r, (Result{0,
+                         "00105\t中文歌\t5j4\t3\t張三  李四\t1\t2\t1\t4\t*\tX\t*\t\t*\t\tA\t1\t*\n"
+                         "00106\tsong\t\t1\tsinger\t\t1\t1\t0\t\t\t\t\t\t\t\t\t\n",
+                         ""}));
+    // No start-up: nothing written.
+    EXPECT_EQ(test::DirContents(lib), (Files{{"song.qj2", stored}}));
+}
+
+TEST_F(CliTest, TextPrintsCounts) {
+    fs::create_directory(lib);
+    struct Case {
+        std::string text, out;
+    };
+    const Case cases[] = {
+        {"中文", "strokes: 4\nwords: 2\nstored-words: 2\n"},
+        {"一二三四五六七八九十百千", "strokes: 1\nwords: 12\nstored-words: 11\n"},
+    };
+    for (const auto& c : cases) {
+        const Result r = RunIn(lib, {"text", c.text});
+        EXPECT_EQ(r.exit, 0) << r;
+        // The lines named here come first; later ones may follow.
+        EXPECT_EQ(r.out.substr(0, c.out.size()), c.out) << r;
+        EXPECT_EQ(r.err, "") << r;
+    }
+    EXPECT_EQ(RunIn(lib, {"text", "a😀"}),
+              (Result{1, "", "error: text cannot be held in Big5: a? (character U+1F600)\n"}));
+}
+
+TEST_F(CliTest, UsageErrors) {
+    fs::create_directory(lib);
+    const std::vector<std::string> cases[] = {
+        {},
+        {"--library", lib.string()},
+        {"--library"},
+        {"--library", lib.string(), "bogus"},
+        {"--bogus", "check"},
+        {"--format", "9", "--library", lib.string(), "check"},
+        {"--format", "x", "--library", lib.string(), "check"},
+        {"--library", lib.string(), "init", "extra"},
+        {"--library", lib.string(), "check", "extra"},
+        {"--library", lib.string(), "dump", "extra"},
+        {"--library", lib.string(), "text"},
+        {"--library", lib.string(), "text", "a", "b"},
+    };
+    for (const auto& args : cases) {
+        const Result r = Run(args);
+        std::string shown;
+        for (const auto& a : args) shown += a + " ";
+        EXPECT_EQ(r.exit, 2) << shown << r;
+        EXPECT_EQ(r.out, "") << shown;
+        EXPECT_EQ(r.err.rfind("error: ", 0), 0u) << shown << r;
+    }
+    EXPECT_TRUE(fs::is_empty(lib));
+}
+
+}  // namespace
+}  // namespace songdisk

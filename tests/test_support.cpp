@@ -1,0 +1,86 @@
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "catalogue/scramble.h"
+
+namespace songdisk::test {
+
+namespace fs = std::filesystem;
+
+TempDir::TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "songdisk-test-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        ADD_FAILURE() << "cannot make a temporary directory";
+        return;
+    }
+    path_ = pattern;
+}
+
+TempDir::~TempDir() {
+    if (path_.empty()) return;
+    std::error_code ec;
+    // Undo any permission change a test made, so that everything can be removed.
+    for (auto it = fs::recursive_directory_iterator(path_, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+        fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(path_, ec);
+}
+
+void WriteBytes(const fs::path& p, std::string_view bytes) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) ADD_FAILURE() << "cannot write " << p;
+}
+
+std::string ReadBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    if (!in) {
+        ADD_FAILURE() << "cannot read " << p;
+        return {};
+    }
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::map<std::string, std::string> DirContents(const fs::path& dir) {
+    std::map<std::string, std::string> contents;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        contents[name] = entry.is_directory() ? "<dir>" : ReadBytes(entry.path());
+    }
+    return contents;
+}
+
+std::string Pad(std::string text, std::size_t width) {
+    text.resize(width, ' ');
+    return text;
+}
+
+std::string PlainLine(const std::string& number, const std::string& name, char singerClass,
+                      char songClass) {
+    std::string line = Pad(number, 5) + ":" + Pad(name, 60) + ";" + Pad("", 10) + ";" + "1 ;" +
+                       Pad("singer", 16) + ";" + " ;" + singerClass + ";" + songClass + ";" +
+                       "0 ;" + " ; ; ; ; ; ;" + " ; ; ;";
+    EXPECT_EQ(line.size(), 125u);
+    return line;
+}
+
+std::string PlainFile(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const auto& l : lines) out += l + "\r\n";
+    return out;
+}
+
+std::string ScrambledFile(const std::vector<std::string>& lines) {
+    std::string out;
+    for (std::size_t n = 0; n < lines.size(); ++n) out += ScrambleLine(n, lines[n]) + "\r\n";
+    return out;
+}
+
+}  // namespace songdisk::test
