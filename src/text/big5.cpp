@@ -140,6 +140,11 @@ std::string RemoveBracketed(std::string_view text) {
     }
 }
 
+std::string RemoveBracketPair(std::string_view text, std::string_view open,
+                              std::string_view close) {
+    return RemoveOnePair(std::string(text), open, close);
+}
+
 bool IsLegalName(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
         const unsigned char b = Byte(text, i);

@@ -25,6 +25,11 @@ std::string ReplaceByte(std::string_view text, char from, char to);
 // 1-based position of the first single-byte `ch` at or after `start`, 0 if none.
 std::size_t FindByte(std::string_view text, std::size_t start, char ch);
 std::string RemoveBracketed(std::string_view text);
+// One removal step of RemoveBracketed for one bracket pair: the text without the part from the
+// first open to the last close after it; unchanged when either is missing. Single-byte brackets
+// count only where a character starts.
+std::string RemoveBracketPair(std::string_view text, std::string_view open,
+                              std::string_view close);
 // True when every single-byte character is one the jukebox can show.
 bool IsLegalName(std::string_view text);
 std::string WidenSingerSpaces(std::string_view text);

@@ -33,7 +33,7 @@ std::string Quoted(const std::string& s) {
 }
 
 class CliTest : public ::testing::Test {
-protected:
+  protected:
     Result Run(const std::vector<std::string>& args) {
         std::string command = Quoted(SONGDISK_CLI_PATH);
         for (const auto& a : args) command += " " + Quoted(a);
@@ -53,8 +53,8 @@ protected:
 
     std::string MissingMessage(const fs::path& library) const {
         return "error: no song.qj2 in " + library.string() +
-               "\ncreate an empty library there with: songdisk-cli --library " +
-               library.string() + " init\n";
+               "\ncreate an empty library there with: songdisk-cli --library " + library.string() +
+               " init\n";
     }
 
     test::TempDir io;
@@ -70,9 +70,9 @@ TEST_F(CliTest, InitMakesAnEmptyLibraryOnce) {
               (Files{{"000", "<dir>"}, {"singer.bin", shippedSingers}, {"song.qj2", ""}}));
 
     test::WriteBytes(lib / "song.qj2", "kept");
-    EXPECT_EQ(RunIn(lib, {"init"}),
-              (Result{1, "", "error: the directory already holds song.qj2: " + lib.string() +
-                                 "\n"}));
+    EXPECT_EQ(
+        RunIn(lib, {"init"}),
+        (Result{1, "", "error: the directory already holds song.qj2: " + lib.string() + "\n"}));
     EXPECT_EQ(test::ReadBytes(lib / "song.qj2"), "kept");
 }
 
@@ -101,22 +101,20 @@ TEST_F(CliTest, CheckScramblesAPlainCatalogue) {
 
 TEST_F(CliTest, CheckStopsAtABadRecord) {
     fs::create_directory(lib);
-    const std::string stored = test::ScrambledFile(
-        {test::PlainLine("00101"), test::PlainLine("00105", "song", '1', ' ')});
+    const std::string stored =
+        test::ScrambledFile({test::PlainLine("00101"), test::PlainLine("00105", "song", '1', ' ')});
     test::WriteBytes(lib / "song.qj2", stored);
     test::WriteBytes(lib / "song.qj2.backup", "old");
     EXPECT_EQ(RunIn(lib, {"check"}),
               (Result{1, "", "error: 第2行,歌曲編號00105的歌曲種類欄位有問題\n"}));
-    EXPECT_EQ(test::DirContents(lib),
-              (Files{{"song.qj2", stored}, {"song.qj2.backup", "old"}}));
+    EXPECT_EQ(test::DirContents(lib), (Files{{"song.qj2", stored}, {"song.qj2.backup", "old"}}));
 }
 
 TEST_F(CliTest, DumpPrintsTheStoredFieldsUnscrambled) {
     fs::create_directory(lib);
     // 中文歌 by 張三 and 李四, in Big5.
-    const std::string full = std::string("00105:\xA4\xA4\xA4\xE5\xBA\x71") +
-                             std::string(54, ' ') + ";5j4       ;3 ;" +
-                             "\xB1\x69\xA4\x54  \xA7\xF5\xA5\x7C      ;" +
+    const std::string full = std::string("00105:\xA4\xA4\xA4\xE5\xBA\x71") + std::string(54, ' ') +
+                             ";5j4       ;3 ;" + "\xB1\x69\xA4\x54  \xA7\xF5\xA5\x7C      ;" +
                              "1;2;1;4 ;*;X;*; ;*; ;A;1;*;";
     ASSERT_EQ(full.size(), 125u);
     const std::string stored = test::ScrambledFile({full, test::PlainLine("00106")});

@@ -26,8 +26,12 @@ using Files = std::map<std::string, std::string>;
 using test::Pad;
 using test::PlainLine;
 
-std::string Blanks(std::size_t n) { return std::string(n, ' '); }
-std::string Plain(const std::vector<std::string>& lines) { return test::PlainFile(lines); }
+std::string Blanks(std::size_t n) {
+    return std::string(n, ' ');
+}
+std::string Plain(const std::vector<std::string>& lines) {
+    return test::PlainFile(lines);
+}
 std::string Scrambled(const std::vector<std::string>& lines) {
     return test::ScrambledFile(lines);
 }
@@ -45,7 +49,7 @@ SongRecord PlainRecord(const std::string& number, const std::string& name) {
 }
 
 class CatalogueFileTest : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override {
         // Settle pauses are for Windows only.
         EXPECT_EQ(clock.TotalSlept().count(), 0);
@@ -113,32 +117,45 @@ TEST_F(CatalogueFileTest, CheckRewritesAFileOfTheWrongSizeScrambled) {
     EXPECT_TRUE(prompts.entries.empty());
 }
 
+TEST_F(CatalogueFileTest, RepairReplacesTheFileWhole) {
+    // A second name for the old file: an in-place rewrite would change it too.
+    const std::string stored = PlainLine("00101");
+    test::WriteBytes(Qj2(), stored);
+    fs::create_hard_link(Qj2(), dir / "old");
+    EXPECT_TRUE(catalogue.CheckCatalogue(prompts));
+    EXPECT_EQ(test::DirContents(dir.path()),
+              (Files{{"old", stored}, {"song.qj2", Scrambled({stored})}}));
+}
+
 TEST_F(CatalogueFileTest, CheckCompletesShortLinesAndRecomputesTheirCounts) {
     const std::string name = Big5Literal("中文歌");  // 4 strokes, 3 words
     const std::string twelve = Big5Literal("一二三四五六七八九十百千");
     const std::string singer = Pad(Big5Literal("張三"), 16);
     // As the conversion of an older catalogue leaves them: 123 bytes, with stale counts and
     // marks that are not "*".
-    const std::string short1 = "00101:" + Pad(name, 60) + ";" + Blanks(10) + ";" + "9 ;" +
-                               singer + ";" + " ;1;2;" + "7 ;" + "*;X;?;*;-;*;" + " ; ;";
+    const std::string short1 = "00101:" + Pad(name, 60) + ";" + Blanks(10) + ";" + "9 ;" + singer +
+                               ";" + " ;1;2;" + "7 ;" + "*;X;?;*;-;*;" + " ; ;";
     const std::string short2 = "00102:" + Pad(twelve, 60) + ";" + Blanks(10) + ";" + "1 ;" +
                                singer + ";" + " ;1;2;" + "0 ;" + " ; ; ; ; ; ;" + " ; ;";
+    // Cut after the volume: the blanks come before " ;", so the channel stays empty.
+    const std::string short3 = PlainLine("00103", "song").substr(0, 119) + "A";
     // A complete line keeps whatever it holds.
-    const std::string full = "00103:" + Pad(name, 60) + ";" + Blanks(10) + ";" + "9 ;" + singer +
+    const std::string full = "00104:" + Pad(name, 60) + ";" + Blanks(10) + ";" + "9 ;" + singer +
                              ";" + " ;1;2;" + "7 ;" + " ;X; ; ; ; ;" + " ; ;*;";
     ASSERT_EQ(short1.size(), 123u);
     ASSERT_EQ(short2.size(), 123u);
     ASSERT_EQ(full.size(), 125u);
-    test::WriteBytes(Qj2(), Plain({short1, short2, full}));
+    test::WriteBytes(Qj2(), Plain({short1, short2, short3, full}));
 
     EXPECT_TRUE(catalogue.CheckCatalogue(prompts));
     EXPECT_TRUE(prompts.entries.empty());
 
-    const std::string fixed1 = "00101:" + Pad(name, 60) + ";" + Blanks(10) + ";" + "3 ;" +
-                               singer + ";" + " ;1;2;" + "4 ;" + "*; ; ;*; ;*;" + " ; ; ;";
+    const std::string fixed1 = "00101:" + Pad(name, 60) + ";" + Blanks(10) + ";" + "3 ;" + singer +
+                               ";" + " ;1;2;" + "4 ;" + "*; ; ;*; ;*;" + " ; ; ;";
     const std::string fixed2 = "00102:" + Pad(twelve, 60) + ";" + Blanks(10) + ";" + "11;" +
                                singer + ";" + " ;1;2;" + "1 ;" + " ; ; ; ; ; ;" + " ; ; ;";
-    EXPECT_EQ(test::ReadBytes(Qj2()), Scrambled({fixed1, fixed2, full}));
+    const std::string fixed3 = PlainLine("00103", "song").replace(119, 1, "A");
+    EXPECT_EQ(test::ReadBytes(Qj2()), Scrambled({fixed1, fixed2, fixed3, full}));
 }
 
 TEST_F(CatalogueFileTest, BadClassFieldStopsTheLoadAndLeavesTheFileAlone) {
@@ -156,8 +173,7 @@ TEST_F(CatalogueFileTest, BadClassFieldStopsTheLoadAndLeavesTheFileAlone) {
         // A line that would need repair and a file that is not whole lines: still untouched.
         {Scrambled({short123, PlainLine("00102"), PlainLine("00105", "s", '1', '+')}) + "x",
          "第3行,歌曲編號00105的歌曲種類欄位有問題"},
-        {Plain({PlainLine("00101"), "00102:too short"}),
-         "第2行,歌曲編號00102的歌曲種類欄位有問題"},
+        {Plain({PlainLine("00101"), "00102:too short"}), "第2行,歌曲編號00102的歌曲種類欄位有問題"},
     };
     for (const auto& c : cases) {
         prompts.entries.clear();
@@ -315,16 +331,15 @@ TEST_F(CatalogueFileTest, ConvertLegacyLayoutB) {
     const std::string full = PlainLine("00101").replace(119, 6, "A;1;*;");
     const std::string shorter = PlainLine("00102").substr(0, 100);
     // Looks like layout A, but the layout is decided on the first line.
-    const std::string likeA = "00103:" + Pad("x", 60) + ";" + "3 ;" + Pad("y", 16) + ";" +
-                              "3;1;4 ;*;X;*; ; ; ;";
+    const std::string likeA =
+        "00103:" + Pad("x", 60) + ";" + "3 ;" + Pad("y", 16) + ";" + "3;1;4 ;*;X;*; ; ; ;";
     const std::string fourth = PlainLine("00104");
     test::WriteBytes(dir / "song.qj",
                      Plain({full, shorter, likeA, fourth, "", PlainLine("00105")}));
 
     EXPECT_TRUE(catalogue.ConvertLegacyCatalogue(prompts));
-    EXPECT_EQ(test::ReadBytes(Qj2()),
-              Plain({full.substr(0, 119) + " ; ;", shorter + " ; ;", likeA + " ; ;",
-                     fourth.substr(0, 119) + " ; ;"}));
+    EXPECT_EQ(test::ReadBytes(Qj2()), Plain({full.substr(0, 119) + " ; ;", shorter + " ; ;",
+                                             likeA + " ; ;", fourth.substr(0, 119) + " ; ;"}));
 }
 
 TEST_F(CatalogueFileTest, ReadRecordsOfPlainAndScrambledFiles) {
@@ -340,7 +355,7 @@ TEST_F(CatalogueFileTest, ReadRecordsOfPlainAndScrambledFiles) {
 }
 
 class RecordWriteTest : public CatalogueFileTest {
-protected:
+  protected:
     void SetUp() override { test::WriteBytes(Qj2(), Scrambled(lines)); }
     const Strings lines = {PlainLine("00101"), PlainLine("00102"), PlainLine("00103")};
     const SongRecord changed = PlainRecord("00102", "new name");
@@ -357,8 +372,9 @@ TEST_F(RecordWriteTest, WriteRecordRewritesOneLineInPlaceAfterABakCopy) {
 TEST_F(RecordWriteTest, WriteRecordWithBackupSuspended) {
     catalogue.flags.backupSuspended = true;
     EXPECT_TRUE(catalogue.WriteRecord(prompts, 2, PlainRecord("00103", "new name")));
-    EXPECT_EQ(test::DirContents(dir.path()),
-              (Files{{"song.qj2", Scrambled({lines[0], lines[1], PlainLine("00103", "new name")})}}));
+    EXPECT_EQ(
+        test::DirContents(dir.path()),
+        (Files{{"song.qj2", Scrambled({lines[0], lines[1], PlainLine("00103", "new name")})}}));
 }
 
 TEST_F(RecordWriteTest, WriteRecordWithWritesSuspendedLeavesTheCatalogue) {
@@ -411,9 +427,9 @@ TEST_F(CatalogueFileTest, WriteStringToFile) {
 
     EXPECT_FALSE(WriteStringToFile(normal, prompts, list, "", 7));
     EXPECT_FALSE(WriteStringToFile(normal, prompts, dir.path(), "XYZ", 2));
-    EXPECT_EQ(Errors(), (Strings{"str is blank in WriteStringToFile, error (" + list.string() +
-                                     ":7)!",
-                                 "Open file:" + dir.path().string() + " error!"}));
+    EXPECT_EQ(Errors(),
+              (Strings{"str is blank in WriteStringToFile, error (" + list.string() + ":7)!",
+                       "Open file:" + dir.path().string() + " error!"}));
     EXPECT_EQ(test::ReadBytes(list), "aaa\r\nXYZ\r\nccc\r\nnew\r\n");
 
     prompts.entries.clear();

@@ -9,7 +9,9 @@
 namespace songdisk {
 namespace {
 
-std::string Blanks(std::size_t n) { return std::string(n, ' '); }
+std::string Blanks(std::size_t n) {
+    return std::string(n, ' ');
+}
 
 // A full record and its stored line, written out field by field.
 struct Sample {
@@ -18,8 +20,8 @@ struct Sample {
 };
 
 Sample FullSample() {
-    const std::string name = Big5Literal("中文歌");            // 6 bytes
-    const std::string singer = Big5Literal("張三  李四");      // 10 bytes
+    const std::string name = Big5Literal("中文歌");        // 6 bytes
+    const std::string singer = Big5Literal("張三  李四");  // 10 bytes
     Sample s;
     s.fields = {"00105", name, "5j4", "3", singer, "1", "2", "1", "4",
                 "*",     "X",  "*",   "",  "*",    "",  "A", "1", "*"};
@@ -42,9 +44,9 @@ TEST(Record, ComposeAndSplitFollowTheFixedLayout) {
 }
 
 TEST(Record, ComposeOfEmptyFieldsIsBlanksAndSeparators) {
-    const std::string expected = Blanks(5) + ":" + Blanks(60) + ";" + Blanks(10) + ";" +
-                                 Blanks(2) + ";" + Blanks(16) + ";" + " ; ; ;" + Blanks(2) +
-                                 ";" + " ; ; ; ; ; ; ; ; ;";
+    const std::string expected = Blanks(5) + ":" + Blanks(60) + ";" + Blanks(10) + ";" + Blanks(2) +
+                                 ";" + Blanks(16) + ";" + " ; ; ;" + Blanks(2) + ";" +
+                                 " ; ; ; ; ; ; ; ; ;";
     ASSERT_EQ(expected.size(), 125u);
     EXPECT_EQ(ComposeRecord(SongRecord{}), expected);
 }
@@ -74,9 +76,9 @@ TEST(Record, SplitOfShortLinesLeavesTheMissingFieldsEmpty) {
     EXPECT_EQ(cut[SingerName], s.fields[SingerName].substr(0, 4));
     for (int f = SingerPriority; f <= SelectMark; ++f) EXPECT_EQ(cut[f], "") << f;
 
-    SongRecord tiny = SplitRecord("00101:ab");
+    SongRecord tiny = SplitRecord("00101: a b  ");
     EXPECT_EQ(tiny[SongNumber], "00101");
-    EXPECT_EQ(tiny[SongName], "ab");
+    EXPECT_EQ(tiny[SongName], " a b");  // only trailing blanks go
     EXPECT_EQ(SplitRecord(""), SongRecord{});
 }
 
@@ -111,7 +113,7 @@ TEST(Record, FixCutDoubleByteBlanksOnlyALeadByteWithoutItsTrail) {
         {zhong + "\xA4", zhong + " "},
         {"a" + zhong + "\xA4", "a" + zhong + " "},
         {"a" + zhong + wen, "a" + zhong + wen},
-        {"\xA4" "b", "\xA4" "b"},  // a character whose trail byte is 'b'
+        {std::string("\xA4") + "b", std::string("\xA4") + "b"},  // 'b' is a trail byte here
     };
     for (const auto& c : cases) EXPECT_EQ(FixCutDoubleByte(c.text), c.expected) << c.text;
 }

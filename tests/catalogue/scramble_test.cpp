@@ -44,11 +44,10 @@ TEST(ScrambleBase, IsAPermutationFixingTheControlBytes) {
 
 TEST(ScrambleBase, IsFrozen) {
     // Catalogues on disk depend on every byte of it.
-    for (int j = 0; j < 224; ++j)
-        EXPECT_EQ(kScrambleBase[32 + j], 32 + (73 * j + 101) % 224) << j;
-    const std::pair<int, int> pinned[] = {{' ', 0x85}, {'0', 0xB5}, {'1', 0xFE}, {'9', 0xA6},
-                                          {':', 0xEF}, {';', 0x58}, {'*', 0xBF}, {0xA4, 0x89},
-                                          {0xFF, 0x3C}};
+    for (int j = 0; j < 224; ++j) EXPECT_EQ(kScrambleBase[32 + j], 32 + (73 * j + 101) % 224) << j;
+    const std::pair<int, int> pinned[] = {{' ', 0x85}, {'0', 0xB5},  {'1', 0xFE},
+                                          {'9', 0xA6}, {':', 0xEF},  {';', 0x58},
+                                          {'*', 0xBF}, {0xA4, 0x89}, {0xFF, 0x3C}};
     for (auto [from, to] : pinned) EXPECT_EQ(kScrambleBase[from], to) << from;
 }
 
@@ -90,15 +89,9 @@ TEST(Scramble, LooksPlainReadsTheFirstFiveBytesOfTheFirstLine) {
         bool plain;
     };
     const Case cases[] = {
-        {{}, false},
-        {{"00101:song"}, true},
-        {{"99980"}, true},
-        {{"-1234x"}, true},
-        {{"12"}, true},
-        {{"1234:x"}, false},
-        {{" 0010"}, false},
-        {{""}, false},
-        {{"abcde", "00101"}, false},
+        {{}, false},        {{"00101:song"}, true}, {{"99980"}, true},
+        {{"-1234x"}, true}, {{"12"}, true},         {{"1234:x"}, false},
+        {{" 0010"}, false}, {{""}, false},          {{"abcde", "00101"}, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(LooksPlain(c.lines), c.plain) << (c.lines.empty() ? "-" : c.lines[0]);

@@ -31,7 +31,7 @@ public:
     ScriptedPrompts& prompts() { return prompts_; }
     const std::filesystem::path& root() const { return dir_.path(); }
 
-    // The bytes of a list file; FileMissing when it does not exist.
+    // The bytes of a list file; kMissing when it does not exist.
     std::string File(std::string_view name) const;
     static constexpr std::string_view kMissing = "<missing>";
 

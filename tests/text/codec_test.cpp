@@ -16,7 +16,7 @@ TEST(Codec, RoundTripOfAsciiChineseAndKana) {
         {"Song 01 (live)", "Song 01 (live)"},
         {"中文歌", "\xA4\xA4\xA4\xE5\xBA\x71"},
         {"功夫", "\xA5\x5C\xA4\xD2"},  // a trail byte that is '\'
-        {"\u3000", "\xA1\x40"},       // full-width space
+        {"\u3000", "\xA1\x40"},        // full-width space
         {"€", "\xA3\xE1"},
         // Kana rows, as Big5-HKSCS has them.
         {"ぁ", "\xC6\xE7"},
@@ -59,6 +59,7 @@ TEST(Codec, BytesThatAreNotBig5DecodeToReplacementKeepingWhatFollows) {
     struct Case {
         std::string big5, utf8;
     };
+    // clang-format off
     const Case cases[] = {
         {"\x80" "abc", "\uFFFD" "abc"},
         {"a\xFF" "b", "a\uFFFD" "b"},
@@ -68,7 +69,17 @@ TEST(Codec, BytesThatAreNotBig5DecodeToReplacementKeepingWhatFollows) {
         {"\xA3\xC0" "z", "\uFFFD" "z"},        // a code no table maps
         {"\xA4\xA4\xA4", "中\uFFFD"},
     };
+    // clang-format on
     for (const auto& c : cases) EXPECT_EQ(Utf8FromBig5(c.big5), c.utf8) << c.utf8;
+}
+
+TEST(Codec, OutsideTheKanaRowsCodePage950Decides) {
+    // Big5-HKSCS has 嘅 at 9DEF; code page 950 has a private-use character there.
+    EXPECT_EQ(Utf8FromBig5("\x9D\xEF"), "\uECD1");
+    EXPECT_EQ(Big5FromUtf8("\uECD1").text, "\x9D\xEF");
+    // The ends of the kana rows come from Big5-HKSCS.
+    EXPECT_EQ(Utf8FromBig5("\xC6\xA1"), "①");
+    EXPECT_EQ(Utf8FromBig5("\xC8\xFE"), "ɪ");
 }
 
 TEST(Codec, Big5LiteralAndLossy) {

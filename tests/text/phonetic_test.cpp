@@ -238,12 +238,13 @@ TEST(BuiltInKanaData, KanaListInOrder) {
     EXPECT_TRUE(prompts.entries.empty());
 
     const std::string hiragana = B(
-        "あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもやゆよらりるれろわをん"
-        "がぎぐげござじずぜぞだぢづでどばびぶべぼぱぴぷぺぽ");
+        "あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめも"
+        "やゆよらりるれろわをんがぎぐげござじずぜぞだぢづでどばびぶべぼぱぴぷぺぽ");
     const std::string katakana = B(
-        "アイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモヤユヨラリルレロワヲン"
-        "ガギグゲゴザジズゼゾダヂヅデドバビブベボパピプペポ");
-    const std::string letters = "AIUEOKKKKKSSSSSTCTTTNNNNNHHHHHMMMMMYYYRRRRRWWNGGGGGZJZZZDDDDDBBBBBPPPPP";
+        "アイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモ"
+        "ヤユヨラリルレロワヲンガギグゲゴザジズゼゾダヂヅデドバビブベボパピプペポ");
+    const std::string letters =
+        "AIUEOKKKKKSSSSSTCTTTNNNNNHHHHHMMMMMYYYRRRRRWWNGGGGGZJZZZDDDDDBBBBBPPPPP";
     ASSERT_EQ(hiragana.size(), 142u);
     ASSERT_EQ(kana.kana().size(), 142u);
     for (std::size_t i = 0; i < 71; ++i) {
@@ -252,10 +253,11 @@ TEST(BuiltInKanaData, KanaListInOrder) {
         EXPECT_EQ(kana.letters()[2 * i], letters[i]) << i;
         EXPECT_EQ(kana.letters()[2 * i + 1], letters[i]) << i;
     }
-    EXPECT_EQ(kana.kana()[0], "\xC6\xE8");   // あ
-    EXPECT_EQ(kana.kana()[1], "\xC7\x7C");   // ア
-    EXPECT_EQ(kana.kana()[5], "\xC7\xA2");   // ウ
-    EXPECT_EQ(kana.romanisations()[12], "Shi");
+    EXPECT_EQ(kana.kana()[0], "\xC6\xE8");  // あ
+    EXPECT_EQ(kana.kana()[1], "\xC7\x7C");  // ア
+    EXPECT_EQ(kana.kana()[5], "\xC7\xA2");  // ウ
+    EXPECT_EQ(kana.romanisations()[22], "Shi");
+    EXPECT_EQ(kana.romanisations()[23], "Shi");
     EXPECT_EQ(kana.romanisations()[54], "Hu");
 }
 

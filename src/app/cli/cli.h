@@ -41,6 +41,8 @@ int CmdSettings(const Invocation& inv, Prompts& prompts);
 int CmdSingers(const Invocation& inv, Prompts& prompts);
 // Facts about a name.
 int CmdText(const Invocation& inv, Prompts& prompts);
+// The file-name parser's result for a path.
+int CmdParseName(const Invocation& inv, Prompts& prompts);
 
 // Prints UTF-8 of Big5 text to standard output.
 void PrintLine(const std::string& big5);

@@ -43,6 +43,7 @@ const std::map<std::string, Handler>& Commands() {
         {"check", CmdCheck},
         {"dump", CmdDump},
         {"text", CmdText},
+        {"parse-name", CmdParseName},
         {"open", CmdOpen},
         {"list", CmdList},
         {"close", CmdClose},

@@ -1,0 +1,132 @@
+// Opening a full library: filling AllSong, the same-song look-up, and the whole start-up
+// against the floor of merely reading the catalogue and writing as many list-file bytes.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+#include "app/core/startup.h"
+#include "bench_support.h"
+#include "catalogue/all_song.h"
+#include "catalogue/library.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "text/big5.h"
+#include "text/names.h"
+
+namespace songdisk {
+namespace {
+
+constexpr std::size_t kSongs = 79920;
+constexpr std::size_t kSingers = 8000;
+
+struct Fixture {
+    std::filesystem::path dir = bench::FreshDir("library");
+    std::vector<SongRecord> records = bench::MakeRecords(kSongs, kSingers);
+    Fixture() { bench::WriteLibrary(dir, records); }
+    ~Fixture() { std::filesystem::remove_all(dir); }
+};
+
+Fixture& Shared() {
+    static Fixture f;
+    return f;
+}
+
+void BM_FillAllSong(benchmark::State& state) {
+    Fixture& f = Shared();
+    SystemClock clock;
+    bench::QuietPrompts prompts;
+    for (auto _ : state) {
+        Library lib(f.dir, clock);
+        lib.catalogue.flags.writesSuspended = true;
+        LoadAllSong(lib, prompts);
+        benchmark::DoNotOptimize(lib.allSong.size());
+    }
+}
+BENCHMARK(BM_FillAllSong)->Unit(benchmark::kMillisecond);
+
+// One look-up of a song that is not there, indexed: the common case of a batch add.
+void BM_FindSameSong(benchmark::State& state) {
+    Fixture& f = Shared();
+    SystemClock clock;
+    bench::QuietPrompts prompts;
+    Library lib(f.dir, clock);
+    lib.catalogue.flags.writesSuspended = true;
+    LoadAllSong(lib, prompts);
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const SongRecord& r = f.records[(i += 7919) % kSongs];
+        benchmark::DoNotOptimize(
+            lib.allSong.FindSameSong(r[SongName], "nobody", "", r[SongClass]));
+    }
+}
+BENCHMARK(BM_FindSameSong);
+
+// The same look-up as one full scan that lower-cases every row.
+void BM_FindSameSongFullScan(benchmark::State& state) {
+    Fixture& f = Shared();
+    SystemClock clock;
+    bench::QuietPrompts prompts;
+    Library lib(f.dir, clock);
+    lib.catalogue.flags.writesSuspended = true;
+    LoadAllSong(lib, prompts);
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const SongRecord& r = f.records[(i += 7919) % kSongs];
+        const std::string name = LowerBig5(r[SongName]);
+        const std::string singer = LowerBig5("nobody");
+        int found = -1;
+        for (std::size_t row = 0; row < lib.allSong.size() && found < 0; ++row) {
+            if (lib.allSong.Cell(row, SongClass) != r[SongClass]) continue;
+            if (LowerBig5(lib.allSong.Cell(row, SongName)) != name) continue;
+            if (LowerBig5(lib.allSong.Cell(row, SingerName)) == singer)
+                found = static_cast<int>(row);
+        }
+        benchmark::DoNotOptimize(found);
+    }
+}
+BENCHMARK(BM_FindSameSongFullScan)->Unit(benchmark::kMillisecond);
+
+void BM_Startup(benchmark::State& state) {
+    Fixture& f = Shared();
+    SystemClock clock;
+    bench::QuietPrompts prompts;
+    for (auto _ : state) {
+        Library lib(f.dir, clock);
+        benchmark::DoNotOptimize(OpenLibrary(lib, prompts));
+    }
+}
+BENCHMARK(BM_Startup)->Unit(benchmark::kMillisecond);
+
+// The floor: read the catalogue, and write as many bytes as the start-up writes into the list
+// directory, with plain buffered I/O.
+void BM_StartupFloor(benchmark::State& state) {
+    Fixture& f = Shared();
+    std::uintmax_t listBytes = 0;
+    {
+        SystemClock clock;
+        bench::QuietPrompts prompts;
+        Library lib(f.dir, clock);
+        OpenLibrary(lib, prompts);
+        for (const auto& e : std::filesystem::directory_iterator(f.dir / "000"))
+            if (e.is_regular_file()) listBytes += e.file_size();
+    }
+    const std::string chunk(64 * 1024, 'x');
+    const auto out = f.dir / "floor.bin";
+    for (auto _ : state) {
+        auto data = ReadFile(f.dir / "song.qj2");
+        benchmark::DoNotOptimize(data->size());
+        std::FILE* fp = std::fopen(out.c_str(), "wb");
+        for (std::uintmax_t left = listBytes; left > 0;) {
+            const std::size_t n = static_cast<std::size_t>(std::min<std::uintmax_t>(left, chunk.size()));
+            std::fwrite(chunk.data(), 1, n, fp);
+            left -= n;
+        }
+        std::fclose(fp);
+    }
+    state.counters["list_bytes"] = static_cast<double>(listBytes);
+    std::filesystem::remove(out);
+}
+BENCHMARK(BM_StartupFloor)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace songdisk

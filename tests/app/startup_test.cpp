@@ -1,0 +1,177 @@
+#include "app/core/startup.h"
+
+#include <gtest/gtest.h>
+
+#include "app/core/edition.h"
+#include "app/core/shutdown.h"
+#include "catalogue/library.h"
+#include "catalogue/scramble.h"
+#include "platform/clock.h"
+#include "platform/prompts.h"
+#include "test_support.h"
+#include "text/codec.h"
+#include "text/lines.h"
+
+namespace songdisk {
+namespace {
+
+namespace fs = std::filesystem;
+using Kind = ScriptedPrompts::Kind;
+
+std::vector<std::string> Utf8(const std::vector<std::string>& big5) {
+    std::vector<std::string> out;
+    for (const auto& s : big5) out.push_back(Utf8FromBig5(s));
+    return out;
+}
+
+class StartupTest : public ::testing::Test {
+protected:
+    fs::path Root() const { return dir.path(); }
+    bool Open() { return OpenLibrary(lib, prompts); }
+
+    test::TempDir dir;
+    ManualClock clock;
+    ScriptedPrompts prompts;
+    Library lib{dir.path(), clock};
+};
+
+TEST_F(StartupTest, RepairsLoadsAndWritesEverythingInOneStart) {
+    // Two lines as the conversion of an old catalogue leaves them: 123 bytes, plain.
+    std::string a = test::PlainLine("00101", "abc");
+    std::string b = test::PlainLine("00102", "xyz");
+    a.resize(123);
+    b.resize(123);
+    test::WriteBytes(dir / "song.qj2", a + "\r\n" + b + "\r\n");
+    ASSERT_TRUE(Open());
+    EXPECT_TRUE(lib.startupSucceeded);
+    EXPECT_EQ(lib.allSong.size(), 2u);
+    EXPECT_EQ(lib.catalogue.flags.writesSuspended, false);
+    EXPECT_EQ(lib.catalogue.flags.backupSuspended, false);
+    EXPECT_EQ(lib.grid.visibleRows, (std::vector<int>{0, 1}));
+    // The catalogue is now scrambled, 127 bytes a record, and has its first backup.
+    const std::string file = test::ReadBytes(dir / "song.qj2");
+    EXPECT_EQ(file.size(), 2 * kRecordStride);
+    EXPECT_FALSE(LooksPlain(SplitLines(file)));
+    EXPECT_TRUE(fs::exists(dir / "song.qj2.backup"));
+    EXPECT_FALSE(fs::exists(dir / "song.qj2.bak"));  // no ".bak" during start-up
+    // List files, menus and the first-start files.
+    for (const char* f : {"slist.txt", "M1.txt", "3M3.txt", "Singerlist.txt", "mlist.txt",
+                          "mlist1.txt", "3Mlist.txt", "MenuTopSet.zrx", "OKMODE.zrx",
+                          "RandPlay.zrx"})
+        EXPECT_TRUE(fs::exists(dir.path() / "000" / f)) << f;
+    EXPECT_FALSE(fs::exists(dir.path() / "000" / "autolist.txt"));
+    EXPECT_NE(test::ReadBytes(dir / "setting.ini").find("FirstTime=no\r\n"), std::string::npos);
+    EXPECT_EQ(Utf8(prompts.TextsOf(Kind::Wait)), (std::vector<std::string>{"程式開啟中, 請稍候..."}));
+    EXPECT_EQ(prompts.TextsOf(Kind::Error).size(), 0u);
+}
+
+TEST_F(StartupTest, MissingCatalogueStopsAndSaysHowToCreateOne) {
+    EXPECT_FALSE(Open());
+    EXPECT_FALSE(lib.startupSucceeded);
+    const auto errors = Utf8(prompts.TextsOf(Kind::Error));
+    ASSERT_EQ(errors.size(), 1u);
+    const std::string root = Root().string();
+    EXPECT_EQ(errors[0], "no song.qj2 in " + root +
+                             "\ncreate an empty library there with: songdisk-cli --library " +
+                             root + " init");
+    EXPECT_FALSE(fs::exists(dir / "song.qj2"));
+    EXPECT_EQ(prompts.entries.back().kind, Kind::WaitClosed);
+}
+
+TEST_F(StartupTest, BadClassFieldStopsWithTheFileUnchanged) {
+    const std::string bad = test::ScrambledFile(
+        {test::PlainLine("00101"), test::PlainLine("00102"), test::PlainLine("00105", "x", '1', ' ')});
+    test::WriteBytes(dir / "song.qj2", bad);
+    EXPECT_FALSE(Open());
+    EXPECT_EQ(Utf8(prompts.TextsOf(Kind::Error)),
+              (std::vector<std::string>{"第3行,歌曲編號00105的歌曲種類欄位有問題"}));
+    EXPECT_EQ(test::ReadBytes(dir / "song.qj2"), bad);
+    EXPECT_EQ(lib.catalogue.flags.writesSuspended, false);
+    EXPECT_EQ(lib.catalogue.flags.backupSuspended, false);
+}
+
+TEST_F(StartupTest, DamagedLibraryOpensAsFarAsItCan) {
+    const std::string catalogue = test::ScrambledFile({test::PlainLine("00101")});
+    test::WriteBytes(dir / "song.qj2", catalogue);
+    test::WriteBytes(dir / "000", "a file where the list directory should be");
+    test::WriteBytes(dir / "setting.ini", std::string("\x01\xff[[[=\r\nPingYing=zz\r\n", 20));
+    test::WriteBytes(dir / "singer.bin", "short\r\n#################################\r\nxx\r\n");
+    ASSERT_TRUE(Open());
+    EXPECT_EQ(lib.allSong.size(), 1u);
+    EXPECT_EQ(lib.settings.pingYing, 0);
+    const auto errors = Utf8(prompts.TextsOf(Kind::Error));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "無法產生目錄[" + (Root() / "000").string() + "]");
+    EXPECT_EQ(Utf8(prompts.TextsOf(Kind::Warning)),
+              (std::vector<std::string>{"singer.bin: skipped bad singer lines: 1",
+                                        "singer.bin: skipped bad phonetic lines: 3"}));
+    EXPECT_EQ(test::ReadBytes(dir / "000"), "a file where the list directory should be");
+    EXPECT_EQ(test::ReadBytes(dir / "song.qj2"), catalogue);
+}
+
+TEST_F(StartupTest, EmptyAutolistFileIsDeleted) {
+    test::WriteBytes(dir / "song.qj2", test::ScrambledFile({test::PlainLine("00101")}));
+    fs::create_directories(dir / "000");
+    test::WriteBytes(dir.path() / "000" / "autolist.txt", "00101\r\n;\r\n");
+    ASSERT_TRUE(Open());
+    EXPECT_FALSE(fs::exists(dir.path() / "000" / "autolist.txt"));
+}
+
+TEST_F(StartupTest, ClosingAsksOnlyForWhatIsOutOfDate) {
+    test::WriteBytes(dir / "song.qj2", "");
+    ASSERT_TRUE(Open());
+    // No ZR index yet: the export is offered; it is not built into this version yet.
+    prompts.Answer(true);
+    CloseLibrary(lib, prompts);
+    EXPECT_EQ(Utf8(prompts.TextsOf(Kind::Question)),
+              (std::vector<std::string>{"修改後ZR索引檔並未重新輸出, 是否執行輸出?"}));
+    EXPECT_EQ(Utf8(prompts.TextsOf(Kind::Info)),
+              (std::vector<std::string>{"this command is not available yet: 輸出ZR點歌機索引檔"}));
+
+    // An index newer than the catalogue and no cloud song book: nothing is asked.
+    prompts.entries.clear();
+    test::WriteBytes(dir.path() / "000" / "okdata.zrx", "x");
+    fs::last_write_time(dir / "song.qj2", fs::last_write_time(dir.path() / "000" / "okdata.zrx") -
+                                              std::chrono::hours(1));
+    CloseLibrary(lib, prompts);
+    EXPECT_TRUE(prompts.entries.empty());
+
+    // The cloud song book older than the catalogue: its upload is offered and done.
+    lib.settings.cbookEnable = true;
+    prompts.Answer(true);
+    bool uploaded = false;
+    CloseLibrary(lib, prompts, {nullptr, [&] { return uploaded = true; }});
+    EXPECT_TRUE(uploaded);
+    EXPECT_EQ(Utf8(prompts.TextsOf(Kind::Question)),
+              (std::vector<std::string>{"修改後雲端歌簿並未重新上傳, 是否執行上傳?"}));
+    EXPECT_EQ(Utf8(prompts.TextsOf(Kind::Info)), (std::vector<std::string>{"雲端歌簿上傳完成"}));
+    EXPECT_GT(lib.settings.cbookLastUpdate, 0);
+    EXPECT_NE(test::ReadBytes(dir / "setting.ini").find("LastUpdate=" +
+                                                        std::to_string(lib.settings.cbookLastUpdate)),
+              std::string::npos);
+
+    // After a failed start nothing is asked.
+    prompts.entries.clear();
+    lib.startupSucceeded = false;
+    CloseLibrary(lib, prompts);
+    EXPECT_TRUE(prompts.entries.empty());
+}
+
+TEST(Edition, TitleAndRemovedCommands) {
+    EXPECT_EQ(Utf8FromBig5(WindowTitle(kBuildEdition)), "歌曲管理程式4.3(單機版)");
+    EXPECT_EQ(Utf8FromBig5(WindowTitle({true, false, true})), "歌曲管理程式4.3(Server版)");
+    EXPECT_EQ(Utf8FromBig5(WindowTitle({false, true, true})), "歌曲管理程式4.3(單機進階版)");
+    EXPECT_EQ(RemovedMenuCommands({true, false, false}).size(), 0u);
+    EXPECT_EQ(Utf8(RemovedMenuCommands({false, true, false})),
+              (std::vector<std::string>{"匯入其他", "匯入QJ2", "復原資料夾形式的歌庫",
+                                        "songlist.txt 轉 song1.txt"}));
+    const auto single = Utf8(RemovedMenuCommands(kBuildEdition));
+    EXPECT_EQ(single.size(), 10u);
+    EXPECT_EQ(single.front(), "匯入歌曲");
+    const auto noZr = Utf8(RemovedMenuCommands({false, false, false}));
+    EXPECT_EQ(noZr.size(), 12u);
+    EXPECT_EQ(noZr.back(), "重新判斷雙人對唱歌曲");
+}
+
+}  // namespace
+}  // namespace songdisk

@@ -1,0 +1,196 @@
+#include "catalogue/all_song.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "catalogue/library.h"
+#include "catalogue/scramble.h"
+#include "platform/clock.h"
+#include "platform/prompts.h"
+#include "test_support.h"
+#include "text/big5.h"
+#include "text/codec.h"
+#include "text/lines.h"
+
+namespace songdisk {
+namespace {
+
+std::string B(const char* utf8) { return Big5Literal(utf8); }
+
+SongRecord Song(const std::string& number, const std::string& name, const std::string& singer,
+                const std::string& songClass = "1") {
+    SongRecord r{};
+    r[SongNumber] = number;
+    r[SongName] = name;
+    r[NameWords] = "1";
+    r[SingerName] = singer;
+    r[SingerClass] = "1";
+    r[SongClass] = songClass;
+    r[Strokes] = "0";
+    return r;
+}
+
+class AllSongTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directories(dir.path() / "000");
+        test::WriteBytes(dir / "song.qj2", "");
+    }
+    // The catalogue file, unscrambled, as records.
+    std::vector<SongRecord> FileRecords() {
+        auto lines = SplitLines(test::ReadBytes(dir / "song.qj2"));
+        UnscrambleIfScrambled(lines);
+        std::vector<SongRecord> out;
+        for (auto& l : lines) {
+            EXPECT_EQ(l.size(), kRecordLength);
+            out.push_back(SplitRecord(l));
+        }
+        return out;
+    }
+
+    test::TempDir dir;
+    ManualClock clock;
+    ScriptedPrompts prompts;
+    Library lib{dir.path(), clock};
+};
+
+TEST_F(AllSongTest, AddSongAppendsRowRecordAndDerivedColumns) {
+    AddSong(lib, prompts, Song("00101", "Hello", B("張學友  劉德華")));
+    AddSong(lib, prompts, Song("00102", B("月亮代表我的心"), B("鄧麗君")));
+    ASSERT_EQ(lib.allSong.size(), 2u);
+    EXPECT_EQ(lib.allSong.Cell(0, SingerWords), "6");
+    EXPECT_EQ(lib.allSong.Cell(1, SingerStrokes), "15");  // 鄧
+    EXPECT_EQ(lib.allSong.Cell(0, DeleteMark), "");
+    EXPECT_EQ(lib.grid.visibleRows, (std::vector<int>{0, 1}));
+    auto records = FileRecords();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[1], lib.allSong.Record(1));
+    // Each record is scrambled by its own line number.
+    const std::string raw = test::ReadBytes(dir / "song.qj2");
+    EXPECT_EQ(raw.substr(kRecordStride, kRecordLength),
+              ScrambleLine(1, ComposeRecord(lib.allSong.Record(1))));
+}
+
+TEST_F(AllSongTest, LoadFillsFromFileAndRefusesABlankSongNumber) {
+    test::WriteBytes(dir / "song.qj2",
+                     test::ScrambledFile({test::PlainLine("00101"), test::PlainLine("00102")}));
+    lib.catalogue.flags.writesSuspended = true;
+    ASSERT_TRUE(LoadAllSong(lib, prompts));
+    EXPECT_EQ(lib.allSong.size(), 2u);
+    EXPECT_EQ(lib.allSong.FindRowByNumber("00102"), 1);
+
+    const std::string before =
+        test::ScrambledFile({test::PlainLine("00101"), test::PlainLine("     ")});
+    test::WriteBytes(dir / "song.qj2", before);
+    Library other(dir.path(), clock);
+    EXPECT_FALSE(LoadAllSong(other, prompts));
+    ASSERT_EQ(prompts.TextsOf(ScriptedPrompts::Kind::Error).size(), 1u);
+    EXPECT_EQ(Utf8FromBig5(prompts.entries.back().text), "第2行的歌曲編號是空白, 歌庫無法載入");
+    EXPECT_EQ(test::ReadBytes(dir / "song.qj2"), before);
+
+    Library empty(dir.path(), clock);
+    test::WriteBytes(dir / "song.qj2", "");
+    EXPECT_TRUE(LoadAllSong(empty, prompts));
+    EXPECT_EQ(empty.allSong.size(), 0u);
+}
+
+TEST_F(AllSongTest, UpdateInAllSongStoresChoiceFormsAndRewritesTheRecord) {
+    AddSong(lib, prompts, Song("00101", "a", "s"));
+    AddSong(lib, prompts, Song("00102", "b", "s"));
+    struct Case {
+        int column;
+        const char* value;
+        const char* stored;
+    } cases[] = {
+        {Volume, "1", " "},  {Volume, "0", " "},   {Volume, "2", "1"},  {Volume, "10", "9"},
+        {Volume, "11", "A"}, {Volume, "16", "F"},  {Channel, "1", " "}, {Channel, "2", "0"},
+        {Channel, "3", "1"}, {NewMark, "*", "*"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(UpdateInAllSong(lib, prompts, "00102", c.column, c.value), 1);
+        EXPECT_EQ(lib.allSong.Cell(1, c.column), c.stored) << c.column << " " << c.value;
+        EXPECT_EQ(FileRecords()[1][c.column], TrimRightBlanks(c.stored));
+    }
+    // The ".bak" copy holds the catalogue as it was before the last change.
+    EXPECT_TRUE(std::filesystem::exists(dir / "song.qj2.bak"));
+
+    const std::string file = test::ReadBytes(dir / "song.qj2");
+    EXPECT_EQ(UpdateInAllSong(lib, prompts, "00999", SongName, "x"), -1);
+    EXPECT_EQ(Utf8FromBig5(prompts.entries.back().text),
+              "parameter index is error in UpdateInAllSong:00999");
+    EXPECT_EQ(test::ReadBytes(dir / "song.qj2"), file);
+
+    SetAllSongCell(lib, prompts, 5, SongName, "ignored");  // beyond the last row
+    SetAllSongCell(lib, prompts, 0, Strokes, "7");
+    EXPECT_EQ(FileRecords()[0][Strokes], "7");
+}
+
+TEST_F(AllSongTest, SameSongNeedsNameClassAndASharedSinger) {
+    AddSong(lib, prompts, Song("00101", "Love Song", "A"));
+    AddSong(lib, prompts, Song("00102", "Other", "B"));
+    AddSong(lib, prompts, Song("00103", B("愛"), B("甲　乙")));
+    const SongTable& t = lib.allSong;
+    struct Case {
+        std::string name, singer, except, songClass;
+        int row;
+    } cases[] = {
+        {"love song", "a", "", "1", 0},         // letter case ignored in names and singers
+        {"LOVE SONG", "A  B", "", "1", 0},      // shares singer A
+        {"Love Song", "A", "", "2", -1},        // other language
+        {"Love Song", "C", "", "1", -1},        // no shared singer
+        {"Love Song", "A", "00101", "1", -1},   // the song itself is excepted
+        {B("愛"), B("乙"), "", "1", 2},         // full-width blank separates singers
+        {"Love Son", "A", "", "1", -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(t.FindSameSong(c.name, c.singer, c.except, c.songClass), c.row) << c.name;
+    EXPECT_EQ(t.FindSongByName("OTHER"), 1);
+    EXPECT_EQ(t.FindSongByName("none"), -1);
+}
+
+TEST_F(AllSongTest, IndexFollowsRenamesAndRenumbering) {
+    // The look-ups must agree with a plain scan after any sequence of changes.
+    std::mt19937 rng(7);
+    const std::vector<std::string> names = {"a", "A", "b", "B", "c"};
+    const std::vector<std::string> numbers = {"00101", "00102", "00103", "00104"};
+    lib.catalogue.flags.writesSuspended = true;
+    for (int i = 0; i < 12; ++i)
+        AddSong(lib, prompts, Song(numbers[i % 4], names[i % 5], "s"));
+    for (int step = 0; step < 300; ++step) {
+        const std::size_t row = rng() % lib.allSong.size();
+        if (rng() % 2)
+            SetAllSongCell(lib, prompts, row, SongName, names[rng() % names.size()]);
+        else
+            SetAllSongCell(lib, prompts, row, SongNumber, numbers[rng() % numbers.size()]);
+        for (const std::string& n : names) {
+            int expected = -1;
+            for (std::size_t r = 0; r < lib.allSong.size() && expected < 0; ++r)
+                if (LowerBig5(lib.allSong.Cell(r, SongName)) == LowerBig5(n))
+                    expected = static_cast<int>(r);
+            ASSERT_EQ(lib.allSong.FindSongByName(n), expected);
+        }
+        for (const std::string& n : numbers) {
+            int expected = -1;
+            for (std::size_t r = 0; r < lib.allSong.size() && expected < 0; ++r)
+                if (lib.allSong.Cell(r, SongNumber) == n) expected = static_cast<int>(r);
+            ASSERT_EQ(lib.allSong.FindRowByNumber(n), expected);
+        }
+    }
+}
+
+TEST(SongNumbers, NextNumberAndZeroPad) {
+    struct Case {
+        const char* last;
+        const char* next;
+    } cases[] = {{"", "00101"},      {"00101", "00102"}, {"00180", "00201"},
+                 {"99979", "99980"}, {"99980", ""},      {"01280", "01301"}};
+    for (const Case& c : cases) EXPECT_EQ(NextSongNumber(c.last), c.next) << c.last;
+    EXPECT_EQ(ZeroPad(7, 4), "0007");
+    EXPECT_EQ(ZeroPad(12345, 3), "123");
+}
+
+}  // namespace
+}  // namespace songdisk

@@ -1,0 +1,211 @@
+// Random edits on a small library: every list file kept in step song by song must equal what
+// the start-up rebuild of the same catalogue writes.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+#include <set>
+
+#include "catalogue/all_song.h"
+#include "lists/list_fixture.h"
+#include "lists/list_lines.h"
+#include "lists/list_ops.h"
+#include "text/codec.h"
+#include "text/lines.h"
+
+namespace songdisk::test {
+namespace {
+
+std::string B(std::string_view utf8) { return Big5Literal(utf8); }
+
+class RandomEdits {
+public:
+    RandomEdits(ListLibrary& t, unsigned seed) : t_(t), rng_(seed) {
+        for (const char* s :
+             {"周杰倫", "王菲", "林俊傑", "Adele", "ADELE", "adele  Sam", "周杰倫&王菲",
+              "一二三四五", "一二三四六", "ab", "一", "張學友(Live)", "", "鄧麗君", "五月天",
+              "Beyond", "那英　王菲", "王菲+那英"})
+            singers_.push_back(B(s));
+        for (const char* s : {"a", "月亮代表我的心", "Hello World", "A一二三四五六七八九十",
+                              "吻別", "Let It Go", "客家山歌"})
+            names_.push_back(B(s));
+    }
+
+    void Step() {
+        const int kind = Pick(100);
+        if (getenv("EVERY")) {
+            auto& songs = t_.lib().allSong;
+            for (std::size_t r = 0; r < songs.size(); ++r)
+                printf("  %zu %s %s %s %s\n", r, Utf8FromBig5(songs.Cell(r, SingerName)).c_str(),
+                       songs.Cell(r, SongClass).c_str(), songs.Cell(r, SingerClass).c_str(),
+                       t_.lib().lists.m1[r].c_str());
+        }
+        if (kind < 30 || t_.lib().allSong.empty()) return AddSong();
+        const auto row = static_cast<std::size_t>(Pick(static_cast<int>(t_.lib().allSong.size())));
+        if (kind < 85) return UpdateCell(row);
+        SetCell(row);
+    }
+
+    // Rows whose slist line a class change left as it was: the slist line is only rewritten
+    // when the name or the singer changes.
+    const std::set<std::size_t>& staleSlistRows() const { return staleSlist_; }
+
+private:
+    int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
+    const std::string& PickOf(const std::vector<std::string>& v) {
+        return v[static_cast<std::size_t>(Pick(static_cast<int>(v.size())))];
+    }
+    std::string Mark() { return Pick(10) < 3 ? "*" : ""; }
+    std::string Letters() {
+        std::string s(static_cast<std::size_t>(Pick(11)), 'A');
+        for (char& c : s) c = static_cast<char>('A' + Pick(26));
+        return s;
+    }
+    std::string Digit(int from, int to) { return std::to_string(from + Pick(to - from + 1)); }
+    std::string Priority() {
+        static const char* p[] = {"", "", "", "1", "2"};
+        return p[Pick(5)];
+    }
+
+    std::string ValueFor(int column) {
+        switch (column) {
+            case SongName: return PickOf(names_);
+            case PingYing: return Letters();
+            case NameWords: return Digit(1, 11);
+            case SingerName: return PickOf(singers_);
+            case SingerPriority: return Priority();
+            case SingerClass: return Digit(1, 6);
+            case SongClass: return Digit(1, 9);
+            case Strokes: return Digit(0, 30);
+            default: return Mark();
+        }
+    }
+
+    void AddSong() {
+        const auto& songs = t_.lib().allSong;
+        SongRecord s = Song(NextSongNumber(songs.empty() ? "" : songs.Cell(songs.size() - 1, 0)),
+                            PickOf(names_), PickOf(singers_));
+        for (int c : {PingYing, NameWords, SingerPriority, SingerClass, SongClass, Strokes,
+                      NewMark, PopularMark, FavouriteMark, OldiesMark, ClassicMark, SelectMark})
+            s[static_cast<std::size_t>(c)] = ValueFor(c);
+        t_.Add(s);
+    }
+
+    void UpdateCell(std::size_t row) {
+        static const int columns[] = {SongName,    PingYing,      NameWords,   SingerName,
+                                      SingerPriority, SingerClass, SongClass,  Strokes,
+                                      NewMark,     PopularMark,   FavouriteMark, OldiesMark,
+                                      ClassicMark, SelectMark};
+        const int column = columns[Pick(static_cast<int>(std::size(columns)))];
+        auto& songs = t_.lib().allSong;
+        const int oldClass = CellInteger(songs.Cell(row, SongClass));
+        const std::string number = songs.Cell(row, SongNumber);
+        const std::string v = ValueFor(column);
+        if (getenv("EVERY")) printf("update %zu col %d -> %s\n", row, column, Utf8FromBig5(v).c_str());
+        ASSERT_EQ(t_.Update(number, column, v), static_cast<int>(row));
+        const int newClass = CellInteger(songs.Cell(row, SongClass));
+        if (column == SongName || column == SingerName) staleSlist_.erase(row);
+        if (oldClass != newClass && (oldClass > 5 || newClass > 5)) staleSlist_.insert(row);
+    }
+
+    // The cells the grid stores by row after a rename.
+    void SetCell(std::size_t row) {
+        static const int columns[] = {SongName, PingYing, NameWords, Strokes};
+        const int column = columns[Pick(static_cast<int>(std::size(columns)))];
+        SetAllSongCell(t_.lib(), t_.prompts(), row, column, ValueFor(column));
+        if (column == SongName) staleSlist_.erase(row);
+    }
+
+    ListLibrary& t_;
+    std::mt19937 rng_;
+    std::vector<std::string> singers_;
+    std::vector<std::string> names_;
+    std::set<std::size_t> staleSlist_;
+};
+
+// The key of the singer entry each M1 line points to, by the library's own singer file.
+std::vector<std::string> SingerOfEachSong(const std::string& m1File,
+                                          const std::string& singerFile) {
+    std::map<std::string, std::string> keyOfCode;
+    for (const std::string& line : SplitLines(singerFile))
+        if (line.size() > 13) keyOfCode[line.substr(9, 4)] = line.substr(0, 8);
+    std::vector<std::string> out;
+    for (const std::string& line : SplitLines(m1File)) {
+        auto it = keyOfCode.find(line);
+        out.push_back(it == keyOfCode.end() ? "<" + line + ">" : it->second);
+    }
+    return out;
+}
+
+void ExpectSameAsRebuild(ListLibrary& t, const std::set<std::size_t>& staleSlist) {
+    auto fresh = t.Rebuild();
+    Library& kept = t.lib();
+    Library& rebuilt = *fresh->lib;
+
+    // The catalogue file holds what memory holds.
+    ASSERT_EQ(kept.allSong.size(), rebuilt.allSong.size());
+    for (std::size_t row = 0; row < kept.allSong.size(); ++row)
+        ASSERT_EQ(kept.allSong.Record(row), rebuilt.allSong.Record(row)) << "row " << row;
+
+    for (auto name : {"M2.txt", "3M2.txt", "M3.txt", "M4.txt", "3M4.txt", "M5.txt", "3M5.txt",
+                      "3M51.txt", "M51.txt", "M52.txt", "M53.txt", "M54.txt", "M55.txt",
+                      "3M3.txt", "autolist.txt"})
+        EXPECT_EQ(t.File(name), fresh->File(name)) << name;
+
+    for (auto name : {"slist.txt", "3Slist.txt"}) {
+        const auto keptLines = SplitLines(t.File(name));
+        const auto freshLines = SplitLines(fresh->File(name));
+        ASSERT_EQ(keptLines.size(), freshLines.size()) << name;
+        for (std::size_t row = 0; row < keptLines.size(); ++row) {
+            if (staleSlist.count(row)) continue;
+            EXPECT_EQ(keptLines[row], freshLines[row]) << name << " row " << row;
+        }
+    }
+
+    // Singer codes depend on the order of removals, so M1 is compared by the entry each line
+    // leads to; the entries themselves must be the same singers with the same song counts.
+    EXPECT_EQ(t.File("M1.txt"), t.File("3M1.txt"));
+    EXPECT_EQ(SingerOfEachSong(t.File("M1.txt"), t.File("Singerlist.txt")),
+              SingerOfEachSong(fresh->File("M1.txt"), fresh->File("Singerlist.txt")));
+    std::map<std::string, int> keptCounts, freshCounts;
+    std::set<int> codes;
+    for (std::size_t i = 0; i < kept.lists.singers.size(); ++i) {
+        keptCounts[kept.lists.singers[i].key] = kept.lists.singers[i].songs;
+        codes.insert(kept.lists.singers[i].code);
+    }
+    for (std::size_t i = 0; i < rebuilt.lists.singers.size(); ++i)
+        freshCounts[rebuilt.lists.singers[i].key] = rebuilt.lists.singers[i].songs;
+    EXPECT_EQ(keptCounts, freshCounts);
+    ASSERT_FALSE(codes.empty());
+    EXPECT_EQ(*codes.begin(), 2001);
+    EXPECT_EQ(*codes.rbegin(), 2000 + static_cast<int>(codes.size()));
+    EXPECT_EQ(codes.size(), kept.lists.singers.size());
+    // The singer files follow the table in memory.
+    std::vector<std::string> lines = kept.lists.singers.Lines();
+    EXPECT_EQ(t.File("Singerlist.txt"), JoinLinesCrLf(lines) + ";\r\n");
+    lines = kept.lists.singers.Lines3();
+    EXPECT_EQ(t.File("3Singerlist.txt"), JoinLinesCrLf(lines) + ";\r\n");
+}
+
+class ListInvariant : public ::testing::TestWithParam<std::tuple<unsigned, int>> {};
+
+TEST_P(ListInvariant, IncrementalFilesEqualARebuild) {
+    const auto [seed, method] = GetParam();
+    ListLibrary t(method);
+    RandomEdits edits(t, seed);
+    for (int step = 1; step <= 240; ++step) {
+        edits.Step();
+        if (getenv("EVERY") || step % 80 == 0) {
+            SCOPED_TRACE("seed " + std::to_string(seed) + " step " + std::to_string(step));
+            ExpectSameAsRebuild(t, edits.staleSlistRows());
+        }
+    }
+    EXPECT_TRUE(t.prompts().entries.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, ListInvariant,
+                         ::testing::Combine(::testing::Values(1u, 2u, 3u, 4u, 5u, 6u),
+                                            ::testing::Values(0, 2)));
+
+}  // namespace
+}  // namespace songdisk::test

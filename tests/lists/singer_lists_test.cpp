@@ -1,0 +1,198 @@
+// The singer table: placement, codes, removal with the re-coding of the last entry, priority.
+#include <gtest/gtest.h>
+
+#include "catalogue/all_song.h"
+#include "lists/list_fixture.h"
+#include "lists/list_ops.h"
+#include "text/codec.h"
+
+namespace songdisk::test {
+namespace {
+
+std::string B(std::string_view utf8) { return Big5Literal(utf8); }
+
+TEST(SingerOrder, PriorityFirstThenShorterNames) {
+    ListLibrary t;
+    t.Add(Song("00101", "a", B("周杰倫")));
+    t.Add(Song("00102", "b", B("王菲")));
+    SongRecord s = Song("00103", "c", B("林俊傑"));
+    s[SingerPriority] = "1";
+    t.Add(s);
+    EXPECT_EQ(t.File("Singerlist.txt"), ListFileOf({
+                                            B("林俊傑  ;2003;1;"),
+                                            B("王菲    ;2002;1;"),
+                                            B("周杰倫  ;2001;1;"),
+                                        }));
+    EXPECT_EQ(t.File("3Singerlist.txt"), ListFileOf({
+                                             B("林俊傑  ;2003;15;"),
+                                             B("王菲    ;2002;11;"),
+                                             B("周杰倫  ;2001;12;"),
+                                         }));
+    EXPECT_EQ(t.File("M1.txt"), ListFileOf({"2001", "2002", "2003"}));
+}
+
+TEST(SingerOrder, OneEntryPerName8LetterCaseIgnored) {
+    ListLibrary t;
+    t.Add(Song("00101", "a", "Adele"));
+    t.Add(Song("00102", "b", "ADELE"));
+    t.Add(Song("00103", "c", B("一二三四五")));
+    t.Add(Song("00104", "d", B("一二三四六")));
+    t.Add(Song("00105", "e", B("一二三四(Live)")));
+    EXPECT_EQ(t.File("Singerlist.txt"),
+              ListFileOf({"Adele   ;2001;1;", B("一二三四;2002;1;")}));
+    EXPECT_EQ(t.File("M1.txt"), ListFileOf({"2001", "2001", "2002", "2002", "2002"}));
+    EXPECT_EQ(t.lib().lists.singers[1].songs, 3);
+}
+
+TEST(SingerOrder, DependsOnArrival) {
+    // "ab" sorts after 一 but has fewer strokes: each of the two goes after the other, so the
+    // first to arrive stays first.
+    for (bool asciiFirst : {true, false}) {
+        ListLibrary t;
+        const std::string a = "ab", b = B("一");
+        t.Add(Song("00101", "x", asciiFirst ? a : b));
+        t.Add(Song("00102", "y", asciiFirst ? b : a));
+        const auto& singers = t.lib().lists.singers;
+        ASSERT_EQ(singers.size(), 2u);
+        EXPECT_EQ(singers[0].key, asciiFirst ? a : b);
+        EXPECT_EQ(singers[0].code, 2001);
+    }
+}
+
+class SingerRemoval : public ::testing::Test {
+protected:
+    void SetUp() override {
+        t.Add(Song("00101", "a", B("一")));  // 2001
+        t.Add(Song("00102", "b", B("丁")));  // 2002
+        t.Add(Song("00103", "c", B("三")));  // 2003
+        t.Add(Song("00104", "d", B("三")));
+    }
+    ListLibrary t;
+};
+
+TEST_F(SingerRemoval, LastCodeGoesWithoutRenumbering) {
+    t.Update("00103", SingerName, B("丁"));
+    t.Update("00104", SingerName, B("丁"));
+    EXPECT_EQ(t.File("Singerlist.txt"),
+              ListFileOf({B("一      ;2001;1;"), B("丁      ;2002;1;")}));
+    EXPECT_EQ(t.File("M1.txt"), ListFileOf({"2001", "2002", "2002", "2002"}));
+}
+
+TEST_F(SingerRemoval, HighestCodeTakesOverTheRemovedOne) {
+    t.Update("00101", SingerName, B("丁"));
+    EXPECT_EQ(t.File("Singerlist.txt"),
+              ListFileOf({B("丁      ;2002;1;"), B("三      ;2001;1;")}));
+    EXPECT_EQ(t.File("3Singerlist.txt"),
+              ListFileOf({B("丁      ;2002;11;"), B("三      ;2001;11;")}));
+    const std::string m1 = ListFileOf({"2002", "2002", "2001", "2001"});
+    EXPECT_EQ(t.File("M1.txt"), m1);
+    EXPECT_EQ(t.File("3M1.txt"), m1);
+    EXPECT_TRUE(t.prompts().entries.empty());
+}
+
+TEST_F(SingerRemoval, RemainingEntryFollowsItsFirstSong) {
+    // When a song leaves an entry that keeps songs, the entry takes its group and class from
+    // the first song that carries its code: here the changed song, first in the catalogue.
+    t.Update("00101", SingerName, B("丁"));
+    t.Update("00101", SingerClass, "2");
+    t.Update("00101", SongClass, "2");
+    EXPECT_EQ(t.File("Singerlist.txt"),
+              ListFileOf({B("丁      ;2002;4;"), B("三      ;2001;1;")}));
+    EXPECT_EQ(t.File("3Singerlist.txt"),
+              ListFileOf({B("丁      ;2002;21;"), B("三      ;2001;11;")}));
+}
+
+TEST_F(SingerRemoval, LostHighestCodeRenumbersEverything) {
+    auto& singers = t.lib().lists.singers;
+    const std::size_t holder = singers.IndexOfCode(2003);
+    ASSERT_NE(holder, SingerTable::npos);
+    // No entry holds the highest code any more; the songs follow the code they carry.
+    singers[holder].code = 2999;
+    for (auto& line : t.lib().lists.m1)
+        if (line == "2003") line = "2999";
+    t.Update("00101", SingerName, B("丁"));
+    EXPECT_EQ(t.prompts().TextsOf(ScriptedPrompts::Kind::Error),
+              std::vector<std::string>{"Error: changeidx=-1"});
+    // Dense codes again, in table order, in both singer files and in every M1 line.
+    EXPECT_EQ(t.File("Singerlist.txt"),
+              ListFileOf({B("丁      ;2001;1;"), B("三      ;2002;1;")}));
+    const std::string m1 = ListFileOf({"2001", "2001", "2002", "2002"});
+    EXPECT_EQ(t.File("M1.txt"), m1);
+    EXPECT_EQ(t.File("3M1.txt"), m1);
+}
+
+TEST(SingerClassSix, MovesToThePseudoSinger) {
+    ListLibrary t;
+    t.Add(Song("00101", "a", B("周杰倫")));
+    t.Add(Song("00102", "b", B("周杰倫")));
+    t.Update("00102", SongClass, "6");
+    EXPECT_EQ(t.File("Singerlist.txt"),
+              ListFileOf({B("日語    ;2002;5;"), B("周杰倫  ;2001;1;")}));
+    EXPECT_EQ(t.File("3Singerlist.txt"),
+              ListFileOf({B("日語    ;2002;51;"), B("周杰倫  ;2001;12;")}));
+    EXPECT_EQ(t.File("M1.txt"), ListFileOf({"2001", "2002"}));
+}
+
+TEST(SingerPriority, MovesTheEntryAndMarksTheSingersSongsAndDuets) {
+    ListLibrary t;
+    t.Add(Song("00101", "a", B("周杰倫")));
+    t.Add(Song("00102", "b", B("王菲")));
+    t.Add(Song("00103", "c", B("周杰倫&王菲")));
+    EXPECT_EQ(t.File("Singerlist.txt"), ListFileOf({
+                                            B("王菲    ;2002;1;"),
+                                            B("周杰倫  ;2001;1;"),
+                                            B("周杰倫& ;2003;1;"),
+                                        }));
+
+    t.Update("00101", SingerPriority, "1");
+    EXPECT_EQ(t.File("3Singerlist.txt"), ListFileOf({
+                                             B("周杰倫  ;2001;15;"),
+                                             B("王菲    ;2002;11;"),
+                                             B("周杰倫& ;2003;12;"),
+                                         }));
+    auto records = t.lib().catalogue.ReadRecords();
+    ASSERT_TRUE(records.has_value());
+    ASSERT_EQ(records->size(), 3u);
+    EXPECT_EQ((*records)[0][SingerPriority], "1");
+    EXPECT_EQ((*records)[1][SingerPriority], "");
+    EXPECT_EQ((*records)[2][SingerPriority], "1");  // the duet it leads
+    EXPECT_EQ(t.lib().allSong.Cell(2, SingerPriority), "1");
+
+    t.Update("00101", SingerPriority, "");
+    EXPECT_EQ(t.File("3Singerlist.txt"), ListFileOf({
+                                             B("王菲    ;2002;11;"),
+                                             B("周杰倫  ;2001;12;"),
+                                             B("周杰倫& ;2003;12;"),
+                                         }));
+    EXPECT_EQ(t.File("M1.txt"), ListFileOf({"2001", "2002", "2003"}));
+}
+
+TEST(SplitDuet, PartsOfADuetField) {
+    struct Case {
+        const char* field;
+        const char* first;
+        const char* second;
+    } cases[] = {
+        {"A & B", "A", "B"},
+        {"A+B&C", "A+B", "C"},
+        {"A+B", "A", "B"},
+        {"A B", "A", "B"},
+        {"A  B", "A", "B"},
+        {"Solo", "Solo", ""},
+        {"", "", ""},
+    };
+    for (const Case& c : cases) {
+        auto [first, second] = SplitDuet(c.field);
+        EXPECT_EQ(first, c.first) << c.field;
+        EXPECT_EQ(second, c.second) << c.field;
+    }
+    // The full-width blank comes before every other mark, and no trail byte is taken for one.
+    auto [first, second] = SplitDuet(B("王菲&那英　張學友"));
+    EXPECT_EQ(first, B("王菲&那英"));
+    EXPECT_EQ(second, B("張學友"));
+    // A1 followed by "@" is a full-width blank only where a character starts.
+    EXPECT_EQ(SplitDuet("\xA4\xA1@ b").first, "\xA4\xA1@");
+}
+
+}  // namespace
+}  // namespace songdisk::test

@@ -1,0 +1,159 @@
+#include "ui/core/grid_view.h"
+
+#include <gtest/gtest.h>
+
+#include "catalogue/song_table.h"
+#include "text/codec.h"
+#include "text/collation.h"
+
+namespace songdisk {
+namespace {
+
+std::string B(const char* utf8) { return Big5Literal(utf8); }
+
+struct Row {
+    const char* number;
+    const char* name;
+    const char* singer;
+    const char* words;
+    const char* strokes;
+    const char* songClass;
+    const char* marks;  // N new, X special-deleted, S selected, P popular, F favourite
+};
+
+SongTable Table(std::initializer_list<Row> rows) {
+    SongTable t;
+    for (const Row& r : rows) {
+        SongRow row;
+        row[SongNumber] = r.number;
+        row[SongName] = B(r.name);
+        row[SingerName] = B(r.singer);
+        row[NameWords] = r.words;
+        row[Strokes] = r.strokes;
+        row[SongClass] = r.songClass;
+        row[SingerWords] = "1";
+        row[SingerStrokes] = "0";
+        const std::string m = r.marks;
+        if (m.find('N') != std::string::npos) row[NewMark] = "*";
+        if (m.find('X') != std::string::npos) row[SpecialDelMark] = "X";
+        if (m.find('S') != std::string::npos) row[SelectMark] = "*";
+        if (m.find('P') != std::string::npos) row[PopularMark] = "*";
+        if (m.find('F') != std::string::npos) row[FavouriteMark] = "*";
+        t.Append(row);
+    }
+    return t;
+}
+
+const SongTable kSongs = Table({
+    {"00101", "Love", "ABBA", "1", "0", "4", "N"},
+    {"00102", "夢", "王菲", "1", "14", "1", "X"},
+    {"00103", "love", "abba", "1", "0", "5", "SP"},
+    {"00104", "月亮", "鄧麗君", "2", "4", "6", "F"},
+    {"00120", "Dream", "王菲", "1", "0", "4", "NP"},
+});
+
+TEST(GridFilter, EachCriterionAndTheirCombination) {
+    struct Case {
+        GridFilter filter;
+        std::vector<int> rows;
+    };
+    GridFilter search;
+    search.searchText = "ABBA";  // matches the singer field in any letter case
+    GridFilter number;
+    number.searchText = "012";  // the song number is searched too
+    GridFilter combined;
+    combined.newOnly = true;
+    combined.favourite = 1;
+    GridFilter nothing;
+    nothing.songClass = 9;
+    const Case cases[] = {
+        {GridFilter{}, {0, 1, 2, 3, 4}},
+        {GridFilter{.newOnly = true}, {0, 4}},
+        {GridFilter{.hideSpecialDeleted = true}, {0, 2, 3, 4}},
+        {GridFilter{.favourite = 2}, {3}},
+        {GridFilter{.selectedOnly = true}, {2}},
+        {GridFilter{.specialDeletedOnly = true}, {1}},
+        {GridFilter{.songClass = 5}, {2}},
+        {search, {0, 2}},
+        {number, {4}},
+        {combined, {4}},
+        {nothing, {}},
+    };
+    for (const Case& c : cases) {
+        GridView view;
+        view.sortState = {1, 2, 1};
+        ApplyFilter(view, kSongs, c.filter);
+        EXPECT_EQ(view.visibleRows, c.rows);
+        EXPECT_EQ(view.sortState, (std::array<int, 3>{0, 0, 0}));
+    }
+}
+
+TEST(GridFilter, NumberRangeAndShowOnlyItems) {
+    GridView view;
+    ShowNumberRange(view, kSongs, "00102", "00104");
+    EXPECT_EQ(view.visibleRows, (std::vector<int>{1, 2, 3}));
+    ShowNumberRange(view, kSongs, "00104", "00102");
+    EXPECT_TRUE(view.visibleRows.empty());
+    ShowNumberRange(view, kSongs, "00101", "09999");
+    EXPECT_TRUE(view.visibleRows.empty());
+    // "只顯示其他歌" is the last item but stands for 5; "只顯示日語歌" (item 5) for 6.
+    const int expected[] = {0, 1, 2, 3, 4, 6, 7, 8, 9, 5};
+    for (int item = 0; item < 10; ++item) EXPECT_EQ(SongClassOfShowOnlyItem(item), expected[item]);
+}
+
+TEST(GridSort, KeysCycleThroughTheirStates) {
+    LocaleCollator collator;
+    GridView view;
+    ApplyFilter(view, kSongs, GridFilter{});
+    // Name, grouped: "Love"/"love" sort together but are not equal texts, so every group
+    // has one song; then by words, strokes and name.
+    PressSortKey(view, kSongs, collator, SortKey::Name);
+    EXPECT_EQ(view.sortState[0], 1);
+    EXPECT_EQ(view.visibleRows, (std::vector<int>{4, 0, 2, 1, 3}));
+    PressSortKey(view, kSongs, collator, SortKey::Name);
+    EXPECT_EQ(view.visibleRows, (std::vector<int>{4, 0, 2, 1, 3}));
+    PressSortKey(view, kSongs, collator, SortKey::Name);
+    EXPECT_EQ(view.visibleRows, (std::vector<int>{0, 1, 2, 3, 4}));
+
+    // Class, grouped: the two English songs first (group of 2), then the rest by code with
+    // 其他 (5) after 日語 (6).
+    PressSortKey(view, kSongs, collator, SortKey::Class);
+    EXPECT_EQ(view.visibleRows, (std::vector<int>{0, 4, 1, 3, 2}));
+    EXPECT_EQ(view.groupSize[0], 2);
+    EXPECT_EQ(view.groupSize[1], 1);
+    PressSortKey(view, kSongs, collator, SortKey::Class);
+    EXPECT_EQ(view.visibleRows, (std::vector<int>{1, 0, 4, 3, 2}));
+
+    // Singer, grouped: 王菲 sings two songs.
+    PressSortKey(view, kSongs, collator, SortKey::Singer);
+    EXPECT_EQ(view.visibleRows[0], 1);
+    EXPECT_EQ(view.visibleRows[1], 4);
+
+    GridView empty;
+    PressSortKey(empty, kSongs, collator, SortKey::Name);
+    EXPECT_EQ(empty.sortState[0], 0);
+}
+
+TEST(GridDisplay, CellsShowNamesLevelsAndSides) {
+    SongRow row;
+    row[SingerClass] = "6";
+    row[SongClass] = "9";
+    struct Case {
+        const char* volume;
+        const char* channel;
+        const char* shownVolume;
+        const char* shownChannel;
+    } cases[] = {{"", "", "", ""}, {" ", "0", " ", "左"}, {"9", "1", "9", "右"}, {"A", "2", "10", "2"},
+                 {"F", "", "15", ""}};
+    for (const Case& c : cases) {
+        row[Volume] = c.volume;
+        row[Channel] = c.channel;
+        EXPECT_EQ(DisplayCell(row, Volume), c.shownVolume);
+        EXPECT_EQ(Utf8FromBig5(DisplayCell(row, Channel)), c.shownChannel);
+    }
+    EXPECT_EQ(Utf8FromBig5(DisplayCell(row, SingerClass)), "雙人對唱");
+    EXPECT_EQ(Utf8FromBig5(DisplayCell(row, SongClass)), "兒歌");
+}
+
+}  // namespace
+}  // namespace songdisk
