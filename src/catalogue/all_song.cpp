@@ -107,6 +107,8 @@ int UpdateInAllSong(Library& lib, Prompts& prompts, std::string_view songNumber,
         case SingerClass:
             RemoveSongFromSingerLists(lib, prompts, singer, songClass);
             AddSongToSingerLists(lib, prompts, singer, singerClass, songClass, priority);
+            // A singer's only song leaves its entry and comes back under a new code.
+            UpdateAndSaveMX(lib, prompts, 1, row);
             break;
         case SingerPriority:
             SetSingerPriority(lib, prompts, singer, stored);

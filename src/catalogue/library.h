@@ -12,6 +12,7 @@
 #include "intake/singer_database.h"
 #include "intake/singer_picker.h"
 #include "lists/list_state.h"
+#include "platform/sound.h"
 #include "text/collation.h"
 #include "ui/core/grid_view.h"
 
@@ -28,6 +29,9 @@ public:
     const std::filesystem::path& Root() const { return root_; }
     std::filesystem::path ListDirectory() const { return root_ / "000"; }
     Clock& clock() { return clock_; }
+    SoundPlayer& sound() { return *sound_; }
+    // Sounds go to the given player from now on (tests record them).
+    void SetSoundPlayer(SoundPlayer& player) { sound_ = &player; }
 
     CatalogueFile catalogue;  // the file, with the two write flags
     Settings settings;
@@ -39,6 +43,7 @@ public:
     GridView grid;            // the rows the song grid shows, with its sort keys
     LocaleCollator collator;  // the locale order of texts
 
+    bool diskFull = false;  // the last copy was refused for lack of space
     bool listDirectoryReady = false;
     bool startupSucceeded = false;
     int lastSingerClass = -1;
@@ -47,6 +52,8 @@ public:
 private:
     std::filesystem::path root_;
     Clock& clock_;
+    SystemSoundPlayer systemSound_;
+    SoundPlayer* sound_ = &systemSound_;
 };
 
 }  // namespace songdisk

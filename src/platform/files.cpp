@@ -210,6 +210,19 @@ bool AppendToFile(const fs::path& p, std::string_view data) {
     return guard.CloseChecked();
 }
 
+std::optional<std::uint64_t> FreeBytes(const fs::path& p) {
+    std::error_code ec;
+    const auto info = fs::space(p, ec);
+    if (ec) return std::nullopt;
+    return static_cast<std::uint64_t>(info.available);
+}
+
+bool ClearReadOnly(const fs::path& p) {
+    std::error_code ec;
+    fs::permissions(p, fs::perms::owner_write, fs::perm_options::add, ec);
+    return !ec;
+}
+
 std::string PathText(const fs::path& p) { return Big5Lossy(p.string()); }
 
 std::optional<fs::path> PathFromBig5(std::string_view big5) {

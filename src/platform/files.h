@@ -38,6 +38,12 @@ bool WriteAt(const fs::path& p, std::uint64_t offset, std::string_view data);
 // Appends data at the end of the file, creating it when needed.
 bool AppendToFile(const fs::path& p, std::string_view data);
 
+// Bytes free for the program on the drive that holds p (a file or directory); nothing when
+// the drive cannot be asked.
+std::optional<std::uint64_t> FreeBytes(const fs::path& p);
+// Makes a file writable again.
+bool ClearReadOnly(const fs::path& p);
+
 // Big5 text of a path for messages, with the system's separator. A character that Big5 cannot
 // hold is shown as "?".
 std::string PathText(const fs::path& p);

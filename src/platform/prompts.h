@@ -4,6 +4,8 @@
 #pragma once
 
 #include <deque>
+#include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -21,6 +23,15 @@ public:
     // The small window that tells the operator to wait while a long command runs.
     virtual void ShowWaitWindow(const std::string& text) = 0;
     virtual void CloseWaitWindow() = 0;
+    // A folder chosen by the operator, starting at `start`; nothing when none is chosen.
+    virtual std::optional<std::filesystem::path> ChooseFolder(const std::string& title,
+                                                              const std::filesystem::path& start) {
+        (void)title;
+        (void)start;
+        return std::nullopt;
+    }
+    // The progress bar of the main window, 0..100.
+    virtual void SetProgress(int percent) { (void)percent; }
 };
 
 // Thrown by a front end when a question cannot be answered (no terminal, no preset answer).
@@ -37,7 +48,7 @@ private:
 // For tests: records every text in order and answers questions from a queue.
 class ScriptedPrompts final : public Prompts {
 public:
-    enum class Kind { Error, Warning, Info, Question, Wait, WaitClosed };
+    enum class Kind { Error, Warning, Info, Question, Wait, WaitClosed, Folder };
     struct Entry {
         Kind kind;
         std::string text;  // Big5
@@ -53,6 +64,16 @@ public:
         entries.push_back({Kind::Wait, text});
     }
     void CloseWaitWindow() override { entries.push_back({Kind::WaitClosed, {}}); }
+    // Records the title; answers from `folders`, nothing when it is empty.
+    std::optional<std::filesystem::path> ChooseFolder(const std::string& title,
+                                                      const std::filesystem::path&) override {
+        entries.push_back({Kind::Folder, title});
+        if (folders.empty()) return std::nullopt;
+        auto f = folders.front();
+        folders.pop_front();
+        return f;
+    }
+    void SetProgress(int percent) override { progress.push_back(percent); }
     // The texts of one kind, in order.
     std::vector<std::string> TextsOf(Kind kind) const;
     // Answers from the queue; a question with no answer queued throws QuestionUnanswered.
@@ -62,6 +83,8 @@ public:
 
     std::vector<Entry> entries;
     std::deque<bool> answers;
+    std::deque<std::filesystem::path> folders;
+    std::vector<int> progress;
 };
 
 // For the command line: messages go to standard error as "kind: text" in UTF-8; questions are
@@ -78,12 +101,19 @@ public:
     // The command line has no wait window; long commands simply run.
     void ShowWaitWindow(const std::string&) override {}
     void CloseWaitWindow() override {}
+    // The folder given on the command line stands for the operator's choice.
+    std::optional<std::filesystem::path> ChooseFolder(const std::string&,
+                                                      const std::filesystem::path&) override {
+        return folder_;
+    }
+    void SetFolder(std::filesystem::path folder) { folder_ = std::move(folder); }
 
     bool errorShown() const { return errorShown_; }
 
 private:
     Preset preset_;
     bool errorShown_ = false;
+    std::optional<std::filesystem::path> folder_;
 };
 
 }  // namespace songdisk

@@ -1,0 +1,153 @@
+#include "intake/library_disk.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "catalogue/all_song.h"
+#include "catalogue/library.h"
+#include "platform/files.h"
+#include "platform/prompts.h"
+#include "text/big5.h"
+#include "text/texts.h"
+
+namespace songdisk {
+
+namespace fs = std::filesystem;
+
+bool IsMediaExtension(std::string_view extension) {
+    static const char* kExtensions[] = {".mpg", ".mpeg", ".dat", ".avi", ".asf",
+                                        ".vod", ".vd1",  ".vd2", ".rmvb", ".vob"};
+    const std::string lower = LowerBig5(extension);
+    return std::any_of(std::begin(kExtensions), std::end(kExtensions),
+                       [&](const char* e) { return lower == e; });
+}
+
+fs::path SongDirectory(const Library& lib, std::string_view songNumber) {
+    return lib.Root() / std::string(songNumber.substr(0, 3));
+}
+
+namespace {
+
+const char kHex[] = "0123456789ABCDEF";
+
+}  // namespace
+
+bool StoreSong(Library& lib, Prompts& prompts, SongRecord record, const fs::path& source) {
+    const int volume = lib.settings.defaultSongVolumn;
+    record[Volume] = (volume >= 1 && volume <= 15) ? std::string(1, kHex[volume]) : std::string();
+    const std::string last =
+        lib.allSong.empty() ? std::string() : lib.allSong.Cell(lib.allSong.size() - 1, SongNumber);
+    const std::string number = NextSongNumber(last);
+    if (number.empty()) return false;
+    record[SongNumber] = number;
+
+    const fs::path dir = SongDirectory(lib, number);
+    if (!DirExists(dir) && !CreateDirectories(dir)) return false;
+    const fs::path target = dir / (number + source.extension().string());
+
+    const auto size = MediaFileSize(source);
+    const auto free = FreeBytes(dir);
+    if (!size) return false;
+    if (!free || !ReserveAllows(*free, *size)) {
+        lib.diskFull = true;
+        return false;
+    }
+    if (FileExists(target)) ClearReadOnly(target);
+    // The copy goes to a temporary name and is renamed into place only when complete, so a
+    // failure half-way leaves no file under the song's number.
+    if (!CopyFileReplacing(source, target)) return false;
+    if (!record[Volume].empty() || !record[Channel].empty())
+        SetMediaFileSuffix(lib, number, record[Volume], record[Channel]);
+    AddSong(lib, prompts, record);
+    return true;
+}
+
+std::string FindMediaFile(const fs::path& dir, std::string_view songNumber) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.compare(0, songNumber.size(), songNumber) != 0) continue;
+        std::error_code dec;
+        if (it->is_directory(dec)) continue;
+        names.push_back(name);
+    }
+    if (names.empty()) return {};
+    return *std::min_element(names.begin(), names.end());
+}
+
+std::string MediaFileNameWithSuffix(std::string_view oldName, std::string_view volume,
+                                    std::string_view channel) {
+    const std::string_view number = oldName.substr(0, std::min<std::size_t>(5, oldName.size()));
+    const auto dot = oldName.rfind('.');
+    const std::string_view ext =
+        (dot == std::string_view::npos || dot < number.size()) ? std::string_view()
+                                                                : oldName.substr(dot);
+    auto blank = [](std::string_view s) { return s.empty() || s == " "; };
+    if (blank(volume) && blank(channel)) return std::string(number) + std::string(ext);
+    char v = '9';
+    if (!blank(volume)) {
+        long long value = 0;
+        if (volume[0] >= '0' && volume[0] <= '9' && ParseInteger(volume, value) && value > 9 &&
+            value <= 15)
+            v = kHex[value];
+        else if ((volume[0] >= '1' && volume[0] <= '9') || (volume[0] >= 'A' && volume[0] <= 'F'))
+            v = volume[0];
+    }
+    const bool right = channel == "1" || channel == T(Txt::ChannelRight);
+    return std::string(number) + v + (right ? '1' : '0') + std::string(ext);
+}
+
+void SetMediaFileSuffix(const Library& lib, std::string_view songNumber, std::string_view volume,
+                        std::string_view channel) {
+    const fs::path dir = SongDirectory(lib, songNumber);
+    const std::string old = FindMediaFile(dir, songNumber);
+    if (old.empty()) return;
+    const std::string renamed = MediaFileNameWithSuffix(old, volume, channel);
+    if (renamed != old) RenameFile(dir / old, dir / renamed);
+}
+
+std::optional<std::uint64_t> MediaFileSize(const fs::path& p) { return FileSize(p); }
+
+bool IsSpecialEncoding(const fs::path& p) {
+    const std::string ext = LowerBig5(p.extension().string());
+    if (ext != ".mpg" && ext != ".dat") return false;
+    const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    char buf[500];
+    const ssize_t n = ::pread(fd, buf, sizeof buf, 2000);
+    ::close(fd);
+    if (n < 7) return false;
+    return std::string_view(buf, static_cast<std::size_t>(n)).find("TMPGEnc") !=
+           std::string_view::npos;
+}
+
+void CreateBlankDirectories(Library& lib, Prompts& prompts) {
+    const auto chosen = prompts.ChooseFolder(T(Txt::ChooseDirectory), lib.Root());
+    if (!chosen) return;
+    prompts.ShowWaitWindow(T(Txt::MakingBlankDirs));
+    for (int n = 0; n <= 500; ++n) {
+        prompts.SetProgress(n / 5);
+        const std::string ddd = ZeroPad(n, 3);
+        const fs::path d = *chosen / ddd;
+        if (!DirExists(d) && !CreateDirectories(d)) {
+            prompts.CloseWaitWindow();
+            prompts.ShowError(T(Txt::CannotCreatePrefix) + PathText(d) + T(Txt::DirectorySuffix));
+            return;
+        }
+    }
+    prompts.CloseWaitWindow();
+    const fs::path picture = lib.Root() / "song.bin";
+    if (!FileExists(picture)) {
+        prompts.ShowError(T(Txt::NotFoundPrefix) + PathText(picture));
+    } else if (!FileExists(*chosen / "000" / "000.jpg")) {
+        CopyFileReplacing(picture, *chosen / "000" / "000.jpg");
+    }
+    prompts.ShowInfo(T(Txt::BlankDirsDone));
+    prompts.SetProgress(0);
+}
+
+}  // namespace songdisk
