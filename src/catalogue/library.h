@@ -2,6 +2,7 @@
 // Commands are plain functions over a Library and the prompts; tests open several side by side.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "lists/list_state.h"
 #include "platform/sound.h"
 #include "text/collation.h"
+#include "text/kana_tables.h"
 #include "ui/core/grid_view.h"
 
 namespace songdisk {
@@ -37,6 +39,7 @@ public:
     Settings settings;
     SingerDatabase singerDatabase;
     PhoneticTable phoneticTable;
+    KanaTables kana;  // the kanji and kana lists of the Japanese codes
     SingerPicker singerPicker;
     SongTable allSong;
     ListState lists;  // the in-memory copies of the list files and the singer table
@@ -48,6 +51,7 @@ public:
     bool startupSucceeded = false;
     int lastSingerClass = -1;
     int lastSongClass = -1;
+    std::chrono::steady_clock::time_point lastClassChosenAt{};  // on the library's clock
 
 private:
     std::filesystem::path root_;

@@ -56,8 +56,7 @@ std::string SpacedFolderSingers(std::string_view text) {
     return ReplaceByte(ReplaceByte(text, '&', ' '), '_', ' ');
 }
 
-bool IsKnown(std::string_view singer, const SingerPicker& picker,
-             const SingerDatabase& database) {
+bool IsKnown(std::string_view singer, const SingerPicker& picker, const SingerDatabase& database) {
     return !FindKnownSinger(singer, picker, database, 0, 0).singer.empty();
 }
 
@@ -144,8 +143,12 @@ ParsedFileName ParseCustomFolders(std::string_view path, const Settings& setting
     for (std::size_t i = 0; i < folderKinds.size() && i + 1 < pieces.size(); ++i) {
         const std::string_view folder = pieces[pieces.size() - 2 - i];
         switch (folderKinds[folderKinds.size() - 1 - i]) {
-            case 1: languageFolder = folder; break;
-            case 2: classFolder = folder; break;
+            case 1:
+                languageFolder = folder;
+                break;
+            case 2:
+                classFolder = folder;
+                break;
             default:
                 if (!folder.empty()) singer = std::string(folder);
                 break;
@@ -170,10 +173,18 @@ ParsedFileName ParseCustomFile(std::string_view fileName, const Settings& settin
         if (kind < 1 || kind > 4) continue;
         const std::string_view piece = pieces[next++];
         switch (kind) {
-            case 1: r.songClass = SongClassOfKeywords(piece); break;
-            case 2: r.singerClass = SingerClassOfKeywords(piece); break;
-            case 3: r.singer = ReplaceByte(piece, '&', ' '); break;
-            default: r.name = std::string(piece); break;
+            case 1:
+                r.songClass = SongClassOfKeywords(piece);
+                break;
+            case 2:
+                r.singerClass = SingerClassOfKeywords(piece);
+                break;
+            case 3:
+                r.singer = ReplaceByte(piece, '&', ' ');
+                break;
+            default:
+                r.name = std::string(piece);
+                break;
         }
     }
     return r;
@@ -189,8 +200,7 @@ void SettleTexts(ParsedFileName& r) {
 
 }  // namespace
 
-std::optional<std::string> WindowsFormOfPath(const std::filesystem::path& path,
-                                             Prompts& prompts) {
+std::optional<std::string> WindowsFormOfPath(const std::filesystem::path& path, Prompts& prompts) {
     const std::u8string u8 = path.u8string();
     const std::string utf8(u8.begin(), u8.end());
     Big5Result big5 = Big5FromUtf8(utf8);

@@ -19,7 +19,7 @@ struct Settings;
 
 // The format codes stored under SongNameFormat.
 enum FileNameFormat {
-    kFormatOriginal1 = 0,            // file name; bracketed parts removed
+    kFormatOriginal1 = 0,                // file name; bracketed parts removed
     kFormatNameSingerClassLanguage = 1,  // 歌名_歌手名稱&&歌手名稱_性別_語言.xxx
     kFormatLanguageClassFolders = 2,     // 語言/性別/歌名_歌手名稱&&歌手名稱.xxx
     kFormatClassLanguageFolders = 3,     // 性別/語言/歌名_歌手名稱&&歌手名稱.xxx
@@ -31,8 +31,8 @@ enum FileNameFormat {
 };
 
 struct ParsedFileName {
-    std::string name;          // Big5; never empty ("無歌名")
-    std::string singer;        // Big5, several singers separated by spaces; never empty ("佚名")
+    std::string name;    // Big5; never empty ("無歌名")
+    std::string singer;  // Big5, several singers separated by spaces; never empty ("佚名")
     int singerClass = 5;
     int songClass = 5;
     bool recognised = false;  // the singer is known (some formats: always true)
@@ -40,8 +40,7 @@ struct ParsedFileName {
 
 // The Big5 text of path with every "/" turned into "\". A path that Big5 cannot hold is
 // reported (NotBig5Message) and gives nothing.
-std::optional<std::string> WindowsFormOfPath(const std::filesystem::path& path,
-                                             Prompts& prompts);
+std::optional<std::string> WindowsFormOfPath(const std::filesystem::path& path, Prompts& prompts);
 
 // Parses the Windows-form path of a media file under settings.songNameFormat (an unknown code
 // is read as format 0). Known singers are those of the picker and the singer database.

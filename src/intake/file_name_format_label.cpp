@@ -32,8 +32,8 @@ std::string CustomFoldersLabel(const std::array<int, 8>& selfDefine) {
 
 // The custom file form: the pieces in order, joined by "_", then ".xxx".
 std::string CustomFileLabel(const std::array<int, 8>& selfDefine) {
-    static constexpr std::array<Txt, 4> kPieces = {
-        Txt::FormPieceLanguage, Txt::FormPieceGender, Txt::FormPieceSinger, Txt::FormPieceName};
+    static constexpr std::array<Txt, 4> kPieces = {Txt::FormPieceLanguage, Txt::FormPieceGender,
+                                                   Txt::FormPieceSinger, Txt::FormPieceName};
     std::string label;
     for (std::size_t i = 4; i < 8; ++i) {
         const int kind = selfDefine[i];
@@ -63,17 +63,31 @@ FileNameFormatLabel DescribeFileNameFormat(const Settings& settings) {
             break;
     }
     switch (settings.songNameFormat) {
-        case kFormatOriginal2: label.format = T(Txt::FormatOriginal2); break;
+        case kFormatOriginal2:
+            label.format = T(Txt::FormatOriginal2);
+            break;
         case kFormatNameSingerClassLanguage:
             label.format = T(Txt::FormatNameSingerClassLanguage);
             break;
-        case kFormatLanguageClassFolders: label.format = T(Txt::FormatLanguageClassFolders); break;
-        case kFormatClassLanguageFolders: label.format = T(Txt::FormatClassLanguageFolders); break;
+        case kFormatLanguageClassFolders:
+            label.format = T(Txt::FormatLanguageClassFolders);
+            break;
+        case kFormatClassLanguageFolders:
+            label.format = T(Txt::FormatClassLanguageFolders);
+            break;
         case kFormatSingerFoldersFiles:
-        case kFormatSingerFoldersFolder: label.format = T(Txt::FormatSingerFolders); break;
-        case kFormatCustomFolders: label.format = CustomFoldersLabel(settings.selfDefine); break;
-        case kFormatCustomFile: label.format = CustomFileLabel(settings.selfDefine); break;
-        default: label.format = T(Txt::FormatOriginal1); break;
+        case kFormatSingerFoldersFolder:
+            label.format = T(Txt::FormatSingerFolders);
+            break;
+        case kFormatCustomFolders:
+            label.format = CustomFoldersLabel(settings.selfDefine);
+            break;
+        case kFormatCustomFile:
+            label.format = CustomFileLabel(settings.selfDefine);
+            break;
+        default:
+            label.format = T(Txt::FormatOriginal1);
+            break;
     }
     return label;
 }

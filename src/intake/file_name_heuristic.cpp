@@ -181,8 +181,7 @@ std::string CleanFileName(std::string_view fileName, bool removeBrackets) {
 
 ParsedFileName ParseCleanedFileName(std::string_view cleaned, const SingerPicker& picker,
                                     const SingerDatabase& database) {
-    const KnownSinger known =
-        FindKnownSinger(cleaned, picker, database, kOtherClass, kOtherClass);
+    const KnownSinger known = FindKnownSinger(cleaned, picker, database, kOtherClass, kOtherClass);
     if (known.singer.empty()) return WithoutKnownSinger(cleaned);
 
     ParsedFileName r;

@@ -80,9 +80,17 @@ int SingerClassOfKeywords(std::string_view piece) {
 }
 
 int SongClassOfKeywords(std::string_view piece) {
-    static const std::vector<Keyword> keywords =
-        Keywords({{"國", 1}, {"台", 2}, {"臺", 2}, {"粵", 3}, {"廣東", 3}, {"英", 4}, {"日", 6},
-                  {"客", 7}, {"越", 8}, {"兒", 9}, {"童", 9}});
+    static const std::vector<Keyword> keywords = Keywords({{"國", 1},
+                                                           {"台", 2},
+                                                           {"臺", 2},
+                                                           {"粵", 3},
+                                                           {"廣東", 3},
+                                                           {"英", 4},
+                                                           {"日", 6},
+                                                           {"客", 7},
+                                                           {"越", 8},
+                                                           {"兒", 9},
+                                                           {"童", 9}});
     return ClassOfKeywords(piece, keywords);
 }
 

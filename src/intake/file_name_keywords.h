@@ -36,8 +36,8 @@ FoundWord FindFirstOf(std::string_view text, std::span<const std::string> words)
 // SingerClass of a piece of a file name or folder name: 對 6, 男 1, 女 2, 團 3, 外 4, tested in
 // that order so that the first keyword found decides ("男女對唱" is 6); 5 when none occurs.
 int SingerClassOfKeywords(std::string_view piece);
-// SongClass of a piece: 國 1, 台 or 臺 2, 粵 or 廣東 3, 英 4, 日 6, 客 7, 越 8, 兒 or 童 9, tested in
-// that order; 5 when none occurs.
+// SongClass of a piece: 國 1, 台 or 臺 2, 粵 or 廣東 3, 英 4, 日 6, 客 7, 越 8, 兒 or 童 9, tested
+// in that order; 5 when none occurs.
 int SongClassOfKeywords(std::string_view piece);
 
 }  // namespace songdisk

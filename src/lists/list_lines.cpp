@@ -7,7 +7,9 @@
 
 namespace songdisk {
 
-int PhoneticMethod(const Library& lib) { return lib.settings.pingYing; }
+int PhoneticMethod(const Library& lib) {
+    return lib.settings.pingYing;
+}
 
 int CellInteger(std::string_view cell) {
     long long v = 0;
@@ -20,7 +22,9 @@ std::string SingerName8(std::string_view singer) {
     return FixCutDoubleByte(FitField(FirstSinger(first8), 8));
 }
 
-std::string SingerKey(std::string_view singer) { return TrimRightBlanks(SingerName8(singer)); }
+std::string SingerKey(std::string_view singer) {
+    return TrimRightBlanks(SingerName8(singer));
+}
 
 std::string ListedSingerOf(const SongRow& song) {
     const int songClass = CellInteger(song[SongClass]);
@@ -28,7 +32,9 @@ std::string ListedSingerOf(const SongRow& song) {
     return FirstSinger(song[SingerName]);
 }
 
-std::string CodeText(int code) { return FitField(std::to_string(code), 4); }
+std::string CodeText(int code) {
+    return FitField(std::to_string(code), 4);
+}
 
 std::string SingerCodeOf(const ListState& lists, std::string_view singer) {
     const SingerEntry* entry = lists.singers.Find(SingerKey(singer));
@@ -46,7 +52,9 @@ std::string SlistLine(const SongRow& song) {
     return line;
 }
 
-std::string SlistLine(const Library& lib, std::size_t row) { return SlistLine(lib.allSong[row]); }
+std::string SlistLine(const Library& lib, std::size_t row) {
+    return SlistLine(lib.allSong[row]);
+}
 
 std::string SingerCodeLine(const ListState& lists, const SongRow& song) {
     return FitField(SingerCodeOf(lists, ListedSingerOf(song)), 4);
@@ -69,7 +77,9 @@ std::string LanguageWordGroupLine(const SongRow& song) {
     return LanguageLine(song) + WordGroupLine(song);
 }
 
-std::string NumberLine(const SongRow& song) { return FitField(song[SongNumber], 5); }
+std::string NumberLine(const SongRow& song) {
+    return FitField(song[SongNumber], 5);
+}
 
 std::string PhoneticLine(std::string_view pingYing, int method) {
     std::string line = FitField(pingYing, 10);

@@ -15,8 +15,8 @@ class Library;
 struct ListState;
 
 // The mark columns behind M51.txt .. M55.txt, in that order.
-inline constexpr std::array<int, 5> kMarkColumns = {NewMark, PopularMark, FavouriteMark,
-                                                    OldiesMark, ClassicMark};
+inline constexpr std::array<int, 5> kMarkColumns = {NewMark, PopularMark, FavouriteMark, OldiesMark,
+                                                    ClassicMark};
 
 // The phonetic method of the setting PingYing: 0 zhuyin, 1 QJ pinyin, 2 Hanyu pinyin.
 int PhoneticMethod(const Library& lib);
@@ -41,12 +41,12 @@ std::string SingerCodeOf(const ListState& lists, std::string_view singer);
 std::string SlistLine(const SongRow& song);
 std::string SlistLine(const Library& lib, std::size_t row);
 std::string SingerCodeLine(const ListState& lists, const SongRow& song);  // M1
-std::string LanguageLine(const SongRow& song);                           // M2
-std::string WordGroupLine(const SongRow& song);                          // M3
-std::string LanguageWordGroupLine(const SongRow& song);                  // 3M2
-std::string NumberLine(const SongRow& song);                             // M4
-std::string PhoneticLine(std::string_view pingYing, int method);         // M5 / 3M51
-std::string MarkLine(const SongRow& song, int x);                        // M5x, x = 1..5
+std::string LanguageLine(const SongRow& song);                            // M2
+std::string WordGroupLine(const SongRow& song);                           // M3
+std::string LanguageWordGroupLine(const SongRow& song);                   // 3M2
+std::string NumberLine(const SongRow& song);                              // M4
+std::string PhoneticLine(std::string_view pingYing, int method);          // M5 / 3M51
+std::string MarkLine(const SongRow& song, int x);                         // M5x, x = 1..5
 // The 7-byte record of 3M3.txt for a row, from the M51..M55 lists.
 std::string MarkRecord(const ListState& lists, std::size_t row);
 // The record that ends 3M3.txt.

@@ -117,6 +117,8 @@ bool RebuildLists(Library& lib, Prompts& prompts) {
     return loaded;
 }
 
-bool AutolistEmpty(const Library& lib) { return lib.lists.autolist.empty(); }
+bool AutolistEmpty(const Library& lib) {
+    return lib.lists.autolist.empty();
+}
 
 }  // namespace songdisk

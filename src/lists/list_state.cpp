@@ -10,6 +10,8 @@ void ListState::Clear() {
     singers.Clear();
 }
 
-std::size_t SingerEntryCount(const Library& lib) { return lib.lists.singers.size(); }
+std::size_t SingerEntryCount(const Library& lib) {
+    return lib.lists.singers.size();
+}
 
 }  // namespace songdisk

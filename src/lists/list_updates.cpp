@@ -27,8 +27,7 @@ bool WriteLine(Library& lib, Prompts& prompts, std::string_view name, std::strin
 // The line to the first file and, when that worked, to the second.
 bool WritePair(Library& lib, Prompts& prompts, std::string_view first, std::string_view second,
                std::string_view line, std::size_t row) {
-    return WriteLine(lib, prompts, first, line, row) &&
-           WriteLine(lib, prompts, second, line, row);
+    return WriteLine(lib, prompts, first, line, row) && WriteLine(lib, prompts, second, line, row);
 }
 
 }  // namespace

@@ -11,7 +11,9 @@ namespace songdisk {
 
 namespace {
 
-bool Suspended(const Library& lib) { return lib.catalogue.flags.writesSuspended; }
+bool Suspended(const Library& lib) {
+    return lib.catalogue.flags.writesSuspended;
+}
 
 // Writes data at offset (creating the file when missing) and cuts the file just after it.
 bool WriteAndCut(const std::filesystem::path& path, std::uint64_t offset, std::string_view data) {
@@ -36,8 +38,7 @@ bool AppendListLine(const Library& lib, const std::filesystem::path& path, std::
 }
 
 bool RewriteListFrom(const Library& lib, const std::filesystem::path& path,
-                     const std::vector<std::string>& list, bool withTerminator,
-                     std::size_t first) {
+                     const std::vector<std::string>& list, bool withTerminator, std::size_t first) {
     if (Suspended(lib) || list.empty()) return true;
     const std::size_t lineLength = list.front().size() + 2;
     std::string data;
@@ -50,8 +51,8 @@ bool RewriteListFrom(const Library& lib, const std::filesystem::path& path,
     return WriteAndCut(path, static_cast<std::uint64_t>(first) * lineLength, data);
 }
 
-bool TruncateListAt(const Library& lib, const std::filesystem::path& path,
-                    std::size_t lineLength, bool withTerminator, std::size_t index) {
+bool TruncateListAt(const Library& lib, const std::filesystem::path& path, std::size_t lineLength,
+                    bool withTerminator, std::size_t index) {
     if (Suspended(lib)) return true;
     return WriteAndCut(path, static_cast<std::uint64_t>(index) * (lineLength + 2),
                        withTerminator ? kTerminatorLine : std::string_view());
@@ -78,7 +79,16 @@ bool SaveListFile(const std::filesystem::path& path, const std::vector<std::stri
         data += "\r\n";
     }
     data += kTerminatorLine;
-    return WriteFileAtomic(path, data);
+    // Written beside the file and renamed over it, so that a failure leaves the old file whole.
+    // Not flushed to the disk first: the lists are derived data, rebuilt at every start-up.
+    auto temp = path;
+    temp += ".tmp";
+    RemoveFile(temp);
+    if (!AppendToFile(temp, data) || !RenameFile(temp, path)) {
+        RemoveFile(temp);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace songdisk

@@ -24,12 +24,11 @@ bool AppendListLine(const Library& lib, const std::filesystem::path& path, std::
 // Rewrites the file from line `first` on with the list's lines (and the terminator), and cuts
 // it there. An empty list writes nothing.
 bool RewriteListFrom(const Library& lib, const std::filesystem::path& path,
-                     const std::vector<std::string>& list, bool withTerminator,
-                     std::size_t first);
+                     const std::vector<std::string>& list, bool withTerminator, std::size_t first);
 // Cuts the file after `index` lines of lineLength bytes (plus CR LF), writing the terminator
 // there first when asked.
-bool TruncateListAt(const Library& lib, const std::filesystem::path& path,
-                    std::size_t lineLength, bool withTerminator, std::size_t index);
+bool TruncateListAt(const Library& lib, const std::filesystem::path& path, std::size_t lineLength,
+                    bool withTerminator, std::size_t index);
 // Rewrites 3M3.txt from the record of row `first` on, ending it with the terminator record.
 bool Rewrite3M3From(const Library& lib, std::size_t first);
 

@@ -17,7 +17,7 @@ class LocaleCollator;
 // What the singer order looks at, computed once per entry (and again when its priority
 // changes), so that placing a singer among thousands stays cheap.
 struct SingerOrderKey {
-    std::string priority;      // without blanks; empty for none
+    std::string priority;  // without blanks; empty for none
     long long priorityValue = 0;
     std::size_t keyLength = 0;  // bytes
     int strokes = 0;            // StrokeCount of the key

@@ -19,15 +19,14 @@ namespace {
 
 constexpr std::size_t kCodeOffset = 9;  // the code's place in both singer lines
 
-bool WriteSingerLine(Library& lib, Prompts& prompts, std::string_view name,
-                     std::string_view line, std::size_t index) {
+bool WriteSingerLine(Library& lib, Prompts& prompts, std::string_view name, std::string_view line,
+                     std::size_t index) {
     return WriteStringToFile(lib.catalogue.flags, prompts, ListPath(lib, name), line, index);
 }
 
 // Both singer files from entry `first` on, with the terminator.
 void RewriteSingerFilesFrom(Library& lib, std::size_t first) {
-    RewriteListFrom(lib, ListPath(lib, listfile::kSingers), lib.lists.singers.Lines(), true,
-                    first);
+    RewriteListFrom(lib, ListPath(lib, listfile::kSingers), lib.lists.singers.Lines(), true, first);
     RewriteListFrom(lib, ListPath(lib, listfile::kSingers3), lib.lists.singers.Lines3(), true,
                     first);
 }
@@ -36,8 +35,7 @@ void RewriteSingerFilesFrom(Library& lib, std::size_t first) {
 void WriteM1Line(Library& lib, Prompts& prompts, std::size_t row) {
     const std::string& line = lib.lists.m1[row];
     if (WriteStringToFile(lib.catalogue.flags, prompts, ListPath(lib, listfile::kM1), line, row))
-        WriteStringToFile(lib.catalogue.flags, prompts, ListPath(lib, listfile::kM1_3), line,
-                          row);
+        WriteStringToFile(lib.catalogue.flags, prompts, ListPath(lib, listfile::kM1_3), line, row);
 }
 
 void SetCode(SingerEntry& entry, int code) {
@@ -199,8 +197,7 @@ void SetSingerPriority(Library& lib, Prompts& prompts, std::string_view singer,
     SongTable& songs = lib.allSong;
     const std::string lowerSinger = LowerBig5(singer);
     std::size_t first = 0;
-    while (first < songs.size() && LowerBig5(songs.Cell(first, SingerName)) != lowerSinger)
-        ++first;
+    while (first < songs.size() && LowerBig5(songs.Cell(first, SingerName)) != lowerSinger) ++first;
     if (first >= songs.size()) return;
     const auto& m1 = lib.lists.m1;
     const std::string code = first < m1.size() ? m1[first] : std::string();

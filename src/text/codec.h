@@ -8,9 +8,10 @@
 
 namespace songdisk {
 
-// Decodes Big5 bytes to UTF-8. Code page 950 decides every code it maps; the codes it leaves
-// out that Big5-HKSCS knows (among them the kana rows C6A1-C8FE) are taken from HKSCS. A code
-// that neither maps, and a lone 0x80 or 0xFF, becomes U+FFFD.
+// Decodes Big5 bytes to UTF-8. Code page 950 decides every code, its user-defined areas going
+// to private-use characters, except the kana rows C6A1-C8FE, where it has only private-use
+// placeholders and Big5-HKSCS gives the real characters. A code that does not map, and a lone
+// 0x80 or 0xFF, becomes U+FFFD.
 std::string Utf8FromBig5(std::string_view big5);
 
 struct Big5Result {
@@ -20,7 +21,7 @@ struct Big5Result {
     bool ok = false;
 };
 
-// Encodes UTF-8 into code page 950 plus the rows C6A1-C8FE and F9D6-F9FE. Text holding a
+// Encodes UTF-8 into code page 950 (which holds F9D6-F9FE) plus the kana rows. Text holding a
 // character outside that set, or invalid UTF-8, is refused whole: ok is false and badChar
 // names the offending character.
 Big5Result Big5FromUtf8(std::string_view utf8);

@@ -32,8 +32,7 @@ std::ostream& operator<<(std::ostream& os, const Parsed& p) {
 }
 
 Parsed InUtf8(const ParsedFileName& r) {
-    return {Utf8FromBig5(r.name), Utf8FromBig5(r.singer), r.singerClass, r.songClass,
-            r.recognised};
+    return {Utf8FromBig5(r.name), Utf8FromBig5(r.singer), r.singerClass, r.songClass, r.recognised};
 }
 
 // Known singers: 張三 (Mandarin, male), 王五 (Taiwanese, female), Amy (English, foreign).
@@ -41,7 +40,9 @@ class FileNameFormatTest : public testing::Test {
 protected:
     FileNameFormatTest() {
         for (const auto& [name, language, singerClass] :
-             {std::array<const char*, 3>{"張三", "1", "1"}, {"王五", "2", "2"}, {"Amy", "4", "4"}}) {
+             {std::array<const char*, 3>{"張三", "1", "1"},
+              {"王五", "2", "2"},
+              {"Amy", "4", "4"}}) {
             database.names.push_back(Big5Literal(name));
             database.languages.push_back(language);
             database.classes.push_back(singerClass);
@@ -50,8 +51,8 @@ protected:
     }
 
     Parsed Parse(const std::string& utf8Path) {
-        return InUtf8(ParseMediaFileName(Big5Literal(utf8Path), settings, picker, database,
-                                         prompts));
+        return InUtf8(
+            ParseMediaFileName(Big5Literal(utf8Path), settings, picker, database, prompts));
     }
 
     SingerDatabase database;
@@ -147,8 +148,8 @@ TEST_F(FileNameFormatTest, CustomFolderForm) {
     settings.songNameFormat = kFormatCustomFolders;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        settings.selfDefine = {c.selfDefine[0], c.selfDefine[1], c.selfDefine[2],
-                               c.selfDefine[3], -1, -1, -1, -1};
+        settings.selfDefine = {
+            c.selfDefine[0], c.selfDefine[1], c.selfDefine[2], c.selfDefine[3], -1, -1, -1, -1};
         EXPECT_EQ(Parse(c.path), c.want);
     }
     EXPECT_TRUE(prompts.entries.empty());
@@ -158,8 +159,9 @@ TEST_F(FileNameFormatTest, CustomFolderFormWithoutFilePartIsAnError) {
     settings.songNameFormat = kFormatCustomFolders;
     settings.selfDefine = {1, 2, 3, -1, -1, -1, -1, -1};
     EXPECT_EQ(Parse("D:\\國語\\男\\張三\\春風.mpg"), (Parsed{"無歌名", "佚名", 5, 5, false}));
-    EXPECT_EQ(prompts.entries, (std::vector<ScriptedPrompts::Entry>{
-                                   {ScriptedPrompts::Kind::Error, Big5Literal("自訂資料夾形式有誤!")}}));
+    EXPECT_EQ(prompts.entries,
+              (std::vector<ScriptedPrompts::Entry>{
+                  {ScriptedPrompts::Kind::Error, Big5Literal("自訂資料夾形式有誤!")}}));
 }
 
 TEST_F(FileNameFormatTest, CustomFileForm) {
@@ -206,7 +208,7 @@ TEST(FileNameCleanUp, PrefixesMarkersUnderscoresAndBrackets) {
         {"x_vR_y_vL_z", "x_y_z", "x_y_z"},
         {"瑞影x揚聲y瑞影", "xy瑞影", "xy瑞影"},
         {"a___b__", "a_b_", "a_b_"},
-        {"北_x", "北_x", "北_x"},  // 北 ends in byte '_': no run of "_"
+        {"北_x", "北_x", "北_x"},    // 北 ends in byte '_': no run of "_"
         {"(01)_x", "_x", "(01)_x"},  // no number before "_"
     };
     for (const Case& c : cases) {
@@ -222,11 +224,26 @@ TEST(FileNameKeywords, FirstKeywordInTableOrderDecides) {
         int singerClass, songClass;
     };
     const Case cases[] = {
-        {"男女對唱", 6, 5}, {"男", 1, 5},       {"女歌手", 2, 5},   {"團體", 3, 5},
-        {"外語", 4, 5},     {"其他", 5, 5},     {"", 5, 5},         {"國語", 5, 1},
-        {"台語", 5, 2},     {"臺語", 5, 2},     {"粵語", 5, 3},     {"廣東歌", 5, 3},
-        {"英文", 5, 4},     {"日本", 5, 6},     {"客家", 5, 7},     {"越南", 5, 8},
-        {"兒歌", 5, 9},     {"童謠", 5, 9},     {"台國語", 5, 1},   {"英日", 5, 4},
+        {"男女對唱", 6, 5},
+        {"男", 1, 5},
+        {"女歌手", 2, 5},
+        {"團體", 3, 5},
+        {"外語", 4, 5},
+        {"其他", 5, 5},
+        {"", 5, 5},
+        {"國語", 5, 1},
+        {"台語", 5, 2},
+        {"臺語", 5, 2},
+        {"粵語", 5, 3},
+        {"廣東歌", 5, 3},
+        {"英文", 5, 4},
+        {"日本", 5, 6},
+        {"客家", 5, 7},
+        {"越南", 5, 8},
+        {"兒歌", 5, 9},
+        {"童謠", 5, 9},
+        {"台國語", 5, 1},
+        {"英日", 5, 4},
         {"男童", 1, 9},
         // 尹k is A4 A8 6B: the bytes of 男 (A8 6B) from a trail byte on are no keyword.
         {"尹k", 5, 5},
@@ -254,11 +271,15 @@ TEST(FileNameFormatLabel, KindAndFormatLines) {
         {3, none, "檔名判斷格式: 資料夾形式(選檔案)", "性別/語言/歌名_歌手名稱&&歌手名稱.xxx"},
         {4, none, "檔名判斷格式: 資料夾形式(選檔案)", "語言/性別/歌手名稱/歌名.xxx"},
         {5, none, "檔名判斷格式: 資料夾形式(選資料夾)", "語言/性別/歌手名稱/歌名.xxx"},
-        {6, {1, 0, 3, 3, -1, -1, -1, -1}, "檔名判斷格式: 資料夾形式(選資料夾)",
+        {6,
+         {1, 0, 3, 3, -1, -1, -1, -1},
+         "檔名判斷格式: 資料夾形式(選資料夾)",
          "語言/歌手名稱/歌名_歌手.xxx"},
         {6, {2, -1, -1, 0, 4, 4, 4, 4}, "檔名判斷格式: 資料夾形式(選資料夾)", "歌手種類/歌名.xxx"},
         {6, {0, 0, 0, 2, -1, -1, -1, -1}, "檔名判斷格式: 資料夾形式(選資料夾)", "歌手-歌名.xxx"},
-        {6, {3, 0, 0, 1, -1, -1, -1, -1}, "檔名判斷格式: 資料夾形式(選資料夾)",
+        {6,
+         {3, 0, 0, 1, -1, -1, -1, -1},
+         "檔名判斷格式: 資料夾形式(選資料夾)",
          "歌手名稱/歌手_歌名.xxx"},
         {6, {0, 0, 0, 4, -1, -1, -1, -1}, "檔名判斷格式: 資料夾形式(選資料夾)", "歌名-歌手.xxx"},
         {7, {1, 1, 1, 1, 4, 0, 3, 1}, "檔名判斷格式: 檔案形式", "歌名_歌手名稱_語言.xxx"},

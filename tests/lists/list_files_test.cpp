@@ -9,7 +9,9 @@
 namespace songdisk::test {
 namespace {
 
-std::string B(std::string_view utf8) { return Big5Literal(utf8); }
+std::string B(std::string_view utf8) {
+    return Big5Literal(utf8);
+}
 
 TEST(ListFiles, ThreeSongsGiveEveryLineLayout) {
     ListLibrary t;
@@ -48,8 +50,8 @@ TEST(ListFiles, ThreeSongsGiveEveryLineLayout) {
 
     // The start-up rebuild of the same catalogue writes the same files.
     auto fresh = t.Rebuild();
-    for (auto name : {"slist.txt", "M1.txt", "3M2.txt", "Singerlist.txt", "3Singerlist.txt",
-                      "3M3.txt"})
+    for (auto name :
+         {"slist.txt", "M1.txt", "3M2.txt", "Singerlist.txt", "3Singerlist.txt", "3M3.txt"})
         EXPECT_EQ(fresh->File(name), t.File(name)) << name;
     EXPECT_TRUE(t.prompts().entries.empty());
 }
@@ -170,10 +172,9 @@ TEST(ListMessages, WrongListNumbersAndLostCodes) {
     lib.lists.m1 = {"    ", "    "};
     RemoveSongFromSingerLists(lib, t.prompts(), "x", 1);
     EXPECT_EQ(t.prompts().TextsOf(ScriptedPrompts::Kind::Error),
-              (std::vector<std::string>{"Integer X in UpdateAndSaveMX Error!",
-                                        "Integer X in UpdateAndSaveMX Error!",
-                                        "Integer X in UpdateAndSaveM5X Error!",
-                                        "Error: tmpint=-1"}));
+              (std::vector<std::string>{
+                  "Integer X in UpdateAndSaveMX Error!", "Integer X in UpdateAndSaveMX Error!",
+                  "Integer X in UpdateAndSaveM5X Error!", "Error: tmpint=-1"}));
     EXPECT_EQ(t.File("M1.txt"), ListFileOf({"2001", "2001"}));
 }
 

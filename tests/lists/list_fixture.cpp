@@ -65,7 +65,9 @@ std::string ListLibrary::Rebuilt::File(std::string_view name) const {
     return FileOrMissing(lib->ListDirectory() / std::string(name));
 }
 
-void ListLibrary::Add(const SongRecord& song) { AddSong(*lib_, prompts_, song); }
+void ListLibrary::Add(const SongRecord& song) {
+    AddSong(*lib_, prompts_, song);
+}
 
 int ListLibrary::Update(std::string_view number, int column, std::string_view value) {
     const int row = UpdateInAllSong(*lib_, prompts_, number, column, value);

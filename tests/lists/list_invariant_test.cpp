@@ -10,36 +10,32 @@
 #include "lists/list_fixture.h"
 #include "lists/list_lines.h"
 #include "lists/list_ops.h"
+#include "text/big5.h"
 #include "text/codec.h"
 #include "text/lines.h"
 
 namespace songdisk::test {
 namespace {
 
-std::string B(std::string_view utf8) { return Big5Literal(utf8); }
+std::string B(std::string_view utf8) {
+    return Big5Literal(utf8);
+}
 
 class RandomEdits {
 public:
     RandomEdits(ListLibrary& t, unsigned seed) : t_(t), rng_(seed) {
-        for (const char* s :
-             {"周杰倫", "王菲", "林俊傑", "Adele", "ADELE", "adele  Sam", "周杰倫&王菲",
-              "一二三四五", "一二三四六", "ab", "一", "張學友(Live)", "", "鄧麗君", "五月天",
-              "Beyond", "那英　王菲", "王菲+那英"})
+        for (const char* s : {"周杰倫", "王菲", "林俊傑", "Adele", "ADELE", "adele  Sam",
+                              "周杰倫&王菲", "一二三四五", "一二三四六", "ab", "一", "張學友(Live)",
+                              "", "鄧麗君", "五月天", "Beyond", "那英　王菲", "王菲+那英"})
             singers_.push_back(B(s));
-        for (const char* s : {"a", "月亮代表我的心", "Hello World", "A一二三四五六七八九十",
-                              "吻別", "Let It Go", "客家山歌"})
+        for (const char* s : {"a", "月亮代表我的心", "Hello World", "A一二三四五六七八九十", "吻別",
+                              "Let It Go", "客家山歌"})
             names_.push_back(B(s));
     }
 
     void Step() {
         const int kind = Pick(100);
-        if (getenv("EVERY")) {
-            auto& songs = t_.lib().allSong;
-            for (std::size_t r = 0; r < songs.size(); ++r)
-                printf("  %zu %s %s %s %s\n", r, Utf8FromBig5(songs.Cell(r, SingerName)).c_str(),
-                       songs.Cell(r, SongClass).c_str(), songs.Cell(r, SingerClass).c_str(),
-                       t_.lib().lists.m1[r].c_str());
-        }
+
         if (kind < 30 || t_.lib().allSong.empty()) return AddSong();
         const auto row = static_cast<std::size_t>(Pick(static_cast<int>(t_.lib().allSong.size())));
         if (kind < 85) return UpdateCell(row);
@@ -69,15 +65,24 @@ private:
 
     std::string ValueFor(int column) {
         switch (column) {
-            case SongName: return PickOf(names_);
-            case PingYing: return Letters();
-            case NameWords: return Digit(1, 11);
-            case SingerName: return PickOf(singers_);
-            case SingerPriority: return Priority();
-            case SingerClass: return Digit(1, 6);
-            case SongClass: return Digit(1, 9);
-            case Strokes: return Digit(0, 30);
-            default: return Mark();
+            case SongName:
+                return PickOf(names_);
+            case PingYing:
+                return Letters();
+            case NameWords:
+                return Digit(1, 11);
+            case SingerName:
+                return PickOf(singers_);
+            case SingerPriority:
+                return Priority();
+            case SingerClass:
+                return Digit(1, 6);
+            case SongClass:
+                return Digit(1, 9);
+            case Strokes:
+                return Digit(0, 30);
+            default:
+                return Mark();
         }
     }
 
@@ -85,23 +90,22 @@ private:
         const auto& songs = t_.lib().allSong;
         SongRecord s = Song(NextSongNumber(songs.empty() ? "" : songs.Cell(songs.size() - 1, 0)),
                             PickOf(names_), PickOf(singers_));
-        for (int c : {PingYing, NameWords, SingerPriority, SingerClass, SongClass, Strokes,
-                      NewMark, PopularMark, FavouriteMark, OldiesMark, ClassicMark, SelectMark})
+        for (int c : {PingYing, NameWords, SingerPriority, SingerClass, SongClass, Strokes, NewMark,
+                      PopularMark, FavouriteMark, OldiesMark, ClassicMark, SelectMark})
             s[static_cast<std::size_t>(c)] = ValueFor(c);
         t_.Add(s);
     }
 
     void UpdateCell(std::size_t row) {
-        static const int columns[] = {SongName,    PingYing,      NameWords,   SingerName,
-                                      SingerPriority, SingerClass, SongClass,  Strokes,
-                                      NewMark,     PopularMark,   FavouriteMark, OldiesMark,
-                                      ClassicMark, SelectMark};
+        static const int columns[] = {SongName,       PingYing,    NameWords,     SingerName,
+                                      SingerPriority, SingerClass, SongClass,     Strokes,
+                                      NewMark,        PopularMark, FavouriteMark, OldiesMark,
+                                      ClassicMark,    SelectMark};
         const int column = columns[Pick(static_cast<int>(std::size(columns)))];
         auto& songs = t_.lib().allSong;
         const int oldClass = CellInteger(songs.Cell(row, SongClass));
         const std::string number = songs.Cell(row, SongNumber);
         const std::string v = ValueFor(column);
-        if (getenv("EVERY")) printf("update %zu col %d -> %s\n", row, column, Utf8FromBig5(v).c_str());
         ASSERT_EQ(t_.Update(number, column, v), static_cast<int>(row));
         const int newClass = CellInteger(songs.Cell(row, SongClass));
         if (column == SongName || column == SingerName) staleSlist_.erase(row);
@@ -123,12 +127,13 @@ private:
     std::set<std::size_t> staleSlist_;
 };
 
-// The key of the singer entry each M1 line points to, by the library's own singer file.
+// The key of the singer entry each M1 line points to, by the library's own singer file. Which
+// spelling of a name the entry keeps depends on the song that made it, so case is ignored.
 std::vector<std::string> SingerOfEachSong(const std::string& m1File,
                                           const std::string& singerFile) {
     std::map<std::string, std::string> keyOfCode;
     for (const std::string& line : SplitLines(singerFile))
-        if (line.size() > 13) keyOfCode[line.substr(9, 4)] = line.substr(0, 8);
+        if (line.size() > 13) keyOfCode[line.substr(9, 4)] = LowerBig5(line.substr(0, 8));
     std::vector<std::string> out;
     for (const std::string& line : SplitLines(m1File)) {
         auto it = keyOfCode.find(line);
@@ -147,9 +152,9 @@ void ExpectSameAsRebuild(ListLibrary& t, const std::set<std::size_t>& staleSlist
     for (std::size_t row = 0; row < kept.allSong.size(); ++row)
         ASSERT_EQ(kept.allSong.Record(row), rebuilt.allSong.Record(row)) << "row " << row;
 
-    for (auto name : {"M2.txt", "3M2.txt", "M3.txt", "M4.txt", "3M4.txt", "M5.txt", "3M5.txt",
-                      "3M51.txt", "M51.txt", "M52.txt", "M53.txt", "M54.txt", "M55.txt",
-                      "3M3.txt", "autolist.txt"})
+    for (auto name :
+         {"M2.txt", "3M2.txt", "M3.txt", "M4.txt", "3M4.txt", "M5.txt", "3M5.txt", "3M51.txt",
+          "M51.txt", "M52.txt", "M53.txt", "M54.txt", "M55.txt", "3M3.txt", "autolist.txt"})
         EXPECT_EQ(t.File(name), fresh->File(name)) << name;
 
     for (auto name : {"slist.txt", "3Slist.txt"}) {
@@ -170,11 +175,11 @@ void ExpectSameAsRebuild(ListLibrary& t, const std::set<std::size_t>& staleSlist
     std::map<std::string, int> keptCounts, freshCounts;
     std::set<int> codes;
     for (std::size_t i = 0; i < kept.lists.singers.size(); ++i) {
-        keptCounts[kept.lists.singers[i].key] = kept.lists.singers[i].songs;
+        keptCounts[LowerBig5(kept.lists.singers[i].key)] = kept.lists.singers[i].songs;
         codes.insert(kept.lists.singers[i].code);
     }
     for (std::size_t i = 0; i < rebuilt.lists.singers.size(); ++i)
-        freshCounts[rebuilt.lists.singers[i].key] = rebuilt.lists.singers[i].songs;
+        freshCounts[LowerBig5(rebuilt.lists.singers[i].key)] = rebuilt.lists.singers[i].songs;
     EXPECT_EQ(keptCounts, freshCounts);
     ASSERT_FALSE(codes.empty());
     EXPECT_EQ(*codes.begin(), 2001);
@@ -195,7 +200,7 @@ TEST_P(ListInvariant, IncrementalFilesEqualARebuild) {
     RandomEdits edits(t, seed);
     for (int step = 1; step <= 240; ++step) {
         edits.Step();
-        if (getenv("EVERY") || step % 80 == 0) {
+        if (step % 80 == 0) {
             SCOPED_TRACE("seed " + std::to_string(seed) + " step " + std::to_string(step));
             ExpectSameAsRebuild(t, edits.staleSlistRows());
         }

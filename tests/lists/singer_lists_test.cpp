@@ -9,7 +9,9 @@
 namespace songdisk::test {
 namespace {
 
-std::string B(std::string_view utf8) { return Big5Literal(utf8); }
+std::string B(std::string_view utf8) {
+    return Big5Literal(utf8);
+}
 
 TEST(SingerOrder, PriorityFirstThenShorterNames) {
     ListLibrary t;
@@ -38,8 +40,7 @@ TEST(SingerOrder, OneEntryPerName8LetterCaseIgnored) {
     t.Add(Song("00103", "c", B("一二三四五")));
     t.Add(Song("00104", "d", B("一二三四六")));
     t.Add(Song("00105", "e", B("一二三四(Live)")));
-    EXPECT_EQ(t.File("Singerlist.txt"),
-              ListFileOf({"Adele   ;2001;1;", B("一二三四;2002;1;")}));
+    EXPECT_EQ(t.File("Singerlist.txt"), ListFileOf({"Adele   ;2001;1;", B("一二三四;2002;1;")}));
     EXPECT_EQ(t.File("M1.txt"), ListFileOf({"2001", "2001", "2002", "2002", "2002"}));
     EXPECT_EQ(t.lib().lists.singers[1].songs, 3);
 }
@@ -73,15 +74,13 @@ protected:
 TEST_F(SingerRemoval, LastCodeGoesWithoutRenumbering) {
     t.Update("00103", SingerName, B("丁"));
     t.Update("00104", SingerName, B("丁"));
-    EXPECT_EQ(t.File("Singerlist.txt"),
-              ListFileOf({B("一      ;2001;1;"), B("丁      ;2002;1;")}));
+    EXPECT_EQ(t.File("Singerlist.txt"), ListFileOf({B("一      ;2001;1;"), B("丁      ;2002;1;")}));
     EXPECT_EQ(t.File("M1.txt"), ListFileOf({"2001", "2002", "2002", "2002"}));
 }
 
 TEST_F(SingerRemoval, HighestCodeTakesOverTheRemovedOne) {
     t.Update("00101", SingerName, B("丁"));
-    EXPECT_EQ(t.File("Singerlist.txt"),
-              ListFileOf({B("丁      ;2002;1;"), B("三      ;2001;1;")}));
+    EXPECT_EQ(t.File("Singerlist.txt"), ListFileOf({B("丁      ;2002;1;"), B("三      ;2001;1;")}));
     EXPECT_EQ(t.File("3Singerlist.txt"),
               ListFileOf({B("丁      ;2002;11;"), B("三      ;2001;11;")}));
     const std::string m1 = ListFileOf({"2002", "2002", "2001", "2001"});
@@ -96,8 +95,7 @@ TEST_F(SingerRemoval, RemainingEntryFollowsItsFirstSong) {
     t.Update("00101", SingerName, B("丁"));
     t.Update("00101", SingerClass, "2");
     t.Update("00101", SongClass, "2");
-    EXPECT_EQ(t.File("Singerlist.txt"),
-              ListFileOf({B("丁      ;2002;4;"), B("三      ;2001;1;")}));
+    EXPECT_EQ(t.File("Singerlist.txt"), ListFileOf({B("丁      ;2002;4;"), B("三      ;2001;1;")}));
     EXPECT_EQ(t.File("3Singerlist.txt"),
               ListFileOf({B("丁      ;2002;21;"), B("三      ;2001;11;")}));
 }
@@ -114,8 +112,7 @@ TEST_F(SingerRemoval, LostHighestCodeRenumbersEverything) {
     EXPECT_EQ(t.prompts().TextsOf(ScriptedPrompts::Kind::Error),
               std::vector<std::string>{"Error: changeidx=-1"});
     // Dense codes again, in table order, in both singer files and in every M1 line.
-    EXPECT_EQ(t.File("Singerlist.txt"),
-              ListFileOf({B("丁      ;2001;1;"), B("三      ;2002;1;")}));
+    EXPECT_EQ(t.File("Singerlist.txt"), ListFileOf({B("丁      ;2001;1;"), B("三      ;2002;1;")}));
     const std::string m1 = ListFileOf({"2001", "2001", "2002", "2002"});
     EXPECT_EQ(t.File("M1.txt"), m1);
     EXPECT_EQ(t.File("3M1.txt"), m1);
@@ -126,8 +123,7 @@ TEST(SingerClassSix, MovesToThePseudoSinger) {
     t.Add(Song("00101", "a", B("周杰倫")));
     t.Add(Song("00102", "b", B("周杰倫")));
     t.Update("00102", SongClass, "6");
-    EXPECT_EQ(t.File("Singerlist.txt"),
-              ListFileOf({B("日語    ;2002;5;"), B("周杰倫  ;2001;1;")}));
+    EXPECT_EQ(t.File("Singerlist.txt"), ListFileOf({B("日語    ;2002;5;"), B("周杰倫  ;2001;1;")}));
     EXPECT_EQ(t.File("3Singerlist.txt"),
               ListFileOf({B("日語    ;2002;51;"), B("周杰倫  ;2001;12;")}));
     EXPECT_EQ(t.File("M1.txt"), ListFileOf({"2001", "2002"}));
@@ -173,13 +169,8 @@ TEST(SplitDuet, PartsOfADuetField) {
         const char* first;
         const char* second;
     } cases[] = {
-        {"A & B", "A", "B"},
-        {"A+B&C", "A+B", "C"},
-        {"A+B", "A", "B"},
-        {"A B", "A", "B"},
-        {"A  B", "A", "B"},
-        {"Solo", "Solo", ""},
-        {"", "", ""},
+        {"A & B", "A", "B"}, {"A+B&C", "A+B", "C"}, {"A+B", "A", "B"}, {"A B", "A", "B"},
+        {"A  B", "A", "B"},  {"Solo", "Solo", ""},  {"", "", ""},
     };
     for (const Case& c : cases) {
         auto [first, second] = SplitDuet(c.field);

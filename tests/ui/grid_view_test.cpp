@@ -57,6 +57,11 @@ TEST(GridFilter, EachCriterionAndTheirCombination) {
         GridFilter filter;
         std::vector<int> rows;
     };
+    auto with = [](auto set) {
+        GridFilter f;
+        set(f);
+        return f;
+    };
     GridFilter search;
     search.searchText = "ABBA";  // matches the singer field in any letter case
     GridFilter number;
@@ -68,12 +73,12 @@ TEST(GridFilter, EachCriterionAndTheirCombination) {
     nothing.songClass = 9;
     const Case cases[] = {
         {GridFilter{}, {0, 1, 2, 3, 4}},
-        {GridFilter{.newOnly = true}, {0, 4}},
-        {GridFilter{.hideSpecialDeleted = true}, {0, 2, 3, 4}},
-        {GridFilter{.favourite = 2}, {3}},
-        {GridFilter{.selectedOnly = true}, {2}},
-        {GridFilter{.specialDeletedOnly = true}, {1}},
-        {GridFilter{.songClass = 5}, {2}},
+        {with([](GridFilter& f) { f.newOnly = true; }), {0, 4}},
+        {with([](GridFilter& f) { f.hideSpecialDeleted = true; }), {0, 2, 3, 4}},
+        {with([](GridFilter& f) { f.favourite = 2; }), {3}},
+        {with([](GridFilter& f) { f.selectedOnly = true; }), {2}},
+        {with([](GridFilter& f) { f.specialDeletedOnly = true; }), {1}},
+        {with([](GridFilter& f) { f.songClass = 5; }), {2}},
         {search, {0, 2}},
         {number, {4}},
         {combined, {4}},

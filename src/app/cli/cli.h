@@ -39,10 +39,18 @@ int CmdList(const Invocation& inv, Prompts& prompts);
 int CmdClose(const Invocation& inv, Prompts& prompts);
 int CmdSettings(const Invocation& inv, Prompts& prompts);
 int CmdSingers(const Invocation& inv, Prompts& prompts);
+// Editing songs as the grid does.
+int CmdSet(const Invocation& inv, Prompts& prompts);
+int CmdToggle(const Invocation& inv, Prompts& prompts);
+int CmdSelect(const Invocation& inv, Prompts& prompts);
 // Facts about a name.
 int CmdText(const Invocation& inv, Prompts& prompts);
 // The file-name parser's result for a path.
 int CmdParseName(const Invocation& inv, Prompts& prompts);
+// Adding songs, and the blank directories of a new library disk.
+int CmdAdd(const Invocation& inv, Prompts& prompts);
+int CmdAddBatch(const Invocation& inv, Prompts& prompts);
+int CmdMkdirs(const Invocation& inv, Prompts& prompts);
 
 // Prints UTF-8 of Big5 text to standard output.
 void PrintLine(const std::string& big5);

@@ -15,7 +15,8 @@ int Usage(const std::string& why) {
                  "error: %s\n"
                  "usage: songdisk-cli [--library DIR] [--yes | --no] [--format N] COMMAND "
                  "[ARGS...]\n"
-                 "commands: init, check, dump, open, list, close, settings, singers, text TEXT\n",
+                 "commands: init, check, dump, open, list, close, settings, singers, set, toggle,\n"
+                 "          select, parse-name, text\n",
                  why.c_str());
     return kUsage;
 }
@@ -49,6 +50,12 @@ const std::map<std::string, Handler>& Commands() {
         {"close", CmdClose},
         {"settings", CmdSettings},
         {"singers", CmdSingers},
+        {"set", CmdSet},
+        {"toggle", CmdToggle},
+        {"select", CmdSelect},
+        {"add", CmdAdd},
+        {"add-batch", CmdAddBatch},
+        {"mkdirs", CmdMkdirs},
     };
     return commands;
 }

@@ -7,6 +7,7 @@
 #include "lists/menu_defaults.h"
 #include "platform/files.h"
 #include "platform/prompts.h"
+#include "text/kana_tables.h"
 #include "text/texts.h"
 
 namespace songdisk {
@@ -32,6 +33,7 @@ bool OpenLibrary(Library& lib, Prompts& prompts, const StartupHooks& hooks) {
     lib.catalogue.flags.backupSuspended = true;
 
     lib.settings = LoadSettings(lib.Root() / kSettingsName);
+    lib.kana = BuildKanaTables(prompts);
     Run(hooks.serverProbe);
     Run(hooks.windowSetup);
     lib.startupSucceeded = true;

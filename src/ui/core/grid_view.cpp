@@ -180,6 +180,20 @@ std::string DisplayCell(const SongRow& row, int column) {
     }
 }
 
+const std::string& GridHeader(int column) {
+    static const std::string kNone;
+    if (column < 0 || column > 18) return kNone;
+    return T(static_cast<Txt>(static_cast<int>(Txt::Header0) + column));
+}
+
+int GridColumnOf(std::string_view headerOrNumber) {
+    long long n = 0;
+    if (ParseInteger(headerOrNumber, n)) return (n >= 0 && n <= 18) ? static_cast<int>(n) : -1;
+    for (int c = 0; c <= 18; ++c)
+        if (GridHeader(c) == headerOrNumber) return c;
+    return -1;
+}
+
 int SongClassOfShowOnlyItem(int item) {
     if (item == 9) return 5;
     if (item >= 5 && item <= 8) return item + 1;

@@ -1,0 +1,137 @@
+// The jukebox list files of a full disk: the start-up rebuild (every song through the lists in
+// memory, then every file saved whole) and single singer changes kept in step afterwards.
+#include <benchmark/benchmark.h>
+
+#include "bench_support.h"
+#include "catalogue/all_song.h"
+#include "catalogue/library.h"
+#include "lists/list_ops.h"
+#include "platform/clock.h"
+#include "text/codec.h"
+
+namespace songdisk {
+namespace {
+
+constexpr std::size_t kSongs = 79920;
+constexpr std::size_t kSingers = 8000;
+
+struct Disk {
+    std::filesystem::path dir;
+    std::vector<SongRecord> records = bench::MakeRecords(kSongs, kSingers);
+    explicit Disk(const std::string& name) : dir(bench::FreshDir(name)) {
+        bench::WriteLibrary(dir, records);
+    }
+    ~Disk() { std::filesystem::remove_all(dir); }
+};
+
+Disk& RebuildDisk() {
+    static Disk d("lists-rebuild");
+    return d;
+}
+
+// The start-up rebuild: AllSong filled with every list built in memory, every list file saved
+// whole, 3M3.txt written.
+void BM_ListsFullRebuild(benchmark::State& state) {
+    Disk& d = RebuildDisk();
+    ManualClock clock;
+    bench::QuietPrompts prompts;
+    std::size_t singers = 0;
+    for (auto _ : state) {
+        Library lib(d.dir, clock);
+        RebuildLists(lib, prompts);
+        singers = lib.lists.singers.size();
+    }
+    state.counters["singers"] = static_cast<double>(singers);
+}
+BENCHMARK(BM_ListsFullRebuild)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The same rebuild without saving: filling AllSong and the lists in memory.
+void BM_ListsBuildInMemory(benchmark::State& state) {
+    Disk& d = RebuildDisk();
+    ManualClock clock;
+    bench::QuietPrompts prompts;
+    for (auto _ : state) {
+        Library lib(d.dir, clock);
+        lib.catalogue.flags.writesSuspended = true;
+        LoadAllSong(lib, prompts);
+        benchmark::DoNotOptimize(lib.lists.singers.size());
+    }
+}
+BENCHMARK(BM_ListsBuildInMemory)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Saving every list file whole from memory.
+void BM_SaveAllLists(benchmark::State& state) {
+    Disk& d = RebuildDisk();
+    ManualClock clock;
+    bench::QuietPrompts prompts;
+    Library lib(d.dir, clock);
+    RebuildLists(lib, prompts);
+    for (auto _ : state) {
+        SaveAllLists(lib, prompts);
+        Rewrite3M3From(lib, 0);
+    }
+}
+BENCHMARK(BM_SaveAllLists)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// An opened library for the single changes; its files change as the benchmark runs.
+struct OpenDisk {
+    Disk disk{"lists-changes"};
+    ManualClock clock;
+    bench::QuietPrompts prompts;
+    Library lib{disk.dir, clock};
+    OpenDisk() { RebuildLists(lib, prompts); }
+};
+
+OpenDisk& Changes() {
+    static OpenDisk d;
+    return d;
+}
+
+// Singers of many songs (the first few singers sing most songs of the generated disk).
+const std::string& BusySinger(std::size_t i) {
+    return Changes().disk.records[i][SingerName];
+}
+
+constexpr const char* kChangedSong = "25001";  // a song in the middle of the catalogue
+
+void ChangeToExisting(benchmark::State& state, bool backup) {
+    OpenDisk& d = Changes();
+    d.lib.catalogue.flags.backupSuspended = !backup;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const std::string& singer = BusySinger(1 + (i++ & 1));
+        UpdateInAllSong(d.lib, d.prompts, kChangedSong, SingerName, singer);
+    }
+    d.lib.catalogue.flags.backupSuspended = false;
+}
+
+// A song moves between two singers that keep other songs.
+void BM_SingerChangeToExisting(benchmark::State& state) {
+    ChangeToExisting(state, false);
+}
+BENCHMARK(BM_SingerChangeToExisting)->Unit(benchmark::kMicrosecond);
+
+// The same with the ".bak" copy of the catalogue that every record change makes first.
+void BM_SingerChangeToExistingWithBak(benchmark::State& state) {
+    ChangeToExisting(state, true);
+}
+BENCHMARK(BM_SingerChangeToExistingWithBak)->Unit(benchmark::kMicrosecond);
+
+// A song moves to a singer never seen before: the previous new singer loses its only song, so
+// each change removes one entry (re-coding the last one) and places a new one.
+void BM_SingerChangeToNew(benchmark::State& state) {
+    OpenDisk& d = Changes();
+    d.lib.catalogue.flags.backupSuspended = true;
+    const std::string prefix = Big5Literal("新人");
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const std::string singer = prefix + std::to_string(i++ % 100000);
+        UpdateInAllSong(d.lib, d.prompts, kChangedSong, SingerName, singer);
+    }
+    d.lib.catalogue.flags.backupSuspended = false;
+    if (d.prompts.errors) state.SkipWithError("the lists reported an error");
+}
+BENCHMARK(BM_SingerChangeToNew)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace songdisk

@@ -1,0 +1,54 @@
+// Batch adding ("批量"): every field of each song is read out of its file's path, and what
+// happened to each file is reported in the result dialog "批量加歌結果".
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "intake/add_song.h"
+
+namespace songdisk {
+
+// What the file browser shows when "批量" is pressed.
+struct BatchSelection {
+    std::vector<std::filesystem::path> selectedFiles;  // in the file list's order
+    std::filesystem::path shownDirectory;              // the directory of the file list
+};
+
+struct BatchResult {
+    bool ran = false;  // false when the batch stopped before its first file
+    std::size_t files = 0;
+    // Lines of the result dialog, Big5: a failure is the file name fitted to 30 bytes and its
+    // reason; a warning the file name and its note; a success the file name.
+    std::vector<std::string> failures;
+    std::vector<std::string> warnings;
+    std::vector<std::string> successes;
+    bool warningsAdded = true;  // IsBatchAddIncludeWarningSong when the batch ran
+    // The new status line when every file was added without a warning; else empty, and the
+    // result dialog opens instead.
+    std::string status;
+
+    bool ShowsResultDialog() const { return ran && (!failures.empty() || !warnings.empty()); }
+};
+
+// "批量": adds the selected files, or under the folder formats (5 and 6) every file under the
+// shown directory. Every file is tried; a file that fails is recorded with its reason.
+BatchResult AddSongBatch(Library& lib, Prompts& prompts, const BatchSelection& selection,
+                         const AddingWindow& window = {});
+
+// Every file under dir, depth first: the entries of each directory in the order of their names
+// (so that a batch runs the same on every system), descending into a subdirectory where it is
+// met. Links to directories are not followed.
+std::vector<std::filesystem::path> FilesUnder(const std::filesystem::path& dir);
+
+// The text of the result dialog, one line each.
+std::vector<std::string> BatchResultLines(const BatchResult& result);
+
+// "另存新檔" of the result dialog: writes the lines to the file the operator named (Big5, CR LF,
+// replacing the file as one step) and tells "存檔完成". False, after an error, when the file
+// cannot be written.
+bool SaveBatchResult(const std::vector<std::string>& lines, const std::filesystem::path& file,
+                     Prompts& prompts);
+
+}  // namespace songdisk

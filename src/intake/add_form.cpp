@@ -1,0 +1,72 @@
+#include "intake/add_form.h"
+
+#include <algorithm>
+
+#include "catalogue/library.h"
+#include "intake/file_name_format.h"
+#include "text/big5.h"
+#include "text/counts.h"
+#include "text/phonetic.h"
+
+namespace songdisk {
+
+namespace {
+
+constexpr int kJapanese = 6;
+
+}  // namespace
+
+std::string SongNameCode(const Library& lib, std::string_view name, int songClass) {
+    if (songClass == kJapanese) return KanaCode(name, lib.settings.pingYing, lib.kana);
+    return PhoneticCode(name, lib.settings.pingYing, lib.phoneticTable);
+}
+
+void RecomputeNameFields(AddForm& form, const Library& lib) {
+    form.strokes.clear();
+    form.phonetic.clear();
+    form.wordItem = 0;
+    if (form.songName.empty()) return;
+    form.strokes = std::to_string(StrokeCount(form.songName));
+    form.wordItem = std::min(WordCount(form.songName), kWordItems) - 1;
+    form.phonetic = SongNameCode(lib, form.songName, form.songClass);
+}
+
+void SetSongName(AddForm& form, const Library& lib, std::string name) {
+    form.songName = std::move(name);
+    RecomputeNameFields(form, lib);
+}
+
+bool FillFormFromFile(AddForm& form, const Library& lib, const std::filesystem::path& file,
+                      Prompts& prompts) {
+    const auto windowsPath = WindowsFormOfPath(file, prompts);
+    if (!windowsPath) return false;
+    const ParsedFileName parsed = ParseMediaFileName(*windowsPath, lib.settings, lib.singerPicker,
+                                                     lib.singerDatabase, prompts);
+    SetSongName(form, lib, parsed.name);
+    form.singer = parsed.singer;
+    form.singerClass = (parsed.singerClass >= 1 && parsed.singerClass <= 6) ? parsed.singerClass : 0;
+    form.songClass = (parsed.songClass >= 1 && parsed.songClass <= 9) ? parsed.songClass : 0;
+    return true;
+}
+
+SongRecord NewSongRecord(std::string_view name, std::string_view phonetic, int storedWords,
+                         std::string_view singer, int singerClass, int songClass,
+                         std::string_view strokes) {
+    SongRecord r{};
+    r[SongName] = std::string(name);
+    r[PingYing] = std::string(phonetic);
+    r[NameWords] = std::to_string(storedWords);
+    r[SingerName] = WidenSingerSpaces(singer);
+    r[SingerClass] = std::to_string(singerClass);
+    r[SongClass] = std::to_string(songClass);
+    r[Strokes] = std::string(strokes);
+    r[NewMark] = "*";
+    return r;
+}
+
+SongRecord RecordFromForm(const AddForm& form) {
+    return NewSongRecord(form.songName, form.phonetic, form.wordItem + 1, form.singer,
+                         form.singerClass, form.songClass, form.strokes);
+}
+
+}  // namespace songdisk

@@ -1,0 +1,118 @@
+// songdisk-cli parse-name, run as a separate process on a library in a temporary directory.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+#include "text/codec.h"
+
+namespace songdisk {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int exit = -1;
+    std::string out, err;
+    bool operator==(const Result&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Result& r) {
+    return os << "exit " << r.exit << "\nstdout:\n" << r.out << "stderr:\n" << r.err;
+}
+
+std::string Quoted(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += (c == '\'') ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+// singer.bin with one singer, 張三 (Mandarin, file class digit 1: male), and no phonetic lines.
+std::string SingerFile() {
+    std::string line = Big5Literal("張三");
+    line.resize(30, ' ');
+    return line + "1 1\r\n" + std::string(33, '#') + "\r\n";
+}
+
+class ParseNameCliTest : public testing::Test {
+protected:
+    ParseNameCliTest() {
+        fs::create_directory(lib);
+        test::WriteBytes(lib / "singer.bin", SingerFile());
+    }
+
+    Result Run(std::vector<std::string> args) {
+        std::string command = Quoted(SONGDISK_CLI_PATH) + " --library " + Quoted(lib.string());
+        for (const auto& a : args) command += " " + Quoted(a);
+        command += " >" + Quoted((io / "out").string()) + " 2>" + Quoted((io / "err").string()) +
+                   " </dev/null";
+        const int status = std::system(command.c_str());
+        Result r;
+        r.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.out = test::ReadBytes(io / "out");
+        r.err = test::ReadBytes(io / "err");
+        return r;
+    }
+
+    void SetFormat(int format, const std::string& more = "") {
+        test::WriteBytes(lib / "setting.ini", "[Basic Setting]\r\nSongNameFormat=" +
+                                                  std::to_string(format) + "\r\n" + more);
+    }
+
+    static std::string Lines(const std::string& name, const std::string& singer, int singerClass,
+                             int songClass, bool recognised) {
+        return "name: " + name + "\nsinger: " + singer +
+               "\nsinger-class: " + std::to_string(singerClass) +
+               "\nsong-class: " + std::to_string(songClass) +
+               "\nrecognised: " + (recognised ? "yes" : "no") + "\n";
+    }
+
+    test::TempDir io;
+    test::TempDir dir;
+    const fs::path lib = dir / "lib";
+};
+
+TEST_F(ParseNameCliTest, WithoutCatalogueUsesSettingsAndSingerFile) {
+    SetFormat(1);
+    const auto before = test::DirContents(lib);
+    EXPECT_EQ(Run({"parse-name", "/media/春風_張三&&李四_男_國語.mpg"}),
+              (Result{0, Lines("春風", "張三  李四", 1, 1, true), ""}));
+    // --format overrides the setting; the path's folders count for the folder forms.
+    EXPECT_EQ(Run({"--format", "4", "parse-name", "/media/國語/女/王五/小雨.mpg"}),
+              (Result{0, Lines("小雨", "王五", 2, 1, true), ""}));
+    EXPECT_EQ(Run({"--format", "0", "parse-name", "012_張三_春風(Live).mpg"}),
+              (Result{0, Lines("春風", "張三", 1, 1, true), ""}));
+    EXPECT_EQ(test::DirContents(lib), before);  // nothing written
+}
+
+TEST_F(ParseNameCliTest, WithCatalogueTheSingersOfItsSongsAreKnown) {
+    SetFormat(0);
+    EXPECT_EQ(Run({"parse-name", "春風_singer.mpg"}),
+              (Result{0, Lines("singer", "春風", 1, 1, false), ""}));
+    // The song's singer "singer" (male, Mandarin) enters the picker at start-up.
+    test::WriteBytes(lib / "song.qj2", test::PlainFile({test::PlainLine("00101")}));
+    EXPECT_EQ(Run({"parse-name", "春風_singer.mpg"}),
+              (Result{0, Lines("春風", "singer", 1, 1, true), ""}));
+}
+
+TEST_F(ParseNameCliTest, FailuresAndUsage) {
+    SetFormat(0);
+    EXPECT_EQ(
+        Run({"parse-name", "/media/我们.mpg"}),
+        (Result{1, "", "error: text cannot be held in Big5: /media/我?.mpg (character U+4EEC)\n"}));
+    SetFormat(6, "SelfDefine1=1\r\n");
+    EXPECT_EQ(Run({"parse-name", "/media/國語/春風.mpg"}),
+              (Result{1, "", "error: 自訂資料夾形式有誤!\n"}));
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"parse-name"}, {"parse-name", "a", "b"}}) {
+        const Result r = Run(args);
+        EXPECT_EQ(r.exit, 2) << r;
+        EXPECT_EQ(r.out, "") << r;
+    }
+}
+
+}  // namespace
+}  // namespace songdisk

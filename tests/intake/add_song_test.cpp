@@ -1,0 +1,336 @@
+#include "intake/add_song.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "catalogue/all_song.h"
+#include "catalogue/library.h"
+#include "intake/add_form.h"
+#include "intake/library_disk.h"
+#include "intake/singer_database.h"
+#include "platform/clock.h"
+#include "platform/data_dir.h"
+#include "platform/prompts.h"
+#include "test_support.h"
+#include "text/codec.h"
+#include "text/kana_tables.h"
+
+namespace songdisk {
+namespace {
+
+namespace fs = std::filesystem;
+using Kind = ScriptedPrompts::Kind;
+
+std::string B(const char* utf8) { return Big5Literal(utf8); }
+
+// Every message in order, as UTF-8 "kind:text".
+std::vector<std::string> Shown(const ScriptedPrompts& prompts) {
+    static const char* kKinds[] = {"error", "warning", "info", "question", "wait", "closed", "folder"};
+    std::vector<std::string> out;
+    for (const auto& e : prompts.entries)
+        out.push_back(std::string(kKinds[static_cast<int>(e.kind)]) + ":" + Utf8FromBig5(e.text));
+    return out;
+}
+
+class AddSongTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directories(dir.path() / "000");
+        test::WriteBytes(dir / "song.qj2", "");
+        test::WriteBytes(src / "a.mpg", "media bytes");
+        LoadSingerDatabase(ShippedDataDir(), lib.singerDatabase, lib.phoneticTable);
+        lib.SetSoundPlayer(sound);
+    }
+
+    // A form as the operator leaves it after typing a name and choosing both classes.
+    AddForm Form(const char* name, const char* singer, int singerClass = 2, int songClass = 1) {
+        AddForm form;
+        form.songClass = songClass;
+        SetSongName(form, lib, B(name));
+        form.singer = B(singer);
+        form.singerClass = singerClass;
+        return form;
+    }
+    bool Add(AddForm& form) { return AddOneSong(lib, prompts, form, files); }
+    // A song already in the library.
+    void Existing(const char* name, const char* singer, int songClass) {
+        AddForm form = Form(name, singer, 2, songClass);
+        ASSERT_TRUE(Add(form));
+        prompts.entries.clear();
+        sound.played.clear();
+    }
+
+    test::TempDir dir;
+    test::TempDir src;
+    ManualClock clock;
+    ScriptedPrompts prompts;
+    RecordingSoundPlayer sound;
+    Library lib{dir.path(), clock};
+    std::vector<fs::path> files{src / "a.mpg"};
+};
+
+TEST_F(AddSongTest, AddedSongIsStoredAndTheFormCleared) {
+    AddForm form = Form("月亮代表我的心", "鄧麗君 張三");
+    form.songName = B("\xE3\x80\x80月亮代表我的心 ");
+    form.phonetic = "ABC";  // typed over by the operator
+    ASSERT_TRUE(Add(form));
+
+    const SongRow& row = lib.allSong[0];
+    EXPECT_EQ(row[SongNumber], "00101");
+    EXPECT_EQ(row[SongName], B("月亮代表我的心"));
+    EXPECT_EQ(row[PingYing], "ABC");
+    EXPECT_EQ(row[NameWords], "7");
+    EXPECT_EQ(row[SingerName], B("鄧麗君  張三"));
+    EXPECT_EQ(row[SingerPriority], "");
+    EXPECT_EQ(row[SingerClass], "2");
+    EXPECT_EQ(row[SongClass], "1");
+    EXPECT_EQ(row[Strokes], "4");
+    EXPECT_EQ(row[NewMark], "*");
+    EXPECT_EQ(test::ReadBytes(dir.path() / "001" / "00101.mpg"), "media bytes");
+
+    EXPECT_EQ(Utf8FromBig5(form.status), "[月亮代表我的心] 新增完成");
+    EXPECT_EQ(form.songName, "");
+    EXPECT_EQ(form.singer, "");
+    EXPECT_EQ(form.strokes, "");
+    EXPECT_EQ(form.phonetic, "");
+    EXPECT_EQ(form.singerClass, 2);
+    EXPECT_EQ(form.songClass, 1);
+    EXPECT_EQ(Shown(prompts), (std::vector<std::string>{"wait:檔案新增中, 請稍候 ...", "closed:"}));
+    EXPECT_EQ(sound.played, (std::vector<std::string>{B("C:\\windows\\media\\start.wav"),
+                                                      B("C:\\windows\\media\\Windows XP 列印完成.wav")}));
+    EXPECT_FALSE(lib.grid.refreshSuspended);
+    EXPECT_EQ(lib.grid.visibleRows, (std::vector<int>{0}));
+}
+
+TEST_F(AddSongTest, FormIsCheckedInOrder) {
+    struct Case {
+        const char* what;
+        std::function<void(AddForm&, std::vector<fs::path>&)> spoil;
+        const char* warning;
+    } cases[] = {
+        {"two files", [&](AddForm& f, auto& sel) { f.songName.clear(); sel.push_back(src / "b.mpg"); },
+         "選擇超過一首歌曲請用批量加歌!"},
+        {"no name", [](AddForm& f, auto& sel) { f.songName.clear(); f.singer.clear(); sel.clear(); },
+         "請輸入歌曲名稱!"},
+        {"no singer", [](AddForm& f, auto&) { f.singer.clear(); f.strokes.clear(); },
+         "請輸入歌手名稱!"},
+        {"no strokes", [](AddForm& f, auto&) { f.strokes.clear(); f.wordItem = -1; },
+         "請輸入歌曲第一個字的筆劃!"},
+        {"no word item", [](AddForm& f, auto&) { f.wordItem = -1; f.singerClass = 0; },
+         "請選取字部!"},
+        {"no singer class", [](AddForm& f, auto&) { f.singerClass = 0; f.songClass = 0; },
+         "請選取歌手性別!"},
+        {"no song class", [](AddForm& f, auto& sel) { f.songClass = 0; sel.clear(); },
+         "請選取歌曲種類!"},
+        {"no file", [](AddForm&, auto& sel) { sel.clear(); }, "請選取歌曲影音檔!"},
+        {"illegal name", [](AddForm& f, auto&) { f.songName = "a^b"; f.singer = "x\x7F"; },
+         "歌名中有不合法的字元, 強行加入可能會造成點歌機當機."},
+        {"illegal singer", [](AddForm& f, auto&) { f.singer = "x\ty"; },
+         "歌手名稱中有不合法的字元, 強行加入可能會造成點歌機當機."},
+        {"blank name", [](AddForm& f, auto&) { f.songName = B("\xE3\x80\x80 "); },
+         "請輸入歌曲名稱!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompts.entries.clear();
+        sound.played.clear();
+        AddForm form = Form("春風", "張三");
+        std::vector<fs::path> selected = files;
+        c.spoil(form, selected);
+        EXPECT_FALSE(AddOneSong(lib, prompts, form, selected));
+        EXPECT_EQ(Shown(prompts), (std::vector<std::string>{std::string("warning:") + c.warning}));
+        EXPECT_EQ(form.status, "");
+        EXPECT_EQ(sound.played.size(), 1u);
+    }
+    EXPECT_EQ(lib.allSong.size(), 0u);
+    EXPECT_FALSE(fs::exists(dir.path() / "001"));
+}
+
+TEST_F(AddSongTest, SpecialEncodingIsAskedAbout) {
+    std::string bytes(2600, '\0');
+    bytes.replace(2100, 7, "TMPGEnc");
+    test::WriteBytes(src / "t.mpg", bytes);
+    files = {src / "t.mpg"};
+    const std::string question =
+        "question:此檔案編碼特殊, QJ02系列點歌機可能會播放不順, 建議重新轉檔後再加入. 確定要新增?";
+
+    AddForm form = Form("春風", "張三");
+    prompts.Answer(false);
+    EXPECT_FALSE(Add(form));
+    EXPECT_EQ(Shown(prompts), (std::vector<std::string>{question}));
+    EXPECT_EQ(lib.allSong.size(), 0u);
+
+    prompts.entries.clear();
+    prompts.Answer(true);
+    EXPECT_TRUE(Add(form));
+    EXPECT_EQ(Shown(prompts).front(), question);
+    EXPECT_EQ(lib.allSong.size(), 1u);
+}
+
+TEST_F(AddSongTest, SameSongIsRefused) {
+    Existing("春風", "張三  李四", 1);
+    Existing("Love Song", "Amy", 4);
+    struct Case {
+        const char* name;
+        const char* singer;
+        int songClass;
+        bool refused;
+    } cases[] = {
+        {"春風", "李四", 1, true},      // the existing song's partner
+        {"春風", "王五 張三", 1, true},  // shares a singer
+        {"LOVE SONG", "amy", 4, true},  // letter case ignored
+        {"春風", "李四", 2, false},     // another language is another song
+        {"春風", "王五", 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name + std::string(" / ") + c.singer);
+        prompts.entries.clear();
+        const std::size_t before = lib.allSong.size();
+        AddForm form = Form(c.name, c.singer, 1, c.songClass);
+        EXPECT_EQ(Add(form), !c.refused);
+        EXPECT_EQ(lib.allSong.size(), before + (c.refused ? 0 : 1));
+        if (c.refused) {
+            EXPECT_EQ(Shown(prompts), (std::vector<std::string>{
+                                          "warning:歌手[" + std::string(c.singer) +
+                                          "]已有相同語言的同名歌曲存在!"}));
+            EXPECT_EQ(form.status, "");
+            EXPECT_EQ(form.songName, B(c.name));  // the form is left for correcting
+        }
+        EXPECT_FALSE(lib.grid.refreshSuspended);
+    }
+}
+
+TEST_F(AddSongTest, FuzzyMatchAsksBeforeAdding) {
+    Existing("春風吹", "張三", 1);
+    AddForm form = Form("春風", "李四");
+    form.fuzzy = true;
+    prompts.Answer(false);
+    EXPECT_FALSE(Add(form));
+    EXPECT_EQ(Shown(prompts),
+              (std::vector<std::string>{"info:模糊比對結果相似的歌曲:\n\r春風吹(張三)",
+                                        "question:模糊比對結果顯示有類似歌曲存在. 要加入這首歌?"}));
+    EXPECT_EQ(lib.allSong.size(), 1u);
+
+    prompts.Answer(true);
+    EXPECT_TRUE(Add(form));
+    EXPECT_EQ(lib.allSong.size(), 2u);
+
+    // Without the box ticked nothing is looked up.
+    prompts.entries.clear();
+    AddForm plain = Form("春雨", "李四");
+    EXPECT_TRUE(Add(plain));
+    EXPECT_EQ(prompts.TextsOf(Kind::Info).size(), 0u);
+}
+
+TEST_F(AddSongTest, StatusLineShortensLongNames) {
+    struct Case {
+        const char* name;
+        const char* shown;
+    } cases[] = {
+        {"abcdefghijklmnopqrstu", "abcdefghijklmnopqrstu"},    // 21 bytes
+        {"abcdefghijklmnopqrstuv", "abcdefghijklmnopqr..."},   // 22 bytes
+        {"一二三四五六七八九十百", "一二三四五六七八九..."},  // 22 bytes
+    };
+    for (const Case& c : cases) EXPECT_EQ(Utf8FromBig5(ShownSongName(B(c.name))), c.shown);
+
+    // A cut through a character is kept as it is; only the edge conversion marks it.
+    const std::string cut = ShownSongName(B("a一二三四五六七八九十百"));
+    EXPECT_EQ(cut, B("a一二三四五六七八") + "\xA4...");
+    EXPECT_EQ(Utf8FromBig5(cut), "a一二三四五六七八\xEF\xBF\xBD...");
+
+    // A store that fails keeps the form and says so with the shortened name.
+    files = {src / "missing.mpg"};
+    AddForm form = Form("abcdefghijklmnopqrstuv", "張三");
+    EXPECT_FALSE(Add(form));
+    EXPECT_EQ(Utf8FromBig5(form.status), "[abcdefghijklmnopqr...] 新增失敗");
+    EXPECT_EQ(form.songName, "abcdefghijklmnopqrstuv");
+    EXPECT_EQ(form.singer, B("張三"));
+    EXPECT_EQ(sound.played.back(), B("C:\\windows\\media\\Windows XP 列印完成.wav"));
+    EXPECT_EQ(lib.allSong.size(), 0u);
+}
+
+TEST_F(AddSongTest, AddingStateClearsFiltersAndRefreshesOnce) {
+    std::vector<std::string> calls;
+    AddingWindow window{[&] { calls.push_back(lib.grid.refreshSuspended ? "clear:held" : "clear"); },
+                        [&] { calls.push_back(lib.grid.refreshSuspended ? "refresh:held" : "refresh"); }};
+    AddForm form = Form("春風", "張三");
+    EXPECT_TRUE(AddOneSong(lib, prompts, form, files, window));
+    EXPECT_EQ(calls, (std::vector<std::string>{"clear:held", "refresh"}));
+
+    // A refusal before the form is taken leaves the grid alone.
+    calls.clear();
+    AddForm empty;
+    EXPECT_FALSE(AddOneSong(lib, prompts, empty, files, window));
+    EXPECT_TRUE(calls.empty());
+
+    // An unanswered question still leaves the adding state.
+    calls.clear();
+    AddForm fuzzy = Form("春雨", "李四");
+    fuzzy.fuzzy = true;
+    EXPECT_THROW(AddOneSong(lib, prompts, fuzzy, files, window), QuestionUnanswered);
+    EXPECT_EQ(calls, (std::vector<std::string>{"clear:held", "refresh"}));
+    EXPECT_FALSE(lib.grid.refreshSuspended);
+
+    GridFilter filter{true, "x", true, 3, true, true, 6};
+    ClearHidingFilters(filter);
+    EXPECT_EQ(filter.newOnly, false);
+    EXPECT_EQ(filter.specialDeletedOnly, false);
+    EXPECT_EQ(filter.songClass, 0);
+    EXPECT_EQ(filter.favourite, 0);
+    EXPECT_EQ(filter.searchText, "x");
+    EXPECT_TRUE(filter.hideSpecialDeleted);
+    EXPECT_TRUE(filter.selectedOnly);
+}
+
+TEST_F(AddSongTest, NameFieldsFollowTheName) {
+    lib.kana = BuildKanaTables(prompts);
+    struct Case {
+        const char* name;
+        int songClass;
+        const char* strokes;
+        int wordItem;
+        const char* phonetic;
+    } cases[] = {
+        {"", 1, "", 0, ""},
+        {"月亮代表我的心", 1, "4", 6, "s851r5e"},
+        {"一二三四五六七八九十百", 1, "1", 10, "u1ul5u1uuwd"},
+        {"川の流れのように", 6, "3", 7, "KNNRNYUN"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AddForm form;
+        form.songClass = c.songClass;
+        form.strokes = "9";
+        form.wordItem = 3;
+        form.phonetic = "X";
+        SetSongName(form, lib, B(c.name));
+        EXPECT_EQ(form.strokes, c.strokes);
+        EXPECT_EQ(form.wordItem, c.wordItem);
+        EXPECT_EQ(form.phonetic, c.phonetic);
+    }
+}
+
+TEST_F(AddSongTest, FormIsFilledFromAClickedFile) {
+    lib.kana = BuildKanaTables(prompts);
+    lib.settings.songNameFormat = 5;
+    const fs::path file = src / "日語" / "女" / "美空雲雀" / "川の流れのように.mpg";
+    AddForm form;
+    form.songClass = 1;
+    ASSERT_TRUE(FillFormFromFile(form, lib, file, prompts));
+    EXPECT_EQ(form.songName, B("川の流れのように"));
+    EXPECT_EQ(form.singer, B("美空雲雀"));
+    EXPECT_EQ(form.singerClass, 2);
+    EXPECT_EQ(form.songClass, 6);
+    // The name's fields were worked out under the class selected when the name went in.
+    EXPECT_EQ(form.phonetic, SongNameCode(lib, form.songName, 1));
+
+    AddForm untouched;
+    EXPECT_FALSE(FillFormFromFile(untouched, lib, src / "\xF0\x9F\x8E\xB5.mpg", prompts));
+    EXPECT_EQ(untouched.songName, "");
+    EXPECT_EQ(prompts.TextsOf(Kind::Error).size(), 1u);
+}
+
+}  // namespace
+}  // namespace songdisk
