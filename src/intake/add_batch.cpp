@@ -87,10 +87,10 @@ void AddOneFile(Library& lib, Prompts& prompts, const fs::path& file, BatchRepor
         report.Warning(shown);
         if (!lib.settings.isBatchAddIncludeWarningSong) return;
     }
-    const SongRecord record = NewSongRecord(
-        parsed.name, SongNameCode(lib, parsed.name, parsed.songClass),
-        StoredWordCount(WordCount(parsed.name)), parsed.singer, parsed.singerClass,
-        parsed.songClass, std::to_string(StrokeCount(parsed.name)));
+    const SongRecord record =
+        NewSongRecord(parsed.name, SongNameCode(lib, parsed.name, parsed.songClass),
+                      StoredWordCount(WordCount(parsed.name)), parsed.singer, parsed.singerClass,
+                      parsed.songClass, std::to_string(StrokeCount(parsed.name)));
     if (lib.allSong.FindSameSong(record[SongName], record[SingerName], "", record[SongClass]) >=
         0) {
         report.Failure(shown, Txt::ReasonSameSong);
@@ -155,8 +155,8 @@ std::vector<std::string> BatchResultLines(const BatchResult& r) {
                     T(Txt::BatchCountEnd));
     lines.push_back(T(Txt::BatchFailuresHeading));
     lines.insert(lines.end(), r.failures.begin(), r.failures.end());
-    lines.push_back(T(r.warningsAdded ? Txt::BatchWarningsAddedHeading
-                                      : Txt::BatchWarningsLeftOutHeading));
+    lines.push_back(
+        T(r.warningsAdded ? Txt::BatchWarningsAddedHeading : Txt::BatchWarningsLeftOutHeading));
     lines.insert(lines.end(), r.warnings.begin(), r.warnings.end());
     lines.push_back(T(Txt::BatchSuccessesHeading));
     lines.insert(lines.end(), r.successes.begin(), r.successes.end());

@@ -44,7 +44,8 @@ bool FillFormFromFile(AddForm& form, const Library& lib, const std::filesystem::
                                                      lib.singerDatabase, prompts);
     SetSongName(form, lib, parsed.name);
     form.singer = parsed.singer;
-    form.singerClass = (parsed.singerClass >= 1 && parsed.singerClass <= 6) ? parsed.singerClass : 0;
+    form.singerClass =
+        (parsed.singerClass >= 1 && parsed.singerClass <= 6) ? parsed.singerClass : 0;
     form.songClass = (parsed.songClass >= 1 && parsed.songClass <= 9) ? parsed.songClass : 0;
     return true;
 }

@@ -57,8 +57,7 @@ std::optional<Txt> FormProblem(const AddForm& form, std::size_t selected) {
 }  // namespace
 
 bool AddOneSong(Library& lib, Prompts& prompts, AddForm& form,
-                std::span<const std::filesystem::path> selectedFiles,
-                const AddingWindow& window) {
+                std::span<const std::filesystem::path> selectedFiles, const AddingWindow& window) {
     lib.sound().PlayAsync(T(Txt::SoundAddStart));
     if (selectedFiles.size() >= 2) {
         prompts.ShowWarning(T(Txt::AddSelectMany));

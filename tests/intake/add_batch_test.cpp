@@ -21,7 +21,9 @@ namespace {
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
 
-std::string B(const std::string& utf8) { return Big5Literal(utf8); }
+std::string B(const std::string& utf8) {
+    return Big5Literal(utf8);
+}
 
 Lines Utf8(const std::vector<std::string>& big5) {
     Lines out;
@@ -69,12 +71,10 @@ TEST_F(AddBatchTest, ResultDialogListsEveryFile) {
                                File("小城故事_鄧麗君_女_國語.MPG")});
     ASSERT_TRUE(r.ShowsResultDialog());
     EXPECT_EQ(Utf8(BatchResultLines(r)),
-              (Lines{"批量加3首歌,成功1首,警示0首,失敗2首",
-                     "--------失敗歌曲--------",
+              (Lines{"批量加3首歌,成功1首,警示0首,失敗2首", "--------失敗歌曲--------",
                      "甜蜜蜜_鄧麗君_女_國語.wmv      原因:歌曲影音檔格式不支援",
                      "春風_王五_男_國語.mpg          原因:資料庫內找不到該歌手",
-                     "--------*警示歌曲已加入*--------",
-                     "--------成功歌曲--------",
+                     "--------*警示歌曲已加入*--------", "--------成功歌曲--------",
                      "小城故事_鄧麗君_女_國語.MPG"}));
     EXPECT_EQ(r.status, "");
     ASSERT_EQ(lib.allSong.size(), 1u);
@@ -89,7 +89,8 @@ TEST_F(AddBatchTest, ResultDialogListsEveryFile) {
     EXPECT_TRUE(fs::exists(dir.path() / "001" / "00101.MPG"));
 
     EXPECT_EQ(prompts.progress, (std::vector<int>{0, 0, 33, 66, 100, 0}));
-    EXPECT_EQ(Utf8(prompts.TextsOf(ScriptedPrompts::Kind::Wait)), (Lines{"檔案新增中, 請稍候 ..."}));
+    EXPECT_EQ(Utf8(prompts.TextsOf(ScriptedPrompts::Kind::Wait)),
+              (Lines{"檔案新增中, 請稍候 ..."}));
     EXPECT_EQ(sound.played, (std::vector<std::string>{B("C:\\windows\\media\\start.wav"),
                                                       B("C:\\windows\\media\\ding.wav")}));
     EXPECT_FALSE(lib.grid.refreshSuspended);
@@ -100,10 +101,10 @@ TEST_F(AddBatchTest, FailureLabelsAreFittedToThirtyBytes) {
                                File("abcdefghijklmnopqrstuvwxyz0123456789.txt"),
                                File("a一二三四五六七八九十一二三四五.wmv")});
     const std::string reason = B(" 原因:歌曲影音檔格式不支援");
-    EXPECT_EQ(r.failures, (std::vector<std::string>{
-                              B("一二三四五六七八九十一二三四五") + reason,
-                              "abcdefghijklmnopqrstuvwxyz0123" + reason,
-                              B("a一二三四五六七八九十一二三四") + "\xA4" + reason}));
+    EXPECT_EQ(r.failures,
+              (std::vector<std::string>{B("一二三四五六七八九十一二三四五") + reason,
+                                        "abcdefghijklmnopqrstuvwxyz0123" + reason,
+                                        B("a一二三四五六七八九十一二三四") + "\xA4" + reason}));
 }
 
 TEST_F(AddBatchTest, WarningSongsFollowTheSetting) {
@@ -117,19 +118,20 @@ TEST_F(AddBatchTest, WarningSongsFollowTheSetting) {
         lib2.settings.songNameFormat = 1;
         lib2.settings.isBatchAddIncludeWarningSong = include;
         lib2.singerPicker.Add(B("鄧麗君"), 2, 1);
-        const BatchResult r = AddSongBatch(
-            lib2, prompts,
-            BatchSelection{{File("甜蜜蜜_鄧麗君_女_國語.mpg", SpecialBytes()),
-                            File("小城故事_鄧麗君_女_國語.mpg")},
-                           {}});
+        const BatchResult r =
+            AddSongBatch(lib2, prompts,
+                         BatchSelection{{File("甜蜜蜜_鄧麗君_女_國語.mpg", SpecialBytes()),
+                                         File("小城故事_鄧麗君_女_國語.mpg")},
+                                        {}});
         ASSERT_TRUE(r.ShowsResultDialog());
-        const std::string warning = "甜蜜蜜_鄧麗君_女_國語.mpg(編碼特殊, QJ02系列點歌機可能會播放不順)";
+        const std::string warning =
+            "甜蜜蜜_鄧麗君_女_國語.mpg(編碼特殊, QJ02系列點歌機可能會播放不順)";
         if (include) {
-            EXPECT_EQ(Utf8(BatchResultLines(r)),
-                      (Lines{"批量加2首歌,成功2首,警示1首,失敗0首", "--------失敗歌曲--------",
-                             "--------*警示歌曲已加入*--------", warning,
-                             "--------成功歌曲--------", "甜蜜蜜_鄧麗君_女_國語.mpg",
-                             "小城故事_鄧麗君_女_國語.mpg"}));
+            EXPECT_EQ(
+                Utf8(BatchResultLines(r)),
+                (Lines{"批量加2首歌,成功2首,警示1首,失敗0首", "--------失敗歌曲--------",
+                       "--------*警示歌曲已加入*--------", warning, "--------成功歌曲--------",
+                       "甜蜜蜜_鄧麗君_女_國語.mpg", "小城故事_鄧麗君_女_國語.mpg"}));
             EXPECT_EQ(lib2.allSong.size(), 2u);
         } else {
             EXPECT_EQ(Utf8(BatchResultLines(r)),
@@ -164,12 +166,13 @@ TEST_F(AddBatchTest, FailureReasons) {
     const auto free = FreeBytes(dir.path());
     ASSERT_TRUE(free);
     fs::resize_file(huge, *free);
-    BatchResult r = Run({File("甜蜜蜜_鄧麗君_女_國語.mpg"), huge,
-                         src / "小城故事_鄧麗君_女_國語.mpg"});
-    EXPECT_EQ(Utf8(r.failures),
-              (Lines{"甜蜜蜜_鄧麗君_女_國語.mpg      原因:該歌手已有相同語言的同名歌曲存在",
-                     "大海_張三_男_國語.mpg          原因:磁碟已滿，無法複製影音檔案",
-                     "小城故事_鄧麗君_女_國語.mpg    原因:無法複製歌曲影音檔，磁碟可能有寫入保護"}));
+    BatchResult r =
+        Run({File("甜蜜蜜_鄧麗君_女_國語.mpg"), huge, src / "小城故事_鄧麗君_女_國語.mpg"});
+    EXPECT_EQ(
+        Utf8(r.failures),
+        (Lines{"甜蜜蜜_鄧麗君_女_國語.mpg      原因:該歌手已有相同語言的同名歌曲存在",
+               "大海_張三_男_國語.mpg          原因:磁碟已滿，無法複製影音檔案",
+               "小城故事_鄧麗君_女_國語.mpg    原因:無法複製歌曲影音檔，磁碟可能有寫入保護"}));
     EXPECT_FALSE(lib.diskFull);
 
     // The directory of the next song number cannot be made: a file is in its way.
@@ -182,8 +185,9 @@ TEST_F(AddBatchTest, FailureReasons) {
     lib.catalogue.flags.writesSuspended = false;
     test::WriteBytes(dir / "002", "not a directory");
     r = Run({File("小城故事_鄧麗君_女_國語.mpg")});
-    EXPECT_EQ(Utf8(r.failures),
-              (Lines{"小城故事_鄧麗君_女_國語.mpg    原因:無法複製歌曲影音檔，磁碟可能有寫入保護"}));
+    EXPECT_EQ(
+        Utf8(r.failures),
+        (Lines{"小城故事_鄧麗君_女_國語.mpg    原因:無法複製歌曲影音檔，磁碟可能有寫入保護"}));
     EXPECT_EQ(lib.allSong.size(), 2u);
     EXPECT_EQ(test::ReadBytes(dir / "002"), "not a directory");
 }
@@ -215,8 +219,9 @@ TEST_F(AddBatchTest, CopyFailingHalfWayLeavesNothing) {
         FileSizeLimit limit(1 << 20);
         r = Run({big});
     }
-    EXPECT_EQ(Utf8(r.failures),
-              (Lines{"甜蜜蜜_鄧麗君_女_國語.mpg      原因:無法複製歌曲影音檔，磁碟可能有寫入保護"}));
+    EXPECT_EQ(
+        Utf8(r.failures),
+        (Lines{"甜蜜蜜_鄧麗君_女_國語.mpg      原因:無法複製歌曲影音檔，磁碟可能有寫入保護"}));
     EXPECT_FALSE(lib.diskFull);
     EXPECT_EQ(lib.allSong.size(), 0u);
     EXPECT_EQ(test::ReadBytes(dir / "song.qj2"), "");
@@ -238,8 +243,8 @@ TEST_F(AddBatchTest, FolderFormatTakesEveryFileUnderTheShownFolder) {
               (Lines{"批量加5首歌,成功3首,警示0首,失敗2首", "--------失敗歌曲--------",
                      "readme.txt                     原因:歌曲影音檔格式不支援",
                      "春風.txt                       原因:歌曲影音檔格式不支援",
-                     "--------*警示歌曲已加入*--------", "--------成功歌曲--------",
-                     "小城故事.mpg", "甜蜜蜜.mpg", "大海.dat"}));
+                     "--------*警示歌曲已加入*--------", "--------成功歌曲--------", "小城故事.mpg",
+                     "甜蜜蜜.mpg", "大海.dat"}));
     ASSERT_EQ(lib.allSong.size(), 3u);
     EXPECT_EQ(lib.allSong.Cell(2, SongName), B("大海"));
     EXPECT_EQ(lib.allSong.Cell(2, SingerName), B("張三"));

@@ -16,6 +16,7 @@
 #include "test_support.h"
 #include "text/codec.h"
 #include "text/kana_tables.h"
+#include "text/phonetic.h"
 
 namespace songdisk {
 namespace {
@@ -23,11 +24,14 @@ namespace {
 namespace fs = std::filesystem;
 using Kind = ScriptedPrompts::Kind;
 
-std::string B(const char* utf8) { return Big5Literal(utf8); }
+std::string B(const char* utf8) {
+    return Big5Literal(utf8);
+}
 
 // Every message in order, as UTF-8 "kind:text".
 std::vector<std::string> Shown(const ScriptedPrompts& prompts) {
-    static const char* kKinds[] = {"error", "warning", "info", "question", "wait", "closed", "folder"};
+    static const char* kKinds[] = {"error", "warning", "info",  "question",
+                                   "wait",  "closed",  "folder"};
     std::vector<std::string> out;
     for (const auto& e : prompts.entries)
         out.push_back(std::string(kKinds[static_cast<int>(e.kind)]) + ":" + Utf8FromBig5(e.text));
@@ -98,8 +102,9 @@ TEST_F(AddSongTest, AddedSongIsStoredAndTheFormCleared) {
     EXPECT_EQ(form.singerClass, 2);
     EXPECT_EQ(form.songClass, 1);
     EXPECT_EQ(Shown(prompts), (std::vector<std::string>{"wait:檔案新增中, 請稍候 ...", "closed:"}));
-    EXPECT_EQ(sound.played, (std::vector<std::string>{B("C:\\windows\\media\\start.wav"),
-                                                      B("C:\\windows\\media\\Windows XP 列印完成.wav")}));
+    EXPECT_EQ(sound.played,
+              (std::vector<std::string>{B("C:\\windows\\media\\start.wav"),
+                                        B("C:\\windows\\media\\Windows XP 列印完成.wav")}));
     EXPECT_FALSE(lib.grid.refreshSuspended);
     EXPECT_EQ(lib.grid.visibleRows, (std::vector<int>{0}));
 }
@@ -110,22 +115,55 @@ TEST_F(AddSongTest, FormIsCheckedInOrder) {
         std::function<void(AddForm&, std::vector<fs::path>&)> spoil;
         const char* warning;
     } cases[] = {
-        {"two files", [&](AddForm& f, auto& sel) { f.songName.clear(); sel.push_back(src / "b.mpg"); },
+        {"two files",
+         [&](AddForm& f, auto& sel) {
+             f.songName.clear();
+             sel.push_back(src / "b.mpg");
+         },
          "選擇超過一首歌曲請用批量加歌!"},
-        {"no name", [](AddForm& f, auto& sel) { f.songName.clear(); f.singer.clear(); sel.clear(); },
+        {"no name",
+         [](AddForm& f, auto& sel) {
+             f.songName.clear();
+             f.singer.clear();
+             sel.clear();
+         },
          "請輸入歌曲名稱!"},
-        {"no singer", [](AddForm& f, auto&) { f.singer.clear(); f.strokes.clear(); },
+        {"no singer",
+         [](AddForm& f, auto&) {
+             f.singer.clear();
+             f.strokes.clear();
+         },
          "請輸入歌手名稱!"},
-        {"no strokes", [](AddForm& f, auto&) { f.strokes.clear(); f.wordItem = -1; },
+        {"no strokes",
+         [](AddForm& f, auto&) {
+             f.strokes.clear();
+             f.wordItem = -1;
+         },
          "請輸入歌曲第一個字的筆劃!"},
-        {"no word item", [](AddForm& f, auto&) { f.wordItem = -1; f.singerClass = 0; },
+        {"no word item",
+         [](AddForm& f, auto&) {
+             f.wordItem = -1;
+             f.singerClass = 0;
+         },
          "請選取字部!"},
-        {"no singer class", [](AddForm& f, auto&) { f.singerClass = 0; f.songClass = 0; },
+        {"no singer class",
+         [](AddForm& f, auto&) {
+             f.singerClass = 0;
+             f.songClass = 0;
+         },
          "請選取歌手性別!"},
-        {"no song class", [](AddForm& f, auto& sel) { f.songClass = 0; sel.clear(); },
+        {"no song class",
+         [](AddForm& f, auto& sel) {
+             f.songClass = 0;
+             sel.clear();
+         },
          "請選取歌曲種類!"},
         {"no file", [](AddForm&, auto& sel) { sel.clear(); }, "請選取歌曲影音檔!"},
-        {"illegal name", [](AddForm& f, auto&) { f.songName = "a^b"; f.singer = "x\x7F"; },
+        {"illegal name",
+         [](AddForm& f, auto&) {
+             f.songName = "a^b";
+             f.singer = "x\x7F";
+         },
          "歌名中有不合法的字元, 強行加入可能會造成點歌機當機."},
         {"illegal singer", [](AddForm& f, auto&) { f.singer = "x\ty"; },
          "歌手名稱中有不合法的字元, 強行加入可能會造成點歌機當機."},
@@ -178,10 +216,10 @@ TEST_F(AddSongTest, SameSongIsRefused) {
         int songClass;
         bool refused;
     } cases[] = {
-        {"春風", "李四", 1, true},      // the existing song's partner
+        {"春風", "李四", 1, true},       // the existing song's partner
         {"春風", "王五 張三", 1, true},  // shares a singer
-        {"LOVE SONG", "amy", 4, true},  // letter case ignored
-        {"春風", "李四", 2, false},     // another language is another song
+        {"LOVE SONG", "amy", 4, true},   // letter case ignored
+        {"春風", "李四", 2, false},      // another language is another song
         {"春風", "王五", 1, false},
     };
     for (const Case& c : cases) {
@@ -192,9 +230,9 @@ TEST_F(AddSongTest, SameSongIsRefused) {
         EXPECT_EQ(Add(form), !c.refused);
         EXPECT_EQ(lib.allSong.size(), before + (c.refused ? 0 : 1));
         if (c.refused) {
-            EXPECT_EQ(Shown(prompts), (std::vector<std::string>{
-                                          "warning:歌手[" + std::string(c.singer) +
-                                          "]已有相同語言的同名歌曲存在!"}));
+            EXPECT_EQ(Shown(prompts),
+                      (std::vector<std::string>{"warning:歌手[" + std::string(c.singer) +
+                                                "]已有相同語言的同名歌曲存在!"}));
             EXPECT_EQ(form.status, "");
             EXPECT_EQ(form.songName, B(c.name));  // the form is left for correcting
         }
@@ -229,8 +267,8 @@ TEST_F(AddSongTest, StatusLineShortensLongNames) {
         const char* name;
         const char* shown;
     } cases[] = {
-        {"abcdefghijklmnopqrstu", "abcdefghijklmnopqrstu"},    // 21 bytes
-        {"abcdefghijklmnopqrstuv", "abcdefghijklmnopqr..."},   // 22 bytes
+        {"abcdefghijklmnopqrstu", "abcdefghijklmnopqrstu"},   // 21 bytes
+        {"abcdefghijklmnopqrstuv", "abcdefghijklmnopqr..."},  // 22 bytes
         {"一二三四五六七八九十百", "一二三四五六七八九..."},  // 22 bytes
     };
     for (const Case& c : cases) EXPECT_EQ(Utf8FromBig5(ShownSongName(B(c.name))), c.shown);
@@ -253,8 +291,9 @@ TEST_F(AddSongTest, StatusLineShortensLongNames) {
 
 TEST_F(AddSongTest, AddingStateClearsFiltersAndRefreshesOnce) {
     std::vector<std::string> calls;
-    AddingWindow window{[&] { calls.push_back(lib.grid.refreshSuspended ? "clear:held" : "clear"); },
-                        [&] { calls.push_back(lib.grid.refreshSuspended ? "refresh:held" : "refresh"); }};
+    AddingWindow window{
+        [&] { calls.push_back(lib.grid.refreshSuspended ? "clear:held" : "clear"); },
+        [&] { calls.push_back(lib.grid.refreshSuspended ? "refresh:held" : "refresh"); }};
     AddForm form = Form("春風", "張三");
     EXPECT_TRUE(AddOneSong(lib, prompts, form, files, window));
     EXPECT_EQ(calls, (std::vector<std::string>{"clear:held", "refresh"}));
@@ -286,20 +325,27 @@ TEST_F(AddSongTest, AddingStateClearsFiltersAndRefreshesOnce) {
 
 TEST_F(AddSongTest, NameFieldsFollowTheName) {
     lib.kana = BuildKanaTables(prompts);
+    // The codes themselves are the phonetic module's; here only which code a name gets.
+    enum Code { None, Phonetic, Kana };
     struct Case {
         const char* name;
         int songClass;
+        int method;
         const char* strokes;
         int wordItem;
-        const char* phonetic;
+        Code code;
+        const char* phonetic;  // when known without the tables
     } cases[] = {
-        {"", 1, "", 0, ""},
-        {"月亮代表我的心", 1, "4", 6, "s851r5e"},
-        {"一二三四五六七八九十百", 1, "1", 10, "u1ul5u1uuwd"},
-        {"川の流れのように", 6, "3", 7, "KNNRNYUN"},
+        {"", 1, 0, "", 0, None, ""},
+        {"月亮代表我的心", 1, 0, "4", 6, Phonetic, nullptr},
+        {"一二三四五六七八九十百", 1, 1, "1", 10, Phonetic, nullptr},
+        {"Love Me Tender", 4, 2, "0", 2, Phonetic, "LMT"},
+        {"Love Me Tender", 4, 0, "0", 2, Phonetic, ""},
+        {"川の流れのように", 6, 0, "3", 7, Kana, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        lib.settings.pingYing = c.method;
         AddForm form;
         form.songClass = c.songClass;
         form.strokes = "9";
@@ -308,7 +354,18 @@ TEST_F(AddSongTest, NameFieldsFollowTheName) {
         SetSongName(form, lib, B(c.name));
         EXPECT_EQ(form.strokes, c.strokes);
         EXPECT_EQ(form.wordItem, c.wordItem);
-        EXPECT_EQ(form.phonetic, c.phonetic);
+        const std::string name = B(c.name);
+        if (c.phonetic) {
+            EXPECT_EQ(form.phonetic, c.phonetic);
+        } else {
+            EXPECT_FALSE(form.phonetic.empty());
+        }
+        if (c.code == Phonetic) {
+            EXPECT_EQ(form.phonetic, PhoneticCode(name, c.method, lib.phoneticTable));
+        } else if (c.code == Kana) {
+            EXPECT_EQ(form.phonetic, KanaCode(name, c.method, lib.kana));
+            EXPECT_NE(form.phonetic, PhoneticCode(name, c.method, lib.phoneticTable));
+        }
     }
 }
 

@@ -1,0 +1,205 @@
+#include "ui/core/grid_edit.h"
+
+#include <gtest/gtest.h>
+
+#include "catalogue/all_song.h"
+#include "catalogue/scramble.h"
+#include "intake/singer_database.h"
+#include "lists/list_fixture.h"
+#include "platform/data_dir.h"
+#include "text/kana_tables.h"
+#include "text/codec.h"
+#include "text/lines.h"
+
+namespace songdisk {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ListLibrary;
+using test::Song;
+
+std::string B(const char* utf8) { return Big5Literal(utf8); }
+
+class GridEditTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        t.Add(Song("00101", "Hello", "Adele"));
+        t.Add(Song("00102", B("月亮"), B("鄧麗君")));
+        t.Add(Song("00103", "hello", "Sam"));
+        t.Add(Song("00104", "Other", "Adele"));
+        t.Add(Song("00105", "Five", "Sam"));
+        LoadSingerDatabase(ShippedDataDir(), database, lib().phoneticTable);
+        lib().kana = BuildKanaTables(prompts());
+    }
+    Library& lib() { return t.lib(); }
+    ScriptedPrompts& prompts() { return t.prompts(); }
+    std::string Cell(std::size_t row, int column) { return lib().allSong.Cell(row, column); }
+    std::string Catalogue() { return test::ReadBytes(t.root() / "song.qj2"); }
+    // Record `row` of the catalogue file, unscrambled.
+    SongRecord FileRecord(std::size_t row) {
+        auto lines = SplitLines(Catalogue());
+        UnscrambleIfScrambled(lines);
+        return SplitRecord(lines.at(row));
+    }
+    std::vector<std::string> Errors() {
+        std::vector<std::string> out;
+        for (const auto& e : prompts().TextsOf(ScriptedPrompts::Kind::Error))
+            out.push_back(Utf8FromBig5(e));
+        return out;
+    }
+
+    ListLibrary t;
+    SingerDatabase database;
+};
+
+TEST_F(GridEditTest, TogglesFollowTheirLists) {
+    EXPECT_EQ(ToggleMark(lib(), prompts(), "00102", NewMark), 1);
+    EXPECT_EQ(Cell(1, NewMark), "*");
+    EXPECT_EQ(FileRecord(1)[NewMark], "*");
+    EXPECT_EQ(t.File("M51.txt"), test::ListFileOf({"0", "1", "0", "0", "0"}));
+    EXPECT_EQ(t.File("3M3.txt").substr(7, 7), "10000  ");
+
+    ToggleMark(lib(), prompts(), "00102", ClassicMark);
+    EXPECT_EQ(t.File("3M3.txt").substr(7, 7), "10001  ");
+    ToggleMark(lib(), prompts(), "00102", NewMark);
+    EXPECT_EQ(Cell(1, NewMark), "");
+    EXPECT_EQ(t.File("3M3.txt").substr(7, 7), "00001  ");
+
+    ToggleMark(lib(), prompts(), "00105", SelectMark);
+    ToggleMark(lib(), prompts(), "00101", SelectMark);
+    EXPECT_EQ(t.File("autolist.txt"), test::ListFileOf({"00101", "00105"}));
+
+    // 刪 lives in memory only.
+    const std::string before = Catalogue();
+    EXPECT_EQ(ToggleMark(lib(), prompts(), "00103", DeleteMark), 2);
+    EXPECT_EQ(Cell(2, DeleteMark), "*");
+    EXPECT_EQ(Catalogue(), before);
+    ToggleMark(lib(), prompts(), "00103", DeleteMark);
+    EXPECT_EQ(Cell(2, DeleteMark), "");
+
+    EXPECT_EQ(ToggleMark(lib(), prompts(), "00999", NewMark), -1);
+    EXPECT_EQ(Errors(), (std::vector<std::string>{"parameter index is error in UpdateInAllSong:00999"}));
+}
+
+TEST_F(GridEditTest, TextEditsTrimRefuseDuplicatesAndRecomputeNameFields) {
+    // Empty or equal texts change nothing; 拼音 may be emptied.
+    const std::string before = Catalogue();
+    EXPECT_EQ(EditText(lib(), prompts(), "00101", SongName, "  "), EditResult::Unchanged);
+    EXPECT_EQ(EditText(lib(), prompts(), "00101", SingerName, " Adele "), EditResult::Unchanged);
+    EXPECT_EQ(Catalogue(), before);
+
+    // "Hello" by Sam exists as "hello": letter case does not make another song.
+    EXPECT_EQ(EditText(lib(), prompts(), "00105", SongName, "HELLO"), EditResult::Refused);
+    EXPECT_EQ(EditText(lib(), prompts(), "00103", SingerName, "ADELE"), EditResult::Refused);
+    EXPECT_EQ(Errors(), (std::vector<std::string>(2, " 歌庫中已有相同歌曲(歌名,歌手及語言皆相同)存在!")));
+    EXPECT_EQ(Cell(4, SongName), "Five");
+    EXPECT_EQ(Catalogue(), before);
+
+    // A new name brings its strokes, word count and phonetic code.
+    EXPECT_EQ(EditText(lib(), prompts(), "00105", SongName, B("　月亮代表我的心 ")),
+              EditResult::Applied);
+    EXPECT_EQ(Cell(4, SongName), B("月亮代表我的心"));
+    EXPECT_EQ(Cell(4, Strokes), "4");
+    EXPECT_EQ(Cell(4, NameWords), "7");
+    EXPECT_EQ(Cell(4, PingYing), NameCode(lib(), B("月亮代表我的心"), 1));
+    EXPECT_FALSE(Cell(4, PingYing).empty());
+    EXPECT_EQ(FileRecord(4), lib().allSong.Record(4));
+    EXPECT_EQ(SplitLines(t.File("M3.txt"))[4], "5");
+
+    EXPECT_EQ(EditText(lib(), prompts(), "00105", PingYing, "ab1cdefghijklm"), EditResult::Applied);
+    EXPECT_EQ(Cell(4, PingYing), "ABCDEFGHIJ");
+    EXPECT_EQ(EditText(lib(), prompts(), "00105", PingYing, ""), EditResult::Applied);
+    EXPECT_EQ(Cell(4, PingYing), "");
+}
+
+TEST_F(GridEditTest, JapaneseSongsGetTheKanaCode) {
+    ASSERT_EQ(EditChoice(lib(), prompts(), "00104", SongClass, B("日語")), EditResult::Applied);
+    EXPECT_EQ(EditText(lib(), prompts(), "00104", SongName, B("アイ")), EditResult::Applied);
+    EXPECT_EQ(Cell(3, PingYing), "AI");
+}
+
+TEST_F(GridEditTest, VolumeAndChannelRenameTheMediaFile) {
+    fs::create_directories(t.root() / "001");
+    test::WriteBytes(t.root() / "001" / "00105.mpg", "m");
+    auto exists = [&](const char* name) { return fs::exists(t.root() / "001" / name); };
+
+    EXPECT_EQ(EditChoice(lib(), prompts(), "00105", Volume, "10"), EditResult::Applied);
+    EXPECT_EQ(Cell(4, Volume), "A");
+    EXPECT_TRUE(exists("00105A0.mpg"));
+    EXPECT_EQ(EditChoice(lib(), prompts(), "00105", Volume, "9"), EditResult::Applied);
+    EXPECT_EQ(Cell(4, Volume), "9");
+    EXPECT_TRUE(exists("0010590.mpg"));
+    EXPECT_EQ(EditChoice(lib(), prompts(), "00105", Volume, ""), EditResult::Applied);
+    EXPECT_TRUE(exists("00105.mpg"));
+    EXPECT_EQ(EditChoice(lib(), prompts(), "00105", Channel, B("右")), EditResult::Applied);
+    EXPECT_EQ(Cell(4, Channel), "1");
+    EXPECT_TRUE(exists("0010591.mpg"));
+    EXPECT_EQ(EditChoice(lib(), prompts(), "00105", Channel, ""), EditResult::Applied);
+    EXPECT_TRUE(exists("00105.mpg"));
+    EXPECT_EQ(FileRecord(4)[Channel], "");
+
+    EXPECT_EQ(EditChoice(lib(), prompts(), "00105", Volume, "16"), EditResult::Refused);
+    EXPECT_EQ(Errors(), (std::vector<std::string>{"not one of the column's choices: 16"}));
+}
+
+TEST_F(GridEditTest, LastChosenClassComesFirstForSixtySeconds) {
+    auto first = [&](int column) { return Utf8FromBig5(ChoiceItems(lib(), column).front()); };
+    EXPECT_EQ(first(SingerClass), "男歌手");
+    EXPECT_EQ(Utf8FromBig5(ChoiceItems(lib(), SongClass).back()), "其他");
+
+    ASSERT_EQ(EditChoice(lib(), prompts(), "00101", SingerClass, B("團體歌手")), EditResult::Applied);
+    EXPECT_EQ(Cell(0, SingerClass), "3");
+    EXPECT_EQ(first(SingerClass), "團體歌手");
+    EXPECT_EQ(ChoiceItems(lib(), SingerClass).size(), 6u);
+
+    // Choosing a song class ends the singer class, and 其他 chosen stays first, not last.
+    ASSERT_EQ(EditChoice(lib(), prompts(), "00101", SongClass, B("其他")), EditResult::Applied);
+    EXPECT_EQ(first(SingerClass), "男歌手");
+    const auto songItems = ChoiceItems(lib(), SongClass);
+    EXPECT_EQ(songItems.size(), 9u);
+    EXPECT_EQ(Utf8FromBig5(songItems.front()), "其他");
+    EXPECT_EQ(Utf8FromBig5(songItems.back()), "兒歌");
+
+    static_cast<ManualClock&>(lib().clock()).Advance(std::chrono::seconds(59));
+    EXPECT_EQ(first(SongClass), "其他");
+    static_cast<ManualClock&>(lib().clock()).Advance(std::chrono::seconds(1));
+    EXPECT_EQ(first(SongClass), "國語");
+}
+
+TEST_F(GridEditTest, ClassChangeIsRefusedForADuplicateAndPrioritySpreads) {
+    t.Add(Song("00106", "Hello", "Adele", '1', '2'));
+    EXPECT_EQ(EditChoice(lib(), prompts(), "00106", SongClass, B("國語")), EditResult::Refused);
+    EXPECT_EQ(Cell(5, SongClass), "2");
+    EXPECT_EQ(Errors().size(), 1u);
+
+    EXPECT_EQ(EditChoice(lib(), prompts(), "00104", SingerPriority, "3"), EditResult::Applied);
+    for (std::size_t row : {0u, 3u, 5u}) EXPECT_EQ(Cell(row, SingerPriority), "3");
+    EXPECT_EQ(Cell(2, SingerPriority), "");
+    EXPECT_EQ(FileRecord(5)[SingerPriority], "3");
+}
+
+TEST_F(GridEditTest, SelectionCommandsCoverEverySong) {
+    ToggleMark(lib(), prompts(), "00102", SelectMark);
+    // Inverting while the grid shows only some songs still inverts all of them.
+    GridFilter filter;
+    filter.searchText = "Sam";
+    ApplyFilter(lib().grid, lib().allSong, filter);
+    AntiSelectButton(lib(), prompts());
+    EXPECT_EQ(t.File("autolist.txt"), test::ListFileOf({"00101", "00103", "00104", "00105"}));
+    EXPECT_EQ(lib().lists.autolist, (std::vector<std::string>{"00101", "00103", "00104", "00105"}));
+    for (std::size_t row = 0; row < 5; ++row)
+        EXPECT_EQ(FileRecord(row)[SelectMark], row == 1 ? "" : "*");
+
+    ClearSelectButton(lib(), prompts());
+    EXPECT_EQ(t.File("autolist.txt"), ListLibrary::kMissing);
+    EXPECT_TRUE(lib().lists.autolist.empty());
+    for (std::size_t row = 0; row < 5; ++row) EXPECT_EQ(FileRecord(row)[SelectMark], "");
+
+    // Inverting with every song selected leaves none and no autolist.txt.
+    AntiSelectButton(lib(), prompts());
+    AntiSelectButton(lib(), prompts());
+    EXPECT_EQ(t.File("autolist.txt"), ListLibrary::kMissing);
+}
+
+}  // namespace
+}  // namespace songdisk
