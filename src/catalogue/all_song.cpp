@@ -82,7 +82,10 @@ int UpdateInAllSong(Library& lib, Prompts& prompts, std::string_view songNumber,
     lib.allSong.SetCell(row, column, stored);
     lib.catalogue.WriteRecord(prompts, row, lib.allSong.Record(row));
 
-    if (column == SongName || column == SingerName) UpdateSlistLine(lib, prompts, row);
+    // The slist line also shows the class name for classes 6..9, so a class change rewrites
+    // it too; otherwise the jukebox would show the old text until the next start.
+    if (column == SongName || column == SingerName || column == SongClass)
+        UpdateSlistLine(lib, prompts, row);
     if (column == SongClass) UpdateAndSaveMX(lib, prompts, 2, row);
     if (column == NameWords) UpdateAndSaveMX(lib, prompts, 3, row);
     if (column == PingYing) UpdateAndSaveMX(lib, prompts, 5, row);
@@ -124,7 +127,10 @@ void SetAllSongCell(Library& lib, Prompts& prompts, std::size_t row, int column,
     if (row >= lib.allSong.size()) return;
     lib.allSong.SetCell(row, column, std::string(value));
     lib.catalogue.WriteRecord(prompts, row, lib.allSong.Record(row));
-    if (column == SongName || column == SingerName) UpdateSlistLine(lib, prompts, row);
+    // The slist line also shows the class name for classes 6..9, so a class change rewrites
+    // it too; otherwise the jukebox would show the old text until the next start.
+    if (column == SongName || column == SingerName || column == SongClass)
+        UpdateSlistLine(lib, prompts, row);
     if (column == SongClass) UpdateAndSaveMX(lib, prompts, 2, row);
     if (column == NameWords) UpdateAndSaveMX(lib, prompts, 3, row);
     if (column == PingYing) UpdateAndSaveMX(lib, prompts, 5, row);

@@ -61,7 +61,7 @@ SongRecord NewSongRecord(std::string_view name, std::string_view phonetic, int s
     r[SingerClass] = std::to_string(singerClass);
     r[SongClass] = std::to_string(songClass);
     r[Strokes] = std::string(strokes);
-    r[NewMark] = "*";
+    r[NewMark] = std::string(1, '*');
     return r;
 }
 

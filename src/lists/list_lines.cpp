@@ -61,8 +61,9 @@ std::string SingerCodeLine(const ListState& lists, const SongRow& song) {
 }
 
 std::string LanguageLine(const SongRow& song) {
-    const int songClass = CellInteger(song[SongClass]);
-    if (songClass >= 5 || songClass < 0) return "5";
+    long long songClass = 0;
+    // A class that is no number is the fallback class 5 (其他).
+    if (!ParseInteger(song[SongClass], songClass) || songClass >= 5 || songClass < 0) return "5";
     return std::to_string(songClass);
 }
 

@@ -14,10 +14,12 @@ namespace songdisk {
 
 namespace {
 
-// Appends a line to a list and, before the terminator, to each of its files.
+// Appends a line to a list and, before the terminator, to each of its files. With writes
+// suspended (the start-up rebuild) not even the paths are made.
 void AppendToList(const Library& lib, std::vector<std::string>& list, std::string line,
                   std::initializer_list<std::string_view> files) {
-    for (std::string_view name : files) AppendListLine(lib, ListPath(lib, name), line, true);
+    if (!lib.catalogue.flags.writesSuspended)
+        for (std::string_view name : files) AppendListLine(lib, ListPath(lib, name), line, true);
     list.push_back(std::move(line));
 }
 
@@ -46,12 +48,13 @@ void AddSongToLists(Library& lib, Prompts& prompts, std::size_t row) {
         AppendToList(lib, lists.m5, PhoneticLine(song[PingYing], method), {kM51_3});
     else
         AppendToList(lib, lists.m5, PhoneticLine(song[PingYing], method), {kM5, kM5_3});
+    const bool write = !lib.catalogue.flags.writesSuspended;
     for (int x = 1; x <= 5; ++x) {
-        auto& list = lists.m5x[static_cast<std::size_t>(x - 1)];
-        AppendListLine(lib, MarkListPath(lib, x), MarkLine(song, x), true);
-        list.push_back(MarkLine(song, x));
+        std::string line = MarkLine(song, x);
+        if (write) AppendListLine(lib, MarkListPath(lib, x), line, true);
+        lists.m5x[static_cast<std::size_t>(x - 1)].push_back(std::move(line));
     }
-    Rewrite3M3From(lib, lists.m5x[4].size() - 1);
+    if (write) Rewrite3M3From(lib, lists.m5x[4].size() - 1);
     if (song[SelectMark] == "*") AppendToList(lib, lists.autolist, song[SongNumber], {kAutolist});
 }
 

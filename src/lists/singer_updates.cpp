@@ -26,6 +26,7 @@ bool WriteSingerLine(Library& lib, Prompts& prompts, std::string_view name, std:
 
 // Both singer files from entry `first` on, with the terminator.
 void RewriteSingerFilesFrom(Library& lib, std::size_t first) {
+    if (lib.catalogue.flags.writesSuspended) return;  // spare collecting the lines
     RewriteListFrom(lib, ListPath(lib, listfile::kSingers), lib.lists.singers.Lines(), true, first);
     RewriteListFrom(lib, ListPath(lib, listfile::kSingers3), lib.lists.singers.Lines3(), true,
                     first);
@@ -171,6 +172,7 @@ void AddSongToSingerLists(Library& lib, Prompts& /*prompts*/, std::string_view s
     const std::size_t place = singers.PlaceFor(entry.order);
     const bool atEnd = place == singers.size();
     const SingerEntry& placed = singers.Insert(place, std::move(entry));
+    if (lib.catalogue.flags.writesSuspended) return;
     if (atEnd) {
         AppendListLine(lib, ListPath(lib, listfile::kSingers), placed.line, true);
         AppendListLine(lib, ListPath(lib, listfile::kSingers3), placed.line3, true);

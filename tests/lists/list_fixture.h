@@ -58,6 +58,10 @@ private:
     int phoneticMethod_;
 };
 
+// Compares every list file kept in step song by song with what a fresh start-up rebuild of
+// the same catalogue writes, and the catalogue file with memory (gtest expectations).
+void ExpectSameAsRebuild(ListLibrary& t);
+
 // Lines of a list file: each text followed by CR LF, then the terminator line.
 std::string ListFileOf(std::initializer_list<std::string_view> lines);
 

@@ -42,10 +42,6 @@ public:
         SetCell(row);
     }
 
-    // Rows whose slist line a class change left as it was: the slist line is only rewritten
-    // when the name or the singer changes.
-    const std::set<std::size_t>& staleSlistRows() const { return staleSlist_; }
-
 private:
     int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
     const std::string& PickOf(const std::vector<std::string>& v) {
@@ -103,13 +99,9 @@ private:
                                       ClassicMark,    SelectMark};
         const int column = columns[Pick(static_cast<int>(std::size(columns)))];
         auto& songs = t_.lib().allSong;
-        const int oldClass = CellInteger(songs.Cell(row, SongClass));
         const std::string number = songs.Cell(row, SongNumber);
         const std::string v = ValueFor(column);
         ASSERT_EQ(t_.Update(number, column, v), static_cast<int>(row));
-        const int newClass = CellInteger(songs.Cell(row, SongClass));
-        if (column == SongName || column == SingerName) staleSlist_.erase(row);
-        if (oldClass != newClass && (oldClass > 5 || newClass > 5)) staleSlist_.insert(row);
     }
 
     // The cells the grid stores by row after a rename.
@@ -117,80 +109,13 @@ private:
         static const int columns[] = {SongName, PingYing, NameWords, Strokes};
         const int column = columns[Pick(static_cast<int>(std::size(columns)))];
         SetAllSongCell(t_.lib(), t_.prompts(), row, column, ValueFor(column));
-        if (column == SongName) staleSlist_.erase(row);
     }
 
     ListLibrary& t_;
     std::mt19937 rng_;
     std::vector<std::string> singers_;
     std::vector<std::string> names_;
-    std::set<std::size_t> staleSlist_;
 };
-
-// The key of the singer entry each M1 line points to, by the library's own singer file. Which
-// spelling of a name the entry keeps depends on the song that made it, so case is ignored.
-std::vector<std::string> SingerOfEachSong(const std::string& m1File,
-                                          const std::string& singerFile) {
-    std::map<std::string, std::string> keyOfCode;
-    for (const std::string& line : SplitLines(singerFile))
-        if (line.size() > 13) keyOfCode[line.substr(9, 4)] = LowerBig5(line.substr(0, 8));
-    std::vector<std::string> out;
-    for (const std::string& line : SplitLines(m1File)) {
-        auto it = keyOfCode.find(line);
-        out.push_back(it == keyOfCode.end() ? "<" + line + ">" : it->second);
-    }
-    return out;
-}
-
-void ExpectSameAsRebuild(ListLibrary& t, const std::set<std::size_t>& staleSlist) {
-    auto fresh = t.Rebuild();
-    Library& kept = t.lib();
-    Library& rebuilt = *fresh->lib;
-
-    // The catalogue file holds what memory holds.
-    ASSERT_EQ(kept.allSong.size(), rebuilt.allSong.size());
-    for (std::size_t row = 0; row < kept.allSong.size(); ++row)
-        ASSERT_EQ(kept.allSong.Record(row), rebuilt.allSong.Record(row)) << "row " << row;
-
-    for (auto name :
-         {"M2.txt", "3M2.txt", "M3.txt", "M4.txt", "3M4.txt", "M5.txt", "3M5.txt", "3M51.txt",
-          "M51.txt", "M52.txt", "M53.txt", "M54.txt", "M55.txt", "3M3.txt", "autolist.txt"})
-        EXPECT_EQ(t.File(name), fresh->File(name)) << name;
-
-    for (auto name : {"slist.txt", "3Slist.txt"}) {
-        const auto keptLines = SplitLines(t.File(name));
-        const auto freshLines = SplitLines(fresh->File(name));
-        ASSERT_EQ(keptLines.size(), freshLines.size()) << name;
-        for (std::size_t row = 0; row < keptLines.size(); ++row) {
-            if (staleSlist.count(row)) continue;
-            EXPECT_EQ(keptLines[row], freshLines[row]) << name << " row " << row;
-        }
-    }
-
-    // Singer codes depend on the order of removals, so M1 is compared by the entry each line
-    // leads to; the entries themselves must be the same singers with the same song counts.
-    EXPECT_EQ(t.File("M1.txt"), t.File("3M1.txt"));
-    EXPECT_EQ(SingerOfEachSong(t.File("M1.txt"), t.File("Singerlist.txt")),
-              SingerOfEachSong(fresh->File("M1.txt"), fresh->File("Singerlist.txt")));
-    std::map<std::string, int> keptCounts, freshCounts;
-    std::set<int> codes;
-    for (std::size_t i = 0; i < kept.lists.singers.size(); ++i) {
-        keptCounts[LowerBig5(kept.lists.singers[i].key)] = kept.lists.singers[i].songs;
-        codes.insert(kept.lists.singers[i].code);
-    }
-    for (std::size_t i = 0; i < rebuilt.lists.singers.size(); ++i)
-        freshCounts[LowerBig5(rebuilt.lists.singers[i].key)] = rebuilt.lists.singers[i].songs;
-    EXPECT_EQ(keptCounts, freshCounts);
-    ASSERT_FALSE(codes.empty());
-    EXPECT_EQ(*codes.begin(), 2001);
-    EXPECT_EQ(*codes.rbegin(), 2000 + static_cast<int>(codes.size()));
-    EXPECT_EQ(codes.size(), kept.lists.singers.size());
-    // The singer files follow the table in memory.
-    std::vector<std::string> lines = kept.lists.singers.Lines();
-    EXPECT_EQ(t.File("Singerlist.txt"), JoinLinesCrLf(lines) + ";\r\n");
-    lines = kept.lists.singers.Lines3();
-    EXPECT_EQ(t.File("3Singerlist.txt"), JoinLinesCrLf(lines) + ";\r\n");
-}
 
 class ListInvariant : public ::testing::TestWithParam<std::tuple<unsigned, int>> {};
 
@@ -202,7 +127,7 @@ TEST_P(ListInvariant, IncrementalFilesEqualARebuild) {
         edits.Step();
         if (step % 80 == 0) {
             SCOPED_TRACE("seed " + std::to_string(seed) + " step " + std::to_string(step));
-            ExpectSameAsRebuild(t, edits.staleSlistRows());
+            ExpectSameAsRebuild(t);
         }
     }
     EXPECT_TRUE(t.prompts().entries.empty());

@@ -1,0 +1,154 @@
+// songdisk-cli add, add-batch and mkdirs, run as a separate process on a library in a
+// temporary directory.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+
+namespace songdisk {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int exit = -1;
+    std::string out, err;
+    bool operator==(const Result&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Result& r) {
+    return os << "exit " << r.exit << "\nstdout:\n" << r.out << "stderr:\n" << r.err;
+}
+
+std::string Quoted(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) {
+        if (c == '\'')
+            q.append("'\\''");
+        else
+            q.push_back(c);
+    }
+    q.push_back('\'');
+    return q;
+}
+
+// Listed songs with their phonetic codes (the phonetic module's business) shown as "~" and
+// the empty cells at their ends left out.
+std::string WithoutPhonetic(const std::string& listing) {
+    std::string out;
+    std::size_t start = 0;
+    while (start < listing.size()) {
+        const std::size_t end = listing.find('\n', start);
+        std::string line = listing.substr(start, end - start);
+        line.erase(line.find_last_not_of('\t') + 1);
+        const std::size_t a = line.find('\t', line.find('\t') + 1);
+        const std::size_t b = line.find('\t', a + 1);
+        out += a == std::string::npos ? line : line.substr(0, a + 1) + "~" + line.substr(b);
+        out += '\n';
+        start = end == std::string::npos ? listing.size() : end + 1;
+    }
+    return out;
+}
+
+class AddCliTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(Run({"init"}).exit, 0); }
+
+    Result Run(std::vector<std::string> args) {
+        args.insert(args.begin(), {"--library", lib.string()});
+        std::string command = Quoted(SONGDISK_CLI_PATH);
+        for (const auto& a : args) command.append(" ").append(Quoted(a));
+        command.append(" >").append(Quoted((io / "out").string()));
+        command.append(" 2>").append(Quoted((io / "err").string())).append(" </dev/null");
+        const int status = std::system(command.c_str());
+        Result r;
+        r.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.out = test::ReadBytes(io / "out");
+        r.err = test::ReadBytes(io / "err");
+        return r;
+    }
+    std::string Media(const std::string& name) {
+        const fs::path p = media.path() / name;
+        fs::create_directories(p.parent_path());
+        test::WriteBytes(p, "media");
+        return p.string();
+    }
+
+    test::TempDir io;
+    test::TempDir dir;
+    test::TempDir media;
+    fs::path lib = dir.path() / "lib";
+};
+
+TEST_F(AddCliTest, AddComputesTheOmittedFieldsAndPrintsTheStatusLine) {
+    const std::string file = Media("a.mpg");
+    EXPECT_EQ(Run({"add", file, "--name", "春風", "--singer", "張三 李四", "--singer-class",
+                   "雙人對唱", "--class", "2"}),
+              (Result{0, "[春風] 新增完成\n", ""}));
+    EXPECT_EQ(Run({"add", file, "--name", "Love", "--singer", "Amy", "--singer-class", "4",
+                   "--class", "英語", "--words", "3", "--strokes", "12", "--phonetic", "LV"}),
+              (Result{0, "[Love] 新增完成\n", ""}));
+    EXPECT_EQ(WithoutPhonetic(Run({"list"}).out),
+              "00101\t春風\t~\t2\t張三  李四\t\t6\t2\t9\t*\n"
+              "00102\tLove\t~\t3\tAmy\t\t4\t4\t12\t*\n");
+    EXPECT_NE(Run({"list"}).out.find("\tLove\tLV\t"), std::string::npos);
+    EXPECT_EQ(test::ReadBytes(lib / "001" / "00102.mpg"), "media");
+
+    EXPECT_EQ(Run({"add", file, "--name", "春風", "--singer", "李四", "--singer-class", "1",
+                   "--class", "2"}),
+              (Result{1, "", "warning: 歌手[李四]已有相同語言的同名歌曲存在!\n"}));
+    EXPECT_EQ(Run({"add", file, "--singer", "李四"}),
+              (Result{1, "", "warning: 請輸入歌曲名稱!\n"}));
+    EXPECT_EQ(Run({"add", (media.path() / "gone.mpg").string(), "--name", "秋風", "--singer",
+                   "李四", "--singer-class", "1", "--class", "2"}),
+              (Result{1, "[秋風] 新增失敗\n", ""}));
+    EXPECT_EQ(Run({"add", file, "--name", "春風吹", "--singer", "王五", "--singer-class", "1",
+                   "--class", "2", "--fuzzy"})
+                  .exit,
+              3);
+    EXPECT_EQ(Run({"add", file, file}).exit, 2);
+    EXPECT_EQ(Run({"add", file, "--class", "10"}).exit, 2);
+}
+
+TEST_F(AddCliTest, AddBatchPrintsTheResultOrTheStatusLine) {
+    Run({"add", Media("x.mpg"), "--name", "x", "--singer", "鄧麗君", "--singer-class", "2",
+         "--class", "1"});
+    EXPECT_EQ(Run({"--format", "1", "add-batch", Media("甜蜜蜜_鄧麗君_女_國語.mpg"),
+                   Media("小城故事_鄧麗君_女_國語.mpg")}),
+              (Result{0, "批量加入2首歌曲全部成功\n", ""}));
+    EXPECT_EQ(Run({"--format", "1", "add-batch", Media("a.wmv"), Media("春風_王五_男_國語.mpg")}),
+              (Result{1,
+                      "批量加2首歌,成功0首,警示0首,失敗2首\n"
+                      "--------失敗歌曲--------\n"
+                      "a.wmv                          原因:歌曲影音檔格式不支援\n"
+                      "春風_王五_男_國語.mpg          原因:資料庫內找不到該歌手\n"
+                      "--------*警示歌曲已加入*--------\n"
+                      "--------成功歌曲--------\n",
+                      ""}));
+    Media("folders/台語/男/張三/春風.dat");
+    EXPECT_EQ(Run({"--format", "5", "add-batch", (media.path() / "folders").string()}),
+              (Result{0, "批量加入1首歌曲全部成功\n", ""}));
+    EXPECT_EQ(WithoutPhonetic(Run({"list", "--class", "2"}).out),
+              "00104\t春風\t~\t2\t張三\t\t1\t2\t9\t*\n");
+    EXPECT_EQ(Run({"--format", "1", "add-batch"}),
+              (Result{1, "", "warning: 請於歌曲列表中選擇欲新增之歌曲影音檔!\n"}));
+    EXPECT_EQ(Run({"--format", "5", "add-batch", Media("a.mpg")}).exit, 2);
+}
+
+TEST_F(AddCliTest, MkdirsMakesTheBlankDirectories) {
+    const fs::path disk = dir.path() / "disk";
+    EXPECT_EQ(
+        Run({"mkdirs", disk.string()}),
+        (Result{1, "", "error: 找不到" + (lib / "song.bin").string() + "\ninfo: 目錄建立完成\n"}));
+    EXPECT_TRUE(fs::is_directory(disk / "500"));
+    test::WriteBytes(lib / "song.bin", "jpeg");
+    EXPECT_EQ(Run({"mkdirs", disk.string()}), (Result{0, "", "info: 目錄建立完成\n"}));
+    EXPECT_EQ(test::ReadBytes(disk / "000" / "000.jpg"), "jpeg");
+}
+
+}  // namespace
+}  // namespace songdisk
