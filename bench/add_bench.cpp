@@ -81,6 +81,9 @@ void BM_BatchAdd1000To78000(benchmark::State& state) {
         library.SetSoundPlayer(sound);
         OpenLibrary(library, prompts);
         library.settings.songNameFormat = kFormatSingerFoldersFolder;
+        // Argument 0 leaves out the ".bak" copy of the catalogue made before each song is
+        // appended, to show its share.
+        library.catalogue.flags.backupSuspended = state.range(0) == 0;
 
         auto start = std::chrono::steady_clock::now();
         for (std::size_t i = 0; i < f.files.size(); ++i)
@@ -98,7 +101,12 @@ void BM_BatchAdd1000To78000(benchmark::State& state) {
     state.counters["us_copy_per_song"] = copySeconds / songs * 1e6;
     state.counters["us_beyond_copy_per_song"] = (batchSeconds - copySeconds) / songs * 1e6;
 }
-BENCHMARK(BM_BatchAdd1000To78000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BatchAdd1000To78000)
+    ->ArgName("bak")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // One 1 GiB file of real (not sparse) data in the temporary directory, removed at the end.
 struct LargeFixture {

@@ -14,14 +14,14 @@
 namespace songdisk::cli {
 namespace {
 
-// The 19 grid cells of a row, tab-separated, without trailing blanks.
+// The 19 grid cells of a row, each without trailing blanks, tab-separated: always 19 fields.
 std::string SongLine(const SongRow& row, bool display) {
     std::string line;
     for (std::size_t c = 0; c < kGridColumns; ++c) {
         if (c) line += '\t';
-        line += display ? DisplayCell(row, static_cast<int>(c)) : row[c];
+        line += TrimRightBlanks(display ? DisplayCell(row, static_cast<int>(c)) : row[c]);
     }
-    return TrimRightBlanks(line);
+    return line;
 }
 
 }  // namespace

@@ -1,0 +1,23 @@
+// Running songdisk-cli as a separate process from the tests.
+#pragma once
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace songdisk::test {
+
+struct CliResult {
+    int exit = -1;
+    std::string out;  // standard output
+    std::string err;  // standard error
+    bool operator==(const CliResult&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const CliResult& r);
+
+// Runs the built songdisk-cli with args, standard input empty; its output is kept in files
+// under ioDir.
+CliResult RunCli(const std::vector<std::string>& args, const std::filesystem::path& ioDir);
+
+}  // namespace songdisk::test
