@@ -66,6 +66,19 @@ std::string ChoiceToStored(int column, std::string_view value) {
     return std::to_string(v - 2);
 }
 
+// Stores a cell, rewrites the song's record and the song-list lines that depend on the cell.
+void StoreCell(Library& lib, Prompts& prompts, std::size_t row, int column, std::string value) {
+    lib.allSong.SetCell(row, column, std::move(value));
+    lib.catalogue.WriteRecord(prompts, row, lib.allSong.Record(row));
+    // The slist line also shows the class name for classes 6..9, so a class change rewrites
+    // it too; otherwise the jukebox would show the old text until the next start.
+    if (column == SongName || column == SingerName || column == SongClass)
+        UpdateSlistLine(lib, prompts, row);
+    if (column == SongClass) UpdateAndSaveMX(lib, prompts, 2, row);
+    if (column == NameWords) UpdateAndSaveMX(lib, prompts, 3, row);
+    if (column == PingYing) UpdateAndSaveMX(lib, prompts, 5, row);
+}
+
 }  // namespace
 
 int UpdateInAllSong(Library& lib, Prompts& prompts, std::string_view songNumber, int column,
@@ -79,16 +92,7 @@ int UpdateInAllSong(Library& lib, Prompts& prompts, std::string_view songNumber,
     const std::string old = lib.allSong.Cell(row, column);
     std::string stored(value);
     if (column == Volume || column == Channel) stored = ChoiceToStored(column, value);
-    lib.allSong.SetCell(row, column, stored);
-    lib.catalogue.WriteRecord(prompts, row, lib.allSong.Record(row));
-
-    // The slist line also shows the class name for classes 6..9, so a class change rewrites
-    // it too; otherwise the jukebox would show the old text until the next start.
-    if (column == SongName || column == SingerName || column == SongClass)
-        UpdateSlistLine(lib, prompts, row);
-    if (column == SongClass) UpdateAndSaveMX(lib, prompts, 2, row);
-    if (column == NameWords) UpdateAndSaveMX(lib, prompts, 3, row);
-    if (column == PingYing) UpdateAndSaveMX(lib, prompts, 5, row);
+    StoreCell(lib, prompts, row, column, stored);
 
     const std::string& singer = lib.allSong.Cell(row, SingerName);
     const std::string& priority = lib.allSong.Cell(row, SingerPriority);
@@ -125,15 +129,7 @@ int UpdateInAllSong(Library& lib, Prompts& prompts, std::string_view songNumber,
 void SetAllSongCell(Library& lib, Prompts& prompts, std::size_t row, int column,
                     std::string_view value) {
     if (row >= lib.allSong.size()) return;
-    lib.allSong.SetCell(row, column, std::string(value));
-    lib.catalogue.WriteRecord(prompts, row, lib.allSong.Record(row));
-    // The slist line also shows the class name for classes 6..9, so a class change rewrites
-    // it too; otherwise the jukebox would show the old text until the next start.
-    if (column == SongName || column == SingerName || column == SongClass)
-        UpdateSlistLine(lib, prompts, row);
-    if (column == SongClass) UpdateAndSaveMX(lib, prompts, 2, row);
-    if (column == NameWords) UpdateAndSaveMX(lib, prompts, 3, row);
-    if (column == PingYing) UpdateAndSaveMX(lib, prompts, 5, row);
+    StoreCell(lib, prompts, row, column, std::string(value));
 }
 
 std::string NextSongNumber(std::string_view last) {
