@@ -145,6 +145,43 @@ bool WriteFileAtomic(const fs::path& p, std::string_view data) {
     return true;
 }
 
+namespace {
+
+// Copies the rest of in to out inside the kernel. Nothing when the file systems cannot do
+// that (the caller then copies through a buffer); false when the copy failed part-way.
+std::optional<bool> CopyInKernel(int in, int out) {
+    bool copiedAny = false;
+    for (;;) {
+        const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
+        if (n > 0) {
+            copiedAny = true;
+            continue;
+        }
+        if (n == 0) return true;
+        if (errno == EINTR) continue;
+        if (!copiedAny && (errno == EXDEV || errno == ENOSYS || errno == EINVAL ||
+                           errno == EOPNOTSUPP || errno == EBADF))
+            return std::nullopt;
+        return false;
+    }
+}
+
+bool CopyThroughBuffer(int in, int out) {
+    std::string buf(1 << 20, '\0');
+    for (;;) {
+        const ssize_t n = ::read(in, buf.data(), buf.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (n == 0) return true;
+        if (!WriteFully(out, std::string_view(buf.data(), static_cast<std::size_t>(n))))
+            return false;
+    }
+}
+
+}  // namespace
+
 bool CopyFileReplacing(const fs::path& from, const fs::path& to) {
     int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) return false;
@@ -153,21 +190,8 @@ bool CopyFileReplacing(const fs::path& from, const fs::path& to) {
     int out = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (out < 0) return false;
     Fd outGuard(out);
-    std::string buf(1 << 20, '\0');
-    bool ok = true;
-    for (;;) {
-        ssize_t n = ::read(in, buf.data(), buf.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ok = false;
-            break;
-        }
-        if (n == 0) break;
-        if (!WriteFully(out, std::string_view(buf.data(), static_cast<std::size_t>(n)))) {
-            ok = false;
-            break;
-        }
-    }
+    const std::optional<bool> inKernel = CopyInKernel(in, out);
+    bool ok = inKernel ? *inKernel : CopyThroughBuffer(in, out);
     ok = outGuard.CloseChecked() && ok;
     if (!ok || ::rename(tmp.c_str(), to.c_str()) != 0) {
         ::unlink(tmp.c_str());

@@ -1,40 +1,18 @@
 // songdisk-cli add, add-batch and mkdirs, run as a separate process on a library in a
 // temporary directory.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "cli_support.h"
 #include "test_support.h"
 
 namespace songdisk {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Result {
-    int exit = -1;
-    std::string out, err;
-    bool operator==(const Result&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Result& r) {
-    return os << "exit " << r.exit << "\nstdout:\n" << r.out << "stderr:\n" << r.err;
-}
-
-std::string Quoted(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) {
-        if (c == '\'')
-            q.append("'\\''");
-        else
-            q.push_back(c);
-    }
-    q.push_back('\'');
-    return q;
-}
+using Result = test::CliResult;
 
 // Listed songs with their phonetic codes (the phonetic module's business) shown as "~" and
 // the empty cells at their ends left out.
@@ -60,16 +38,7 @@ protected:
 
     Result Run(std::vector<std::string> args) {
         args.insert(args.begin(), {"--library", lib.string()});
-        std::string command = Quoted(SONGDISK_CLI_PATH);
-        for (const auto& a : args) command.append(" ").append(Quoted(a));
-        command.append(" >").append(Quoted((io / "out").string()));
-        command.append(" 2>").append(Quoted((io / "err").string())).append(" </dev/null");
-        const int status = std::system(command.c_str());
-        Result r;
-        r.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.out = test::ReadBytes(io / "out");
-        r.err = test::ReadBytes(io / "err");
-        return r;
+        return test::RunCli(args, io.path());
     }
     std::string Media(const std::string& name) {
         const fs::path p = media.path() / name;

@@ -1,51 +1,24 @@
 // songdisk-cli run as a separate process on a library in a temporary directory.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "catalogue/scramble.h"
 #include "platform/data_dir.h"
+#include "cli_support.h"
 #include "test_support.h"
 
 namespace songdisk {
 namespace {
 
 namespace fs = std::filesystem;
+using Result = test::CliResult;
 using Files = std::map<std::string, std::string>;
-
-struct Result {
-    int exit = -1;
-    std::string out, err;
-    bool operator==(const Result&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Result& r) {
-    return os << "exit " << r.exit << "\nstdout:\n" << r.out << "stderr:\n" << r.err;
-}
-
-std::string Quoted(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += (c == '\'') ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
 
 class CliTest : public ::testing::Test {
   protected:
-    Result Run(const std::vector<std::string>& args) {
-        std::string command = Quoted(SONGDISK_CLI_PATH);
-        for (const auto& a : args) command += " " + Quoted(a);
-        command += " >" + Quoted((io / "out").string()) + " 2>" + Quoted((io / "err").string()) +
-                   " </dev/null";
-        const int status = std::system(command.c_str());
-        Result r;
-        r.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.out = test::ReadBytes(io / "out");
-        r.err = test::ReadBytes(io / "err");
-        return r;
-    }
+    Result Run(const std::vector<std::string>& args) { return test::RunCli(args, io.path()); }
     Result RunIn(const fs::path& library, std::vector<std::string> args) {
         args.insert(args.begin(), {"--library", library.string()});
         return Run(args);

@@ -1,11 +1,10 @@
 // The phonetic and kana lines of `songdisk-cli text`, run as a separate process.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "cli_support.h"
 #include "test_support.h"
 
 namespace songdisk {
@@ -18,13 +17,11 @@ protected:
     // Standard output of `songdisk-cli --library lib text TEXT` from the fourth line on; the
     // exit status and standard error must show success.
     std::string CodeLines(const std::string& text) {
-        const std::string command = "'" SONGDISK_CLI_PATH "' --library '" + lib.path().string() +
-                                    "' text '" + text + "' >'" + (io / "out").string() + "' 2>'" +
-                                    (io / "err").string() + "' </dev/null";
-        const int status = std::system(command.c_str());
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text;
-        EXPECT_EQ(test::ReadBytes(io / "err"), "") << text;
-        std::string out = test::ReadBytes(io / "out");
+        const test::CliResult r =
+            test::RunCli({"--library", lib.path().string(), "text", text}, io.path());
+        EXPECT_EQ(r.exit, 0) << text;
+        EXPECT_EQ(r.err, "") << text;
+        std::string out = r.out;
         for (int line = 0; line < 3; ++line) out.erase(0, out.find('\n') + 1);
         return out;
     }

@@ -1,11 +1,10 @@
 // songdisk-cli parse-name, run as a separate process on a library in a temporary directory.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "cli_support.h"
 #include "test_support.h"
 #include "text/codec.h"
 
@@ -13,22 +12,7 @@ namespace songdisk {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Result {
-    int exit = -1;
-    std::string out, err;
-    bool operator==(const Result&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Result& r) {
-    return os << "exit " << r.exit << "\nstdout:\n" << r.out << "stderr:\n" << r.err;
-}
-
-std::string Quoted(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += (c == '\'') ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
+using Result = test::CliResult;
 
 // singer.bin with one singer, 張三 (Mandarin, file class digit 1: male), and no phonetic lines.
 std::string SingerFile() {
@@ -45,16 +29,8 @@ protected:
     }
 
     Result Run(std::vector<std::string> args) {
-        std::string command = Quoted(SONGDISK_CLI_PATH) + " --library " + Quoted(lib.string());
-        for (const auto& a : args) command += " " + Quoted(a);
-        command += " >" + Quoted((io / "out").string()) + " 2>" + Quoted((io / "err").string()) +
-                   " </dev/null";
-        const int status = std::system(command.c_str());
-        Result r;
-        r.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.out = test::ReadBytes(io / "out");
-        r.err = test::ReadBytes(io / "err");
-        return r;
+        args.insert(args.begin(), {"--library", lib.string()});
+        return test::RunCli(args, io.path());
     }
 
     void SetFormat(int format, const std::string& more = "") {

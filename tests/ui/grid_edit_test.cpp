@@ -4,6 +4,7 @@
 
 #include "catalogue/all_song.h"
 #include "catalogue/scramble.h"
+#include "intake/add_form.h"
 #include "intake/singer_database.h"
 #include "lists/list_fixture.h"
 #include "platform/data_dir.h"
@@ -101,7 +102,7 @@ TEST_F(GridEditTest, TextEditsTrimRefuseDuplicatesAndRecomputeNameFields) {
     EXPECT_EQ(Cell(4, SongName), B("月亮代表我的心"));
     EXPECT_EQ(Cell(4, Strokes), "4");
     EXPECT_EQ(Cell(4, NameWords), "7");
-    EXPECT_EQ(Cell(4, PingYing), NameCode(lib(), B("月亮代表我的心"), 1));
+    EXPECT_EQ(Cell(4, PingYing), SongNameCode(lib(), B("月亮代表我的心"), 1));
     EXPECT_FALSE(Cell(4, PingYing).empty());
     EXPECT_EQ(FileRecord(4), lib().allSong.Record(4));
     EXPECT_EQ(SplitLines(t.File("M3.txt"))[4], "5");

@@ -6,6 +6,7 @@
 #include "catalogue/all_song.h"
 #include "catalogue/library.h"
 #include "catalogue/scramble.h"
+#include "intake/add_form.h"
 #include "intake/library_disk.h"
 #include "lists/catalogue_cells.h"
 #include "lists/list_updates.h"
@@ -33,11 +34,6 @@ bool IsTextColumn(int column) {
 bool IsChoiceColumn(int column) {
     return column == SingerPriority || column == SingerClass || column == SongClass ||
            column == Volume || column == Channel;
-}
-
-std::string NameCode(const Library& lib, std::string_view name, int songClass) {
-    if (songClass == 6) return KanaCode(name, lib.settings.pingYing, lib.kana);
-    return PhoneticCode(name, lib.settings.pingYing, lib.phoneticTable);
 }
 
 namespace {
@@ -117,7 +113,7 @@ EditResult EditText(Library& lib, Prompts& prompts, std::string_view songNumber,
         SetAllSongCell(lib, prompts, row, Strokes, std::to_string(StrokeCount(value)));
         SetAllSongCell(lib, prompts, row, NameWords,
                        std::to_string(StoredWordCount(WordCount(value))));
-        SetAllSongCell(lib, prompts, row, PingYing, NameCode(lib, value, classCode));
+        SetAllSongCell(lib, prompts, row, PingYing, SongNameCode(lib, value, classCode));
     }
     return EditResult::Applied;
 }

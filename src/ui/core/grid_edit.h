@@ -47,10 +47,6 @@ void AntiSelectButton(Library& lib, Prompts& prompts);
 // Writes one field of every catalogue line in place. False when the file cannot be opened.
 bool SaveCatalogueColumn(const Library& lib, int column);
 
-// The phonetic code a name gets in a song of this class: the kana code for 日語 (6), the
-// phonetic code of the library's method otherwise.
-std::string NameCode(const Library& lib, std::string_view name, int songClass);
-
 // The last-chosen singer or song class expires 60 seconds after it was chosen.
 inline constexpr int kLastClassSeconds = 60;
 
