@@ -81,8 +81,8 @@ void BM_BatchAdd1000To78000(benchmark::State& state) {
         library.SetSoundPlayer(sound);
         OpenLibrary(library, prompts);
         library.settings.songNameFormat = kFormatSingerFoldersFolder;
-        // Argument 0 leaves out the ".bak" copy of the catalogue made before each song is
-        // appended, to show its share.
+        // Argument 0 leaves out even the one ".bak" copy of the catalogue that the batch makes
+        // before its first song, to show its share.
         library.catalogue.flags.backupSuspended = state.range(0) == 0;
 
         auto start = std::chrono::steady_clock::now();

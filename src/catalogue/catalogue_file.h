@@ -58,11 +58,12 @@ public:
     // Appends the record as line `row`, which must be the last row.
     bool AppendRecord(std::size_t row, const SongRecord& record);
 
+    // Copies the catalogue to its ".bak" name, unless backups are suspended.
+    void MakeBak();
+
     CatalogueFlags flags;
 
 private:
-    void MakeBak();
-
     std::filesystem::path root_;
     Clock& clock_;
 };

@@ -64,6 +64,22 @@ private:
     BatchResult& result_;
 };
 
+// Suspends the ".bak" copies of single changes for as long as it lives.
+class BackupsSuspended {
+public:
+    explicit BackupsSuspended(Library& lib)
+        : flags_(lib.catalogue.flags), was_(flags_.backupSuspended) {
+        flags_.backupSuspended = true;
+    }
+    ~BackupsSuspended() { flags_.backupSuspended = was_; }
+    BackupsSuspended(const BackupsSuspended&) = delete;
+    BackupsSuspended& operator=(const BackupsSuspended&) = delete;
+
+private:
+    CatalogueFlags& flags_;
+    bool was_;
+};
+
 void AddOneFile(Library& lib, Prompts& prompts, const fs::path& file, BatchReport& report) {
     const Big5Result fileName = Big5FromUtf8(Utf8Of(file.filename()));
     const std::string shown = fileName.ok ? fileName.text : Big5Lossy(Utf8Of(file.filename()));
@@ -131,9 +147,15 @@ BatchResult AddSongBatch(Library& lib, Prompts& prompts, const BatchSelection& s
             wholeFolder ? FilesUnder(selection.shownDirectory) : selection.selectedFiles;
         result.files = files.size();
         BatchReport report(result);
-        for (std::size_t k = 0; k < files.size(); ++k) {
-            prompts.SetProgress(static_cast<int>(k * 100 / files.size()));
-            AddOneFile(lib, prompts, files[k], report);
+        {
+            // One ".bak" copy keeps the catalogue as it was before the batch: copying the whole
+            // catalogue again before each of its songs costs more than adding the songs.
+            lib.catalogue.MakeBak();
+            BackupsSuspended suspended(lib);
+            for (std::size_t k = 0; k < files.size(); ++k) {
+                prompts.SetProgress(static_cast<int>(k * 100 / files.size()));
+                AddOneFile(lib, prompts, files[k], report);
+            }
         }
         prompts.CloseWaitWindow();
         lib.sound().PlayAsync(T(Txt::SoundBatchDone));

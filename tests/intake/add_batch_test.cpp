@@ -156,6 +156,14 @@ TEST_F(AddBatchTest, AllSuccessShowsOnlyTheStatusLine) {
     EXPECT_TRUE(prompts.TextsOf(ScriptedPrompts::Kind::Warning).empty());
 }
 
+TEST_F(AddBatchTest, OneBakCopyHoldsTheCatalogueFromBeforeTheBatch) {
+    ASSERT_EQ(Run({File("甜蜜蜜_鄧麗君_女_國語.mpg")}).successes.size(), 1u);
+    const std::string before = test::ReadBytes(dir / "song.qj2");
+    ASSERT_EQ(Run({File("春風_張三_男_台語.vob"), File("夏天_張三_男_台語.vob")}).successes.size(), 2u);
+    EXPECT_EQ(test::ReadBytes(dir / "song.qj2.bak"), before);
+    EXPECT_FALSE(lib.catalogue.flags.backupSuspended);
+}
+
 TEST_F(AddBatchTest, FailureReasons) {
     File("old/甜蜜蜜_鄧麗君_女_國語.mpg");
     ASSERT_TRUE(Run({src / "old" / "甜蜜蜜_鄧麗君_女_國語.mpg"}).failures.empty());
