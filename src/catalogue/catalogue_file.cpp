@@ -145,15 +145,15 @@ bool CatalogueFile::CheckCatalogue(Prompts& prompts) {
             line = ComposeRecord(r);
             repairNeeded = true;
         }
-        SongRecord r = SplitRecord(line);
-        const std::string where = T(Txt::LineNumberPrefix) + std::to_string(n + 1) +
-                                  T(Txt::LineSongNumberMid) + r[SongNumber];
-        if (!ReadsAsInteger(r[SongClass])) {
-            prompts.ShowError(where + T(Txt::BadSongClassField));
-            return false;
-        }
-        if (!ReadsAsInteger(r[SingerClass])) {
-            prompts.ShowError(where + T(Txt::BadSingerClassField));
+        // Only the two class fields are checked; the line is 125 bytes long here.
+        auto field = [&line](Field f) {
+            return TrimRightBlanks(std::string_view(line).substr(kFieldStart[f] - 1, kFieldWidth[f]));
+        };
+        const bool songClassOk = ReadsAsInteger(field(SongClass));
+        if (!songClassOk || !ReadsAsInteger(field(SingerClass))) {
+            prompts.ShowError(T(Txt::LineNumberPrefix) + std::to_string(n + 1) +
+                              T(Txt::LineSongNumberMid) + field(SongNumber) +
+                              T(songClassOk ? Txt::BadSingerClassField : Txt::BadSongClassField));
             return false;
         }
     }
@@ -177,8 +177,10 @@ bool CatalogueFile::ScramblePlainCatalogue(Prompts& prompts) {
         prompts.ShowError(T(Txt::CatalogueUnreadable) + PathText(Path()));
         return false;
     }
+    // Only the first line tells whether the file is plain.
+    const std::size_t firstEnd = data->find_first_of("\r\n");
+    if (!LooksPlain({data->substr(0, firstEnd)}) || data->empty()) return true;
     std::vector<std::string> lines = SplitLines(*data);
-    if (!LooksPlain(lines)) return true;
     for (std::size_t n = 0; n < lines.size(); ++n)
         ScrambleInPlace(n, lines[n].data(), lines[n].size());
     const std::string text = JoinLinesCrLf(lines);
