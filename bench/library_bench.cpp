@@ -44,14 +44,22 @@ void BM_FillAllSong(benchmark::State& state) {
 }
 BENCHMARK(BM_FillAllSong)->Unit(benchmark::kMillisecond);
 
+// The shared library, filled.
+struct Filled {
+    SystemClock clock;
+    bench::QuietPrompts prompts;
+    Library lib{Shared().dir, clock};
+    Filled() {
+        lib.catalogue.flags.writesSuspended = true;
+        LoadAllSong(lib, prompts);
+    }
+};
+
 // One look-up of a song that is not there, indexed: the common case of a batch add.
 void BM_FindSameSong(benchmark::State& state) {
     Fixture& f = Shared();
-    SystemClock clock;
-    bench::QuietPrompts prompts;
-    Library lib(f.dir, clock);
-    lib.catalogue.flags.writesSuspended = true;
-    LoadAllSong(lib, prompts);
+    Filled filled;
+    Library& lib = filled.lib;
     std::size_t i = 0;
     for (auto _ : state) {
         const SongRecord& r = f.records[(i += 7919) % kSongs];
@@ -64,11 +72,8 @@ BENCHMARK(BM_FindSameSong);
 // The same look-up as one full scan that lower-cases every row.
 void BM_FindSameSongFullScan(benchmark::State& state) {
     Fixture& f = Shared();
-    SystemClock clock;
-    bench::QuietPrompts prompts;
-    Library lib(f.dir, clock);
-    lib.catalogue.flags.writesSuspended = true;
-    LoadAllSong(lib, prompts);
+    Filled filled;
+    const Library& lib = filled.lib;
     std::size_t i = 0;
     for (auto _ : state) {
         const SongRecord& r = f.records[(i += 7919) % kSongs];
