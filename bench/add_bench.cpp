@@ -120,6 +120,7 @@ struct LargeFixture {
         for (std::size_t i = 0; i < block.size(); ++i) block[i] = static_cast<char>(i * 131 + 7);
         for (std::uint64_t n = 0; n < kLargeFileBytes; n += block.size())
             out.write(block.data(), static_cast<std::streamsize>(block.size()));
+        out.close();
         bench::WriteLibrary(library, {});
     }
     ~LargeFixture() { fs::remove_all(root); }
@@ -143,6 +144,17 @@ void BM_CopyOneGiB_StoreSongVsCp(benchmark::State& state) {
     const fs::path cpTarget = f.root / "cp-copy.mpg";
     const SongRecord record = NewSongRecord("big", "B", 1, "singer", 1, 4, "0");
     const std::string cp = "cp '" + f.source.string() + "' '" + cpTarget.string() + "'";
+    // One round untimed: the first copy after the file was made pays for the system's
+    // write-back of it, and would otherwise always fall to StoreSong.
+    auto removeStored = [&] {
+        const std::string number = library.allSong.Cell(library.allSong.size() - 1, SongNumber);
+        fs::remove(SongDirectory(library, number) /
+                   FindMediaFile(SongDirectory(library, number), number));
+    };
+    if (!StoreSong(library, prompts, record, f.source)) state.SkipWithError("StoreSong failed");
+    removeStored();
+    if (std::system(cp.c_str()) != 0) state.SkipWithError("cp failed");
+    fs::remove(cpTarget);
     double storeSeconds = 0, cpSeconds = 0;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
@@ -150,9 +162,7 @@ void BM_CopyOneGiB_StoreSongVsCp(benchmark::State& state) {
         storeSeconds += Since(start);
 
         state.PauseTiming();
-        const std::string number = library.allSong.Cell(library.allSong.size() - 1, SongNumber);
-        fs::remove(SongDirectory(library, number) /
-                   FindMediaFile(SongDirectory(library, number), number));
+        removeStored();
         start = std::chrono::steady_clock::now();
         if (std::system(cp.c_str()) != 0) state.SkipWithError("cp failed");
         cpSeconds += Since(start);
