@@ -29,6 +29,7 @@ bool LoadAllSong(Library& lib, Prompts& prompts) {
         }
     }
     lib.allSong.Clear();
+    lib.allSong.Reserve(lines.size());
     for (const std::string& line : lines) {
         if (line.empty()) continue;
         AddSong(lib, prompts, SplitRecord(line));
@@ -36,15 +37,16 @@ bool LoadAllSong(Library& lib, Prompts& prompts) {
     return true;
 }
 
-void AddSong(Library& lib, Prompts& prompts, const SongRecord& fields) {
+void AddSong(Library& lib, Prompts& prompts, SongRecord fields) {
     SongRow row;
-    std::copy(fields.begin(), fields.end(), row.begin());
+    std::move(fields.begin(), fields.end(), row.begin());
     row[SingerWords] = std::to_string(WordCount(row[SingerName]));
     row[SingerStrokes] = std::to_string(StrokeCount(row[SingerName]));
     lib.allSong.Append(std::move(row));
     const std::size_t r = lib.allSong.size() - 1;
     lib.grid.visibleRows.push_back(static_cast<int>(r));
-    lib.catalogue.AppendRecord(r, fields);
+    // While the catalogue is being read nothing is written, so the record is not built then.
+    if (!lib.catalogue.flags.writesSuspended) lib.catalogue.AppendRecord(r, lib.allSong.Record(r));
     AddSongToLists(lib, prompts, r);
 }
 

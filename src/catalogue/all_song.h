@@ -17,7 +17,7 @@ class Prompts;
 // has no song number (every later row would then fall out of step with its line).
 bool LoadAllSong(Library& lib, Prompts& prompts);
 // Appends a song: its row, its catalogue record and its list lines.
-void AddSong(Library& lib, Prompts& prompts, const SongRecord& fields);
+void AddSong(Library& lib, Prompts& prompts, SongRecord fields);
 // Stores one cell of the song with this number and passes the change on. Returns the row,
 // or -1 for an unknown number.
 int UpdateInAllSong(Library& lib, Prompts& prompts, std::string_view songNumber, int column,

@@ -52,6 +52,12 @@ void SongTable::Clear() {
     byNumber_.clear();
 }
 
+void SongTable::Reserve(std::size_t n) {
+    rows_.reserve(n);
+    byLowerName_.reserve(n);
+    byNumber_.reserve(n);
+}
+
 int SongTable::FindRowByNumber(std::string_view number) const {
     auto it = byNumber_.find(std::string(number));
     return it == byNumber_.end() ? -1 : it->second.front();

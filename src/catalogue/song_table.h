@@ -37,6 +37,8 @@ public:
     void Append(SongRow row);
     void SetCell(std::size_t row, int column, std::string value);
     void Clear();
+    // Makes room for n rows at once.
+    void Reserve(std::size_t n);
 
     // Row of the first song with exactly this number, or -1.
     int FindRowByNumber(std::string_view number) const;
