@@ -55,8 +55,10 @@ std::vector<SongRecord> MakeRecords(std::size_t count, std::size_t singers) {
         r[PingYing].resize(2 + rng(8));
         r[NameWords] = std::to_string(StoredWordCount(WordCount(r[SongName])));
         // A few singers sing most songs, as on a real disk; every singer sings at least one.
-        const std::size_t s = i < singers ? i : (rng(3) == 0 ? rng(static_cast<std::uint32_t>(singers))
-                                                            : rng(static_cast<std::uint32_t>(singers / 10 + 1)));
+        const std::size_t s =
+            i < singers ? i
+                        : (rng(3) == 0 ? rng(static_cast<std::uint32_t>(singers))
+                                       : rng(static_cast<std::uint32_t>(singers / 10 + 1)));
         r[SingerName] = singerNames[s];
         r[SingerPriority] = priorities[s];
         r[SingerClass] = std::to_string(1 + s % 6);

@@ -62,7 +62,7 @@ SongRecord RandomRecord(std::mt19937& rng, const std::string& number) {
 
 // The catalogue, made once in a temporary directory that goes with the program.
 class Library {
-  public:
+public:
     Library() {
         std::string pattern = (fs::temp_directory_path() / "songdisk-bench-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) {
@@ -98,7 +98,7 @@ class Library {
     std::size_t songs() const { return songs_; }
     std::size_t bytes() const { return bytes_; }
 
-  private:
+private:
     fs::path root_;
     std::size_t songs_ = 0;
     std::size_t bytes_ = 0;

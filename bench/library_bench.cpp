@@ -63,8 +63,7 @@ void BM_FindSameSong(benchmark::State& state) {
     std::size_t i = 0;
     for (auto _ : state) {
         const SongRecord& r = f.records[(i += 7919) % kSongs];
-        benchmark::DoNotOptimize(
-            lib.allSong.FindSameSong(r[SongName], "nobody", "", r[SongClass]));
+        benchmark::DoNotOptimize(lib.allSong.FindSameSong(r[SongName], "nobody", "", r[SongClass]));
     }
 }
 BENCHMARK(BM_FindSameSong);
@@ -122,7 +121,8 @@ void BM_StartupFloor(benchmark::State& state) {
         benchmark::DoNotOptimize(data->size());
         std::FILE* fp = std::fopen(out.c_str(), "wb");
         for (std::uintmax_t left = listBytes; left > 0;) {
-            const std::size_t n = static_cast<std::size_t>(std::min<std::uintmax_t>(left, chunk.size()));
+            const std::size_t n =
+                static_cast<std::size_t>(std::min<std::uintmax_t>(left, chunk.size()));
             std::fwrite(chunk.data(), 1, n, fp);
             left -= n;
         }

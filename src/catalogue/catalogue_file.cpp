@@ -20,8 +20,8 @@ bool WriteStringToFile(const CatalogueFlags& flags, Prompts& prompts,
                        std::size_t index) {
     if (flags.writesSuspended) return true;
     if (text.empty()) {
-        prompts.ShowError(T(Txt::BlankStringPrefix) + PathText(path) + ":" +
-                          std::to_string(index) + T(Txt::BlankStringSuffix));
+        prompts.ShowError(T(Txt::BlankStringPrefix) + PathText(path) + ":" + std::to_string(index) +
+                          T(Txt::BlankStringSuffix));
         return false;
     }
     std::string line(text);
@@ -36,7 +36,9 @@ bool WriteStringToFile(const CatalogueFlags& flags, Prompts& prompts,
 CatalogueFile::CatalogueFile(std::filesystem::path root, Clock& clock)
     : root_(std::move(root)), clock_(clock) {}
 
-std::filesystem::path CatalogueFile::Path() const { return root_ / kCatalogueName; }
+std::filesystem::path CatalogueFile::Path() const {
+    return root_ / kCatalogueName;
+}
 std::filesystem::path CatalogueFile::BakPath() const {
     return root_ / (std::string(kCatalogueName) + ".bak");
 }
@@ -85,8 +87,10 @@ std::string ConvertLegacyLine(std::string line, bool layoutA) {
     if (!layoutA) return std::string(Bytes(line, 1, 119)) + " ; ;";
     // No phonetic code, no priority, and singer classes 3 and 4 for what are now 1 and 2.
     if (line.size() < 100) line = std::string(Bytes(line, 1, 98)) + " ; ; ; ;";
-    if (line[87] == '3') line[87] = '1';
-    else if (line[87] == '4') line[87] = '2';
+    if (line[87] == '3')
+        line[87] = '1';
+    else if (line[87] == '4')
+        line[87] = '2';
     std::string out(Bytes(line, 1, 67));
     out += std::string(10, ' ') + ";";
     out += Bytes(line, 68, 87);
@@ -147,7 +151,8 @@ bool CatalogueFile::CheckCatalogue(Prompts& prompts) {
         }
         // Only the two class fields are checked; the line is 125 bytes long here.
         auto field = [&line](Field f) {
-            return TrimRightBlanks(std::string_view(line).substr(kFieldStart[f] - 1, kFieldWidth[f]));
+            return TrimRightBlanks(
+                std::string_view(line).substr(kFieldStart[f] - 1, kFieldWidth[f]));
         };
         const bool songClassOk = ReadsAsInteger(field(SongClass));
         if (!songClassOk || !ReadsAsInteger(field(SingerClass))) {

@@ -29,8 +29,7 @@ struct CatalogueFlags {
 
 // Writes text plus CR LF as fixed-length line `index` of the file (created when missing).
 bool WriteStringToFile(const CatalogueFlags& flags, Prompts& prompts,
-                       const std::filesystem::path& path, std::string_view text,
-                       std::size_t index);
+                       const std::filesystem::path& path, std::string_view text, std::size_t index);
 
 class CatalogueFile {
 public:

@@ -42,7 +42,7 @@ public:
     KanaTables kana;  // the kanji and kana lists of the Japanese codes
     SingerPicker singerPicker;
     SongTable allSong;
-    ListState lists;  // the in-memory copies of the list files and the singer table
+    ListState lists;          // the in-memory copies of the list files and the singer table
     GridView grid;            // the rows the song grid shows, with its sort keys
     LocaleCollator collator;  // the locale order of texts
 

@@ -31,7 +31,7 @@ enum Field : int {
 
 inline constexpr std::size_t kFieldCount = 18;
 inline constexpr std::array<std::size_t, kFieldCount> kFieldWidth = {5, 60, 10, 2, 16, 1, 1, 1, 2,
-                                                                     1, 1, 1, 1, 1, 1, 1, 1, 1};
+                                                                     1, 1,  1,  1, 1,  1, 1, 1, 1};
 // 1-based start position of each field: start(i+1) = start(i) + width(i) + 1.
 inline constexpr std::array<std::size_t, kFieldCount> kFieldStart = [] {
     std::array<std::size_t, kFieldCount> s{};
@@ -40,7 +40,7 @@ inline constexpr std::array<std::size_t, kFieldCount> kFieldStart = [] {
     return s;
 }();
 inline constexpr std::size_t kRecordLength = kFieldStart[17] + kFieldWidth[17];  // 125
-inline constexpr std::size_t kRecordStride = kRecordLength + 2;                   // with CR LF
+inline constexpr std::size_t kRecordStride = kRecordLength + 2;                  // with CR LF
 static_assert(kRecordLength == 125);
 
 // The 18 field texts of one song, each without its trailing padding.

@@ -18,7 +18,7 @@ namespace songdisk {
 namespace fs = std::filesystem;
 
 bool IsMediaExtension(std::string_view extension) {
-    static const char* kExtensions[] = {".mpg", ".mpeg", ".dat", ".avi", ".asf",
+    static const char* kExtensions[] = {".mpg", ".mpeg", ".dat", ".avi",  ".asf",
                                         ".vod", ".vd1",  ".vd2", ".rmvb", ".vob"};
     const std::string lower = LowerBig5(extension);
     return std::any_of(std::begin(kExtensions), std::end(kExtensions),
@@ -83,9 +83,9 @@ std::string MediaFileNameWithSuffix(std::string_view oldName, std::string_view v
                                     std::string_view channel) {
     const std::string_view number = oldName.substr(0, std::min<std::size_t>(5, oldName.size()));
     const auto dot = oldName.rfind('.');
-    const std::string_view ext =
-        (dot == std::string_view::npos || dot < number.size()) ? std::string_view()
-                                                                : oldName.substr(dot);
+    const std::string_view ext = (dot == std::string_view::npos || dot < number.size())
+                                     ? std::string_view()
+                                     : oldName.substr(dot);
     auto blank = [](std::string_view s) { return s.empty() || s == " "; };
     if (blank(volume) && blank(channel)) return std::string(number) + std::string(ext);
     char v = '9';
@@ -110,7 +110,9 @@ void SetMediaFileSuffix(const Library& lib, std::string_view songNumber, std::st
     if (renamed != old) RenameFile(dir / old, dir / renamed);
 }
 
-std::optional<std::uint64_t> MediaFileSize(const fs::path& p) { return FileSize(p); }
+std::optional<std::uint64_t> MediaFileSize(const fs::path& p) {
+    return FileSize(p);
+}
 
 bool IsSpecialEncoding(const fs::path& p) {
     const std::string ext = LowerBig5(p.extension().string());

@@ -12,7 +12,7 @@
 namespace songdisk {
 
 class PhoneticTable {
-  public:
+public:
     // Appends an entry. A character listed more than once keeps the key of its first entry.
     void Add(unsigned char lead, unsigned char trail, char key);
     void Clear();
@@ -28,7 +28,7 @@ class PhoneticTable {
     std::size_t size() const { return keys_.size(); }
     bool empty() const { return keys_.empty(); }
 
-  private:
+private:
     std::vector<std::string> characters_;
     std::string keys_;
     // Indexed by lead * 256 + trail: the key as 0..255, -1 for no entry. Empty until the first

@@ -13,7 +13,7 @@ namespace songdisk {
 struct SingerDatabase;
 
 class SingerPicker {
-  public:
+public:
     struct Entry {
         std::string display;   // name + "(" + class name + ")"
         std::string language;  // the SongClass code as decimal text
@@ -46,7 +46,7 @@ class SingerPicker {
         }
     }
 
-  private:
+private:
     struct Slot {
         Entry entry;
         std::string key;  // display lower-cased

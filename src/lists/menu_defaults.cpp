@@ -12,9 +12,12 @@ namespace {
 
 const char* FileName(MenuFile file) {
     switch (file) {
-        case MenuFile::Mlist: return "mlist.txt";
-        case MenuFile::Mlist1: return "mlist1.txt";
-        case MenuFile::Mlist3: return "3Mlist.txt";
+        case MenuFile::Mlist:
+            return "mlist.txt";
+        case MenuFile::Mlist1:
+            return "mlist1.txt";
+        case MenuFile::Mlist3:
+            return "3Mlist.txt";
     }
     return "";
 }
@@ -29,15 +32,14 @@ std::string DefaultMenuText(MenuFile file) {
     const std::string stars = "**********";
     const std::string blanks(10, ' ');
     std::vector<std::string> lines;
-    const auto singers = {Txt::MenuSinger1, Txt::MenuSinger2, Txt::MenuSinger3,
-                          Txt::MenuSinger4, Txt::MenuSinger5};
+    const auto singers = {Txt::MenuSinger1, Txt::MenuSinger2, Txt::MenuSinger3, Txt::MenuSinger4,
+                          Txt::MenuSinger5};
     const auto languages = {Txt::MenuLanguage1, Txt::MenuLanguage2, Txt::MenuLanguage3,
                             Txt::MenuLanguage4, Txt::MenuLanguage5};
     const auto words = {Txt::MenuWords1, Txt::MenuWords2, Txt::MenuWords3, Txt::MenuWords4,
                         Txt::MenuWords5};
-    const auto collections = {Txt::MenuCollection1, Txt::MenuCollection2,
-                              Txt::MenuCollection3, Txt::MenuCollection4,
-                              Txt::MenuCollection5};
+    const auto collections = {Txt::MenuCollection1, Txt::MenuCollection2, Txt::MenuCollection3,
+                              Txt::MenuCollection4, Txt::MenuCollection5};
     if (file == MenuFile::Mlist || file == MenuFile::Mlist1) {
         Add(lines, {Txt::MenuHeaderPlain, Txt::MenuMainSinger, Txt::MenuMainLanguage,
                     Txt::MenuMainWords, Txt::MenuMainNumber,
@@ -66,8 +68,8 @@ std::string DefaultMenuText(MenuFile file) {
         lines.push_back(blanks);
         Add(lines, collections);
         lines.push_back(blanks);
-        Add(lines, {Txt::Menu3Strokes1, Txt::Menu3Strokes2, Txt::Menu3Strokes3,
-                    Txt::Menu3Strokes4, Txt::Menu3Strokes5});
+        Add(lines, {Txt::Menu3Strokes1, Txt::Menu3Strokes2, Txt::Menu3Strokes3, Txt::Menu3Strokes4,
+                    Txt::Menu3Strokes5});
         lines.push_back(blanks);
         Add(lines, words);
         lines.push_back(blanks);

@@ -204,7 +204,9 @@ bool RenameFile(const fs::path& from, const fs::path& to) {
     return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
-bool RemoveFile(const fs::path& p) { return ::unlink(p.c_str()) == 0; }
+bool RemoveFile(const fs::path& p) {
+    return ::unlink(p.c_str()) == 0;
+}
 
 bool CreateDirectories(const fs::path& p) {
     std::error_code ec;
@@ -247,7 +249,9 @@ bool ClearReadOnly(const fs::path& p) {
     return !ec;
 }
 
-std::string PathText(const fs::path& p) { return Big5Lossy(p.string()); }
+std::string PathText(const fs::path& p) {
+    return Big5Lossy(p.string());
+}
 
 std::optional<fs::path> PathFromBig5(std::string_view big5) {
     // The internal text round-trips: a Big5 name converts to UTF-8 unless it holds bytes that

@@ -46,8 +46,12 @@ void ConsolePrompts::ShowError(const std::string& text) {
     errorShown_ = true;
     Emit("error: ", text);
 }
-void ConsolePrompts::ShowWarning(const std::string& text) { Emit("warning: ", text); }
-void ConsolePrompts::ShowInfo(const std::string& text) { Emit("info: ", text); }
+void ConsolePrompts::ShowWarning(const std::string& text) {
+    Emit("warning: ", text);
+}
+void ConsolePrompts::ShowInfo(const std::string& text) {
+    Emit("info: ", text);
+}
 
 bool ConsolePrompts::AskYesNo(const std::string& text) {
     if (preset_ == Preset::Yes) {

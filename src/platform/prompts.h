@@ -56,13 +56,9 @@ public:
     };
 
     void ShowError(const std::string& text) override { entries.push_back({Kind::Error, text}); }
-    void ShowWarning(const std::string& text) override {
-        entries.push_back({Kind::Warning, text});
-    }
+    void ShowWarning(const std::string& text) override { entries.push_back({Kind::Warning, text}); }
     void ShowInfo(const std::string& text) override { entries.push_back({Kind::Info, text}); }
-    void ShowWaitWindow(const std::string& text) override {
-        entries.push_back({Kind::Wait, text});
-    }
+    void ShowWaitWindow(const std::string& text) override { entries.push_back({Kind::Wait, text}); }
     void CloseWaitWindow() override { entries.push_back({Kind::WaitClosed, {}}); }
     // Records the title; answers from `folders`, nothing when it is empty.
     std::optional<std::filesystem::path> ChooseFolder(const std::string& title,

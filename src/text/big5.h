@@ -13,8 +13,12 @@ inline constexpr std::string_view kSingerSeparator = "  ";
 // The full-width space U+3000 in Big5.
 inline constexpr std::string_view kFullWidthSpace = "\xA1\x40";
 
-constexpr bool IsLeadByte(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
-constexpr bool IsLeadByte(char b) { return IsLeadByte(static_cast<unsigned char>(b)); }
+constexpr bool IsLeadByte(unsigned char b) {
+    return b >= 0x81 && b <= 0xFE;
+}
+constexpr bool IsLeadByte(char b) {
+    return IsLeadByte(static_cast<unsigned char>(b));
+}
 
 std::string TrimRightBlanks(std::string_view text);
 std::string TrimLeftBlanks(std::string_view text);
@@ -28,8 +32,7 @@ std::string RemoveBracketed(std::string_view text);
 // One removal step of RemoveBracketed for one bracket pair: the text without the part from the
 // first open to the last close after it; unchanged when either is missing. Single-byte brackets
 // count only where a character starts.
-std::string RemoveBracketPair(std::string_view text, std::string_view open,
-                              std::string_view close);
+std::string RemoveBracketPair(std::string_view text, std::string_view open, std::string_view close);
 // True when every single-byte character is one the jukebox can show.
 bool IsLegalName(std::string_view text);
 std::string WidenSingerSpaces(std::string_view text);

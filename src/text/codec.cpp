@@ -1,7 +1,5 @@
 #include "text/codec.h"
 
-#include "text/texts.h"
-
 #include <unicode/ucnv.h>
 #include <unicode/utf8.h>
 
@@ -11,15 +9,23 @@
 #include <unordered_map>
 #include <vector>
 
+#include "text/texts.h"
+
 namespace songdisk {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 constexpr char32_t kNone = 0;
 
-bool IsTrailByte(unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0xA1 && b <= 0xFE); }
-bool IsPrivateUse(char32_t u) { return u >= 0xE000 && u <= 0xF8FF; }
-bool InKanaRows(unsigned code) { return code >= 0xC6A1 && code <= 0xC8FE; }
+bool IsTrailByte(unsigned char b) {
+    return (b >= 0x40 && b <= 0x7E) || (b >= 0xA1 && b <= 0xFE);
+}
+bool IsPrivateUse(char32_t u) {
+    return u >= 0xE000 && u <= 0xF8FF;
+}
+bool InKanaRows(unsigned code) {
+    return code >= 0xC6A1 && code <= 0xC8FE;
+}
 
 struct ConverterCloser {
     void operator()(UConverter* c) const { ucnv_close(c); }
@@ -161,8 +167,8 @@ Big5Result Big5FromUtf8(std::string_view utf8) {
         if (it == tables->encode.end()) {
             r.text.clear();
             r.badCode = static_cast<char32_t>(c);
-            r.badChar.assign(utf8.substr(static_cast<std::size_t>(start),
-                                         static_cast<std::size_t>(i - start)));
+            r.badChar.assign(
+                utf8.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(i - start)));
             return r;
         }
         r.text.push_back(static_cast<char>(it->second >> 8));

@@ -15,9 +15,9 @@ namespace songdisk {
 std::string Utf8FromBig5(std::string_view big5);
 
 struct Big5Result {
-    std::string text;       // the Big5 bytes when ok
-    std::string badChar;    // UTF-8 of the first character that Big5 cannot hold
-    char32_t badCode = 0;   // its code point (0 for a byte that is not UTF-8)
+    std::string text;      // the Big5 bytes when ok
+    std::string badChar;   // UTF-8 of the first character that Big5 cannot hold
+    char32_t badCode = 0;  // its code point (0 for a byte that is not UTF-8)
     bool ok = false;
 };
 

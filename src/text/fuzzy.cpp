@@ -14,7 +14,9 @@ namespace {
 
 constexpr int kSimilarDistance = 2;
 
-std::string_view Cut(std::string_view text) { return text.substr(0, kEditDistanceMaxBytes); }
+std::string_view Cut(std::string_view text) {
+    return text.substr(0, kEditDistanceMaxBytes);
+}
 
 // The edit distance of a and b when it is at most limit; otherwise some value above limit.
 // Every row of the distance table holds a value no greater than the final one, so the work stops
@@ -56,8 +58,7 @@ bool FuzzyFindSongs(const SongTable& songs, std::string_view name, Prompts& prom
         const std::size_t longer = std::max(cutName.size(), lowerName.size());
         const std::size_t shorter = std::min(cutName.size(), lowerName.size());
         if (longer - shorter > static_cast<std::size_t>(kSimilarDistance)) continue;
-        if (BoundedEditDistance(lowerName, LowerBig5(cutName), kSimilarDistance) >
-            kSimilarDistance)
+        if (BoundedEditDistance(lowerName, LowerBig5(cutName), kSimilarDistance) > kSimilarDistance)
             continue;
         message += "\n\r";
         message += songName;

@@ -28,7 +28,9 @@ bool IsKanaRowLine(std::string_view line) {
     return lead == 0xC6 || lead == 0xC7;
 }
 
-char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char UpperAscii(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 bool Malformed(Prompts& prompts) {
     prompts.ShowError(T(Txt::KanaDataMalformed));
@@ -80,7 +82,9 @@ bool BuildKanaTables(std::span<const std::string_view> lines, KanaTables& tables
     return true;
 }
 
-std::span<const std::string_view> BuiltInKanaLines() { return kBuiltInKanaLines; }
+std::span<const std::string_view> BuiltInKanaLines() {
+    return kBuiltInKanaLines;
+}
 
 KanaTables BuildKanaTables(Prompts& prompts) {
     KanaTables tables;

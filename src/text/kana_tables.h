@@ -48,8 +48,7 @@ private:
 // beginning with "****". Then one kana a line: the kana, a space, its romanisation, whose first
 // letter upper-cased is the kana's letter; blank lines are skipped. A malformed line is
 // reported and ends the building, leaving in the tables what was read before it (false).
-bool BuildKanaTables(std::span<const std::string_view> lines, KanaTables& tables,
-                     Prompts& prompts);
+bool BuildKanaTables(std::span<const std::string_view> lines, KanaTables& tables, Prompts& prompts);
 
 // The kana data the program carries built in.
 std::span<const std::string_view> BuiltInKanaLines();

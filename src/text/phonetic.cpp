@@ -18,9 +18,13 @@ static_assert(kMethodCodes[0].size() == kZhuyinKeys.size());
 static_assert(kMethodCodes[1].size() == kZhuyinKeys.size());
 static_assert(kMethodCodes[2].size() == kZhuyinKeys.size());
 
-int MethodColumn(int method) { return method == kQjPinyin || method == kHanyuPinyin ? method : 0; }
+int MethodColumn(int method) {
+    return method == kQjPinyin || method == kHanyuPinyin ? method : 0;
+}
 
-bool IsAsciiLetter(unsigned char b) { return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z'); }
+bool IsAsciiLetter(unsigned char b) {
+    return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z');
+}
 
 char UpperAscii(unsigned char b) {
     return static_cast<char>(b >= 'a' && b <= 'z' ? b - 'a' + 'A' : b);

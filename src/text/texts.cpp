@@ -24,7 +24,11 @@ const std::array<std::string, kUtf8.size()>& Big5Table() {
 
 }  // namespace
 
-const std::string& T(Txt id) { return Big5Table()[static_cast<std::size_t>(id)]; }
-const char* TUtf8(Txt id) { return kUtf8[static_cast<std::size_t>(id)]; }
+const std::string& T(Txt id) {
+    return Big5Table()[static_cast<std::size_t>(id)];
+}
+const char* TUtf8(Txt id) {
+    return kUtf8[static_cast<std::size_t>(id)];
+}
 
 }  // namespace songdisk

@@ -63,8 +63,8 @@ TEST_F(CliLibraryTest, EditsGoThroughTheGridRules) {
     Ok({"set", "00102", "聲道", "右"});
     Ok({"set", "00102", "15", "10"});  // 音量 by its column number
     EXPECT_EQ(Ok({"list", "--new", "--display"}).out,
-              Row({"00102", "Hello Again", "", "2", "singer", "", "男歌手", "國語", "0", "*", "", "",
-                   "", "", "", "10", "右"}));
+              Row({"00102", "Hello Again", "", "2", "singer", "", "男歌手", "國語", "0", "*", "",
+                   "", "", "", "", "10", "右"}));
     // The same song is refused with the program's message and exit 1.
     CliResult r = Run({"set", "00103", "歌名", "HELLO"});
     EXPECT_EQ(r.exit, 1);
@@ -75,7 +75,8 @@ TEST_F(CliLibraryTest, EditsGoThroughTheGridRules) {
     EXPECT_EQ(Run({"toggle", "00999", "新進"}).exit, 1);
 
     Ok({"select", "invert"});
-    EXPECT_EQ(test::ReadBytes(lib.path() / "000" / "autolist.txt"), "00101\r\n00102\r\n00103\r\n;\r\n");
+    EXPECT_EQ(test::ReadBytes(lib.path() / "000" / "autolist.txt"),
+              "00101\r\n00102\r\n00103\r\n;\r\n");
     Ok({"select", "clear"});
     EXPECT_FALSE(fs::exists(lib.path() / "000" / "autolist.txt"));
     EXPECT_EQ(Run({"select", "all"}).exit, 2);

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "catalogue/scramble.h"
-#include "platform/data_dir.h"
 #include "cli_support.h"
+#include "platform/data_dir.h"
 #include "test_support.h"
 
 namespace songdisk {
@@ -17,7 +17,7 @@ using Result = test::CliResult;
 using Files = std::map<std::string, std::string>;
 
 class CliTest : public ::testing::Test {
-  protected:
+protected:
     Result Run(const std::vector<std::string>& args) { return test::RunCli(args, io.path()); }
     Result RunIn(const fs::path& library, std::vector<std::string> args) {
         args.insert(args.begin(), {"--library", library.string()});

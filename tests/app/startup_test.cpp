@@ -55,13 +55,14 @@ TEST_F(StartupTest, RepairsLoadsAndWritesEverythingInOneStart) {
     EXPECT_TRUE(fs::exists(dir / "song.qj2.backup"));
     EXPECT_FALSE(fs::exists(dir / "song.qj2.bak"));  // no ".bak" during start-up
     // List files, menus and the first-start files.
-    for (const char* f : {"slist.txt", "M1.txt", "3M3.txt", "Singerlist.txt", "mlist.txt",
-                          "mlist1.txt", "3Mlist.txt", "MenuTopSet.zrx", "OKMODE.zrx",
-                          "RandPlay.zrx"})
+    for (const char* f :
+         {"slist.txt", "M1.txt", "3M3.txt", "Singerlist.txt", "mlist.txt", "mlist1.txt",
+          "3Mlist.txt", "MenuTopSet.zrx", "OKMODE.zrx", "RandPlay.zrx"})
         EXPECT_TRUE(fs::exists(dir.path() / "000" / f)) << f;
     EXPECT_FALSE(fs::exists(dir.path() / "000" / "autolist.txt"));
     EXPECT_NE(test::ReadBytes(dir / "setting.ini").find("FirstTime=no\r\n"), std::string::npos);
-    EXPECT_EQ(Utf8(prompts.TextsOf(Kind::Wait)), (std::vector<std::string>{"程式開啟中, 請稍候..."}));
+    EXPECT_EQ(Utf8(prompts.TextsOf(Kind::Wait)),
+              (std::vector<std::string>{"程式開啟中, 請稍候..."}));
     EXPECT_EQ(prompts.TextsOf(Kind::Error).size(), 0u);
 }
 
@@ -79,8 +80,8 @@ TEST_F(StartupTest, MissingCatalogueStopsAndSaysHowToCreateOne) {
 }
 
 TEST_F(StartupTest, BadClassFieldStopsWithTheFileUnchanged) {
-    const std::string bad = test::ScrambledFile(
-        {test::PlainLine("00101"), test::PlainLine("00102"), test::PlainLine("00105", "x", '1', ' ')});
+    const std::string bad = test::ScrambledFile({test::PlainLine("00101"), test::PlainLine("00102"),
+                                                 test::PlainLine("00105", "x", '1', ' ')});
     test::WriteBytes(dir / "song.qj2", bad);
     EXPECT_FALSE(Open());
     EXPECT_EQ(Utf8(prompts.TextsOf(Kind::Error)),
@@ -146,8 +147,8 @@ TEST_F(StartupTest, ClosingAsksOnlyForWhatIsOutOfDate) {
               (std::vector<std::string>{"修改後雲端歌簿並未重新上傳, 是否執行上傳?"}));
     EXPECT_EQ(Utf8(prompts.TextsOf(Kind::Info)), (std::vector<std::string>{"雲端歌簿上傳完成"}));
     EXPECT_GT(lib.settings.cbookLastUpdate, 0);
-    EXPECT_NE(test::ReadBytes(dir / "setting.ini").find("LastUpdate=" +
-                                                        std::to_string(lib.settings.cbookLastUpdate)),
+    EXPECT_NE(test::ReadBytes(dir / "setting.ini")
+                  .find("LastUpdate=" + std::to_string(lib.settings.cbookLastUpdate)),
               std::string::npos);
 
     // After a failed start nothing is asked.

@@ -18,7 +18,9 @@
 namespace songdisk {
 namespace {
 
-std::string B(const char* utf8) { return Big5Literal(utf8); }
+std::string B(const char* utf8) {
+    return Big5Literal(utf8);
+}
 
 SongRecord Song(const std::string& number, const std::string& name, const std::string& singer,
                 const std::string& songClass = "1") {
@@ -105,8 +107,8 @@ TEST_F(AllSongTest, UpdateInAllSongStoresChoiceFormsAndRewritesTheRecord) {
         const char* value;
         const char* stored;
     } cases[] = {
-        {Volume, "1", " "},  {Volume, "0", " "},   {Volume, "2", "1"},  {Volume, "10", "9"},
-        {Volume, "11", "A"}, {Volume, "16", "F"},  {Channel, "1", " "}, {Channel, "2", "0"},
+        {Volume, "1", " "},  {Volume, "0", " "},  {Volume, "2", "1"},  {Volume, "10", "9"},
+        {Volume, "11", "A"}, {Volume, "16", "F"}, {Channel, "1", " "}, {Channel, "2", "0"},
         {Channel, "3", "1"}, {NewMark, "*", "*"},
     };
     for (const Case& c : cases) {
@@ -137,12 +139,12 @@ TEST_F(AllSongTest, SameSongNeedsNameClassAndASharedSinger) {
         std::string name, singer, except, songClass;
         int row;
     } cases[] = {
-        {"love song", "a", "", "1", 0},         // letter case ignored in names and singers
-        {"LOVE SONG", "A  B", "", "1", 0},      // shares singer A
-        {"Love Song", "A", "", "2", -1},        // other language
-        {"Love Song", "C", "", "1", -1},        // no shared singer
-        {"Love Song", "A", "00101", "1", -1},   // the song itself is excepted
-        {B("愛"), B("乙"), "", "1", 2},         // full-width blank separates singers
+        {"love song", "a", "", "1", 0},        // letter case ignored in names and singers
+        {"LOVE SONG", "A  B", "", "1", 0},     // shares singer A
+        {"Love Song", "A", "", "2", -1},       // other language
+        {"Love Song", "C", "", "1", -1},       // no shared singer
+        {"Love Song", "A", "00101", "1", -1},  // the song itself is excepted
+        {B("愛"), B("乙"), "", "1", 2},        // full-width blank separates singers
         {"Love Son", "A", "", "1", -1},
     };
     for (const Case& c : cases)
@@ -157,8 +159,7 @@ TEST_F(AllSongTest, IndexFollowsRenamesAndRenumbering) {
     const std::vector<std::string> names = {"a", "A", "b", "B", "c"};
     const std::vector<std::string> numbers = {"00101", "00102", "00103", "00104"};
     lib.catalogue.flags.writesSuspended = true;
-    for (int i = 0; i < 12; ++i)
-        AddSong(lib, prompts, Song(numbers[i % 4], names[i % 5], "s"));
+    for (int i = 0; i < 12; ++i) AddSong(lib, prompts, Song(numbers[i % 4], names[i % 5], "s"));
     for (int step = 0; step < 300; ++step) {
         const std::size_t row = rng() % lib.allSong.size();
         if (rng() % 2)

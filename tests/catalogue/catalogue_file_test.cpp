@@ -49,7 +49,7 @@ SongRecord PlainRecord(const std::string& number, const std::string& name) {
 }
 
 class CatalogueFileTest : public ::testing::Test {
-  protected:
+protected:
     void TearDown() override {
         // Settle pauses are for Windows only.
         EXPECT_EQ(clock.TotalSlept().count(), 0);
@@ -355,7 +355,7 @@ TEST_F(CatalogueFileTest, ReadRecordsOfPlainAndScrambledFiles) {
 }
 
 class RecordWriteTest : public CatalogueFileTest {
-  protected:
+protected:
     void SetUp() override { test::WriteBytes(Qj2(), Scrambled(lines)); }
     const Strings lines = {PlainLine("00101"), PlainLine("00102"), PlainLine("00103")};
     const SongRecord changed = PlainRecord("00102", "new name");

@@ -159,7 +159,8 @@ TEST_F(AddBatchTest, AllSuccessShowsOnlyTheStatusLine) {
 TEST_F(AddBatchTest, OneBakCopyHoldsTheCatalogueFromBeforeTheBatch) {
     ASSERT_EQ(Run({File("甜蜜蜜_鄧麗君_女_國語.mpg")}).successes.size(), 1u);
     const std::string before = test::ReadBytes(dir / "song.qj2");
-    ASSERT_EQ(Run({File("春風_張三_男_台語.vob"), File("夏天_張三_男_台語.vob")}).successes.size(), 2u);
+    ASSERT_EQ(Run({File("春風_張三_男_台語.vob"), File("夏天_張三_男_台語.vob")}).successes.size(),
+              2u);
     EXPECT_EQ(test::ReadBytes(dir / "song.qj2.bak"), before);
     EXPECT_FALSE(lib.catalogue.flags.backupSuspended);
 }

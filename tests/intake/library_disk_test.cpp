@@ -98,14 +98,10 @@ TEST(MediaFileSuffix, NamesCarryVolumeAndChannel) {
         std::string volume, channel;
         const char* renamed;
     } cases[] = {
-        {"00205.mpg", "15", right, "00205F1.mpg"},
-        {"00205F1.mpg", " ", " ", "00205.mpg"},
-        {"00105.mpg", "10", "", "00105A0.mpg"},
-        {"00105.mpg", "", right, "0010591.mpg"},
-        {"00105.mpg", "3", left, "0010530.mpg"},
-        {"00105.mpg", "0", "1", "0010591.mpg"},
-        {"00105A0.MPG", "", "", "00105.MPG"},
-        {"00105", "2", "0", "0010520"},
+        {"00205.mpg", "15", right, "00205F1.mpg"}, {"00205F1.mpg", " ", " ", "00205.mpg"},
+        {"00105.mpg", "10", "", "00105A0.mpg"},    {"00105.mpg", "", right, "0010591.mpg"},
+        {"00105.mpg", "3", left, "0010530.mpg"},   {"00105.mpg", "0", "1", "0010591.mpg"},
+        {"00105A0.MPG", "", "", "00105.MPG"},      {"00105", "2", "0", "0010520"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(MediaFileNameWithSuffix(c.old, c.volume, c.channel), c.renamed) << c.old;

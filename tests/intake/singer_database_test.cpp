@@ -223,7 +223,7 @@ TEST(SingerPicker, FiltersAndPicksEntries) {
 }
 
 class FindKnownSingerTest : public testing::Test {
-  protected:
+protected:
     KnownSinger Find(const std::string& utf8Text, int songClass = 0, int singerClass = 0) {
         return FindKnownSinger(Big5Literal(utf8Text), picker, database, songClass, singerClass);
     }

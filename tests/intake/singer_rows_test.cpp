@@ -79,7 +79,7 @@ TEST(SingerRows, MissingFileIsAnErrorAndNothingIsWritten) {
 }
 
 class SingerPageTest : public testing::Test {
-  protected:
+protected:
     SingerRowsWriter write = [this](const std::vector<SingerRow>& r) {
         writes.push_back(r);
         return writeSucceeds;

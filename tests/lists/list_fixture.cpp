@@ -91,7 +91,7 @@ std::unique_ptr<ListLibrary::Rebuilt> ListLibrary::Rebuild() const {
 // The key of the singer entry each M1 line points to, by the library's own singer file. Which
 // spelling of a name the entry keeps depends on the song that made it, so case is ignored.
 static std::vector<std::string> SingerOfEachSong(const std::string& m1File,
-                                          const std::string& singerFile) {
+                                                 const std::string& singerFile) {
     std::map<std::string, std::string> keyOfCode;
     for (const std::string& line : SplitLines(singerFile))
         if (line.size() > 13) keyOfCode[line.substr(9, 4)] = LowerBig5(line.substr(0, 8));
@@ -117,10 +117,9 @@ void ExpectSameAsRebuild(ListLibrary& t) {
         ASSERT_EQ(stored, rebuilt.allSong.Record(row)) << "row " << row;
     }
 
-    for (auto name :
-         {"M2.txt", "3M2.txt", "M3.txt", "M4.txt", "3M4.txt", "M5.txt", "3M5.txt", "3M51.txt",
-          "M51.txt", "M52.txt", "M53.txt", "M54.txt", "M55.txt", "3M3.txt", "autolist.txt",
-          "slist.txt", "3Slist.txt"})
+    for (auto name : {"M2.txt", "3M2.txt", "M3.txt", "M4.txt", "3M4.txt", "M5.txt", "3M5.txt",
+                      "3M51.txt", "M51.txt", "M52.txt", "M53.txt", "M54.txt", "M55.txt", "3M3.txt",
+                      "autolist.txt", "slist.txt", "3Slist.txt"})
         EXPECT_EQ(t.File(name), fresh->File(name)) << name;
 
     // Singer codes depend on the order of removals, so M1 is compared by the entry each line

@@ -12,7 +12,9 @@
 namespace songdisk {
 namespace {
 
-std::string B(const char* utf8) { return Big5Literal(utf8); }
+std::string B(const char* utf8) {
+    return Big5Literal(utf8);
+}
 
 TEST(EditDistance, Cases) {
     const std::string a255(255, 'a');
@@ -75,8 +77,7 @@ TEST_F(FuzzyFindSongsTest, ListsSimilarSongsInCatalogueOrder) {
     AddSong("LOVE SONGS", "Cat  Dan");
     AddSong("Love Sang", "Eve");
     EXPECT_TRUE(FuzzyFindSongs(songs, "love song", prompts));
-    EXPECT_EQ(prompts.entries,
-              Shown({"Love Song(Amy)", "LOVE SONGS(Cat  Dan)", "Love Sang(Eve)"}));
+    EXPECT_EQ(prompts.entries, Shown({"Love Song(Amy)", "LOVE SONGS(Cat  Dan)", "Love Sang(Eve)"}));
 }
 
 TEST_F(FuzzyFindSongsTest, ChineseNames) {
@@ -86,12 +87,10 @@ TEST_F(FuzzyFindSongsTest, ChineseNames) {
         bool found;
     };
     const Case cases[] = {
-        {B("你好嗎"), true},
-        {B("我好嗎"), true},   // same lead byte: distance 1
-        {B("他好嗎"), true},   // both bytes differ: distance 2
-        {B("他好吧"), false},  // two such characters
-        {B("你好嗎啊"), true},
-        {B("你好嗎啊啊"), false},
+        {B("你好嗎"), true},   {B("我好嗎"), true},  // same lead byte: distance 1
+        {B("他好嗎"), true},                         // both bytes differ: distance 2
+        {B("他好吧"), false},                        // two such characters
+        {B("你好嗎啊"), true}, {B("你好嗎啊啊"), false},
     };
     for (const Case& c : cases) {
         ScriptedPrompts shown;

@@ -17,7 +17,9 @@
 namespace songdisk {
 namespace {
 
-std::string B(const char* utf8) { return Big5Literal(utf8); }
+std::string B(const char* utf8) {
+    return Big5Literal(utf8);
+}
 
 // ---- The key table ----
 
@@ -142,7 +144,7 @@ TEST_F(KanaTest, KanaCode) {
         {B("アイ"), {"AI", "AI", "AI"}},
         {B("ちち"), {"CC", "CC", "CC"}},
         {B("しつふじぢづをん"), {"STHJDDWN", "STHJDDWN", "STHJDDWN"}},
-        {B("川"), {"K", "K", "K"}},  // かわ
+        {B("川"), {"K", "K", "K"}},            // かわ
         {B("愛の歌"), {"MNU", "MNU", "MNU"}},  // め, の, う
         // Small kana, ヴ and symbols are not in the kana list.
         {B("ぁゃヴ　。"), {"", "", ""}},
@@ -186,7 +188,8 @@ TEST_F(KanaTest, KanaIndex) {
 TEST(BuildKanaTables, ReadsKanjiGroupsThenKanaList) {
     const std::string ka = B("か"), ki = B("き"), kaKata = B("カ");
     const std::vector<std::string> lines = {
-        ka + kaKata, B("川花"), ka, B("海") + "\xA4", ki, "", "****", ka + " Ka", "", kaKata + " ka",
+        ka + kaKata, B("川花"),  ka, B("海") + "\xA4", ki, "",
+        "****",      ka + " Ka", "", kaKata + " ka",
     };
     const std::vector<std::string_view> views(lines.begin(), lines.end());
     KanaTables tables;
@@ -222,9 +225,8 @@ TEST(BuildKanaTables, MalformedLineStopsWithTheMessage) {
         KanaTables tables;
         ScriptedPrompts prompts;
         EXPECT_FALSE(BuildKanaTables(views, tables, prompts));
-        EXPECT_EQ(prompts.entries,
-                  (std::vector<ScriptedPrompts::Entry>{
-                      {ScriptedPrompts::Kind::Error, B("Zr50.bin檔案格式錯誤")}}));
+        EXPECT_EQ(prompts.entries, (std::vector<ScriptedPrompts::Entry>{
+                                       {ScriptedPrompts::Kind::Error, B("Zr50.bin檔案格式錯誤")}}));
         EXPECT_EQ(tables.kanji().size(), c.kanji);
         EXPECT_EQ(tables.kana().size(), c.kana);
     }
@@ -237,12 +239,12 @@ TEST(BuiltInKanaData, KanaListInOrder) {
     const KanaTables kana = BuildKanaTables(prompts);
     EXPECT_TRUE(prompts.entries.empty());
 
-    const std::string hiragana = B(
-        "あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめも"
-        "やゆよらりるれろわをんがぎぐげござじずぜぞだぢづでどばびぶべぼぱぴぷぺぽ");
-    const std::string katakana = B(
-        "アイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモ"
-        "ヤユヨラリルレロワヲンガギグゲゴザジズゼゾダヂヅデドバビブベボパピプペポ");
+    const std::string hiragana =
+        B("あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめも"
+          "やゆよらりるれろわをんがぎぐげござじずぜぞだぢづでどばびぶべぼぱぴぷぺぽ");
+    const std::string katakana =
+        B("アイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモ"
+          "ヤユヨラリルレロワヲンガギグゲゴザジズゼゾダヂヅデドバビブベボパピプペポ");
     const std::string letters =
         "AIUEOKKKKKSSSSSTCTTTNNNNNHHHHHMMMMMYYYRRRRRWWNGGGGGZJZZZDDDDDBBBBBPPPPP";
     ASSERT_EQ(hiragana.size(), 142u);
@@ -313,11 +315,10 @@ TEST(ShippedSingerFile, EmptySingerPartThenPhoneticLinesInBig5Order) {
         char key;  // '\0': no entry
     };
     const Known known[] = {
-        {"一", 'u'}, {"愛", '9'}, {"中", '5'}, {"用", 'm'}, {"月", 'm'}, {"王", 'j'},
-        {"二", '-'}, {"阿", '8'}, {"哦", 'i'}, {"額", 'k'}, {"傲", 'l'}, {"歐", '.'},
-        {"安", '0'}, {"恩", 'p'}, {"昂", ';'}, {"吃", 't'}, {"是", 'g'}, {"日", 'b'},
-        {"字", 'y'}, {"次", 'h'}, {"四", 'n'}, {"去", 'f'}, {"小", 'v'}, {"地", '2'},
-        {"誒", '\0'},
+        {"一", 'u'}, {"愛", '9'}, {"中", '5'}, {"用", 'm'},  {"月", 'm'}, {"王", 'j'}, {"二", '-'},
+        {"阿", '8'}, {"哦", 'i'}, {"額", 'k'}, {"傲", 'l'},  {"歐", '.'}, {"安", '0'}, {"恩", 'p'},
+        {"昂", ';'}, {"吃", 't'}, {"是", 'g'}, {"日", 'b'},  {"字", 'y'}, {"次", 'h'}, {"四", 'n'},
+        {"去", 'f'}, {"小", 'v'}, {"地", '2'}, {"誒", '\0'},
     };
     for (const Known& k : known) {
         const auto key = table.PhoneticKeyOf(B(k.character));

@@ -8,8 +8,8 @@
 #include "intake/singer_database.h"
 #include "lists/list_fixture.h"
 #include "platform/data_dir.h"
-#include "text/kana_tables.h"
 #include "text/codec.h"
+#include "text/kana_tables.h"
 #include "text/lines.h"
 
 namespace songdisk {
@@ -19,7 +19,9 @@ namespace fs = std::filesystem;
 using test::ListLibrary;
 using test::Song;
 
-std::string B(const char* utf8) { return Big5Literal(utf8); }
+std::string B(const char* utf8) {
+    return Big5Literal(utf8);
+}
 
 class GridEditTest : public ::testing::Test {
 protected:
@@ -79,7 +81,8 @@ TEST_F(GridEditTest, TogglesFollowTheirLists) {
     EXPECT_EQ(Cell(2, DeleteMark), "");
 
     EXPECT_EQ(ToggleMark(lib(), prompts(), "00999", NewMark), -1);
-    EXPECT_EQ(Errors(), (std::vector<std::string>{"parameter index is error in UpdateInAllSong:00999"}));
+    EXPECT_EQ(Errors(),
+              (std::vector<std::string>{"parameter index is error in UpdateInAllSong:00999"}));
 }
 
 TEST_F(GridEditTest, TextEditsTrimRefuseDuplicatesAndRecomputeNameFields) {
@@ -92,7 +95,8 @@ TEST_F(GridEditTest, TextEditsTrimRefuseDuplicatesAndRecomputeNameFields) {
     // "Hello" by Sam exists as "hello": letter case does not make another song.
     EXPECT_EQ(EditText(lib(), prompts(), "00105", SongName, "HELLO"), EditResult::Refused);
     EXPECT_EQ(EditText(lib(), prompts(), "00103", SingerName, "ADELE"), EditResult::Refused);
-    EXPECT_EQ(Errors(), (std::vector<std::string>(2, " 歌庫中已有相同歌曲(歌名,歌手及語言皆相同)存在!")));
+    EXPECT_EQ(Errors(),
+              (std::vector<std::string>(2, " 歌庫中已有相同歌曲(歌名,歌手及語言皆相同)存在!")));
     EXPECT_EQ(Cell(4, SongName), "Five");
     EXPECT_EQ(Catalogue(), before);
 
@@ -148,7 +152,8 @@ TEST_F(GridEditTest, LastChosenClassComesFirstForSixtySeconds) {
     EXPECT_EQ(first(SingerClass), "男歌手");
     EXPECT_EQ(Utf8FromBig5(ChoiceItems(lib(), SongClass).back()), "其他");
 
-    ASSERT_EQ(EditChoice(lib(), prompts(), "00101", SingerClass, B("團體歌手")), EditResult::Applied);
+    ASSERT_EQ(EditChoice(lib(), prompts(), "00101", SingerClass, B("團體歌手")),
+              EditResult::Applied);
     EXPECT_EQ(Cell(0, SingerClass), "3");
     EXPECT_EQ(first(SingerClass), "團體歌手");
     EXPECT_EQ(ChoiceItems(lib(), SingerClass).size(), 6u);

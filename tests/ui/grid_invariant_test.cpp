@@ -27,11 +27,12 @@ TEST_P(GridInvariant, GridEditsKeepTheFilesInStep) {
     std::string number;
     for (int i = 0; i < 12; ++i) {
         number = NextSongNumber(number);
-        t.Add(Song(number, names[pick(names.size())] + std::to_string(i), singers[pick(singers.size())],
-                   static_cast<char>('1' + pick(6)), static_cast<char>('1' + pick(9))));
+        t.Add(Song(number, names[pick(names.size())] + std::to_string(i),
+                   singers[pick(singers.size())], static_cast<char>('1' + pick(6)),
+                   static_cast<char>('1' + pick(9))));
     }
-    const int toggles[] = {NewMark, PopularMark, FavouriteMark, OldiesMark, ClassicMark,
-                           SelectMark, DeleteMark};
+    const int toggles[] = {NewMark,     PopularMark, FavouriteMark, OldiesMark,
+                           ClassicMark, SelectMark,  DeleteMark};
     const int texts[] = {SongName, PingYing, NameWords, SingerName};
     const int choices[] = {SingerPriority, SingerClass, SongClass, Volume, Channel};
     for (int step = 1; step <= 200; ++step) {
@@ -42,10 +43,14 @@ TEST_P(GridInvariant, GridEditsKeepTheFilesInStep) {
         } else if (kind < 13) {
             const int column = texts[pick(std::size(texts))];
             std::string value;
-            if (column == SongName) value = names[pick(names.size())];
-            else if (column == SingerName) value = singers[pick(singers.size())];
-            else if (column == NameWords) value = std::to_string(1 + pick(11));
-            else value = std::string(pick(12), static_cast<char>('a' + pick(26)));
+            if (column == SongName)
+                value = names[pick(names.size())];
+            else if (column == SingerName)
+                value = singers[pick(singers.size())];
+            else if (column == NameWords)
+                value = std::to_string(1 + pick(11));
+            else
+                value = std::string(pick(12), static_cast<char>('a' + pick(26)));
             EditText(lib, t.prompts(), n, column, value);
         } else if (kind < 19) {
             const int column = choices[pick(std::size(choices))];

@@ -9,7 +9,9 @@
 namespace songdisk {
 namespace {
 
-std::string B(const char* utf8) { return Big5Literal(utf8); }
+std::string B(const char* utf8) {
+    return Big5Literal(utf8);
+}
 
 struct Row {
     const char* number;
@@ -148,7 +150,10 @@ TEST(GridDisplay, CellsShowNamesLevelsAndSides) {
         const char* channel;
         const char* shownVolume;
         const char* shownChannel;
-    } cases[] = {{"", "", "", ""}, {" ", "0", " ", "左"}, {"9", "1", "9", "右"}, {"A", "2", "10", "2"},
+    } cases[] = {{"", "", "", ""},
+                 {" ", "0", " ", "左"},
+                 {"9", "1", "9", "右"},
+                 {"A", "2", "10", "2"},
                  {"F", "", "15", ""}};
     for (const Case& c : cases) {
         row[Volume] = c.volume;

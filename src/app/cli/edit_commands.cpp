@@ -50,8 +50,10 @@ int CmdSelect(const Invocation& inv, Prompts& prompts) {
     SystemClock clock;
     Library lib(inv.library, clock);
     if (!OpenForCommand(inv, prompts, lib)) return kFailed;
-    if (inv.args[0] == "clear") ClearSelectButton(lib, prompts);
-    else AntiSelectButton(lib, prompts);
+    if (inv.args[0] == "clear")
+        ClearSelectButton(lib, prompts);
+    else
+        AntiSelectButton(lib, prompts);
     return kDone;
 }
 

@@ -70,11 +70,16 @@ int CmdList(const Invocation& inv, Prompts& prompts) {
             return &a[++i];
         };
         long long n = 0;
-        if (o == "--new") filter.newOnly = true;
-        else if (o == "--special-deleted") filter.specialDeletedOnly = true;
-        else if (o == "--selected") filter.selectedOnly = true;
-        else if (o == "--hide-special-deleted") filter.hideSpecialDeleted = true;
-        else if (o == "--display") display = true;
+        if (o == "--new")
+            filter.newOnly = true;
+        else if (o == "--special-deleted")
+            filter.specialDeletedOnly = true;
+        else if (o == "--selected")
+            filter.selectedOnly = true;
+        else if (o == "--hide-special-deleted")
+            filter.hideSpecialDeleted = true;
+        else if (o == "--display")
+            display = true;
         else if (o == "--search") {
             const std::string* v = next("TEXT");
             if (!v) return Usage("--search needs a text");
@@ -102,10 +107,14 @@ int CmdList(const Invocation& inv, Prompts& prompts) {
             const auto colon = v->find(':');
             const std::string key = v->substr(0, colon);
             Sort s{SortKey::Name, 0};
-            if (key == "name") s.key = SortKey::Name;
-            else if (key == "singer") s.key = SortKey::Singer;
-            else if (key == "class") s.key = SortKey::Class;
-            else return Usage("unknown sort key " + key);
+            if (key == "name")
+                s.key = SortKey::Name;
+            else if (key == "singer")
+                s.key = SortKey::Singer;
+            else if (key == "class")
+                s.key = SortKey::Class;
+            else
+                return Usage("unknown sort key " + key);
             if (colon == std::string::npos || !ParseInteger(v->substr(colon + 1), n) || n < 0 ||
                 n > 2)
                 return Usage("sort state must be 0, 1 or 2");
@@ -118,8 +127,10 @@ int CmdList(const Invocation& inv, Prompts& prompts) {
     SystemClock clock;
     Library lib(inv.library, clock);
     if (!OpenForCommand(inv, prompts, lib)) return kFailed;
-    if (range) ShowNumberRange(lib.grid, lib.allSong, first, last);
-    else ApplyFilter(lib.grid, lib.allSong, filter);
+    if (range)
+        ShowNumberRange(lib.grid, lib.allSong, first, last);
+    else
+        ApplyFilter(lib.grid, lib.allSong, filter);
     // Each key is pressed until it reaches its state, as in the grid.
     for (const Sort& s : sorts)
         while (!lib.grid.visibleRows.empty() &&

@@ -6,8 +6,10 @@ namespace songdisk {
 
 std::string WindowTitle(const Edition& edition) {
     Txt suffix = Txt::TitleSingle;
-    if (edition.serverEdition) suffix = Txt::TitleServer;
-    else if (edition.advancedEdition) suffix = Txt::TitleAdvanced;
+    if (edition.serverEdition)
+        suffix = Txt::TitleServer;
+    else if (edition.advancedEdition)
+        suffix = Txt::TitleAdvanced;
     return T(Txt::ProgramTitle) + kProgramVersion + T(suffix);
 }
 
@@ -18,11 +20,11 @@ std::vector<std::string> RemovedMenuCommands(const Edition& edition) {
         ids = {Txt::MenuImportOther, Txt::MenuImportQj2, Txt::MenuRestoreFolderLibrary,
                Txt::MenuSonglistToSong1};
     } else {
-        ids = {Txt::MenuImportSongs,         Txt::MenuExportNewSongs,
-               Txt::MenuImportJetKtv,        Txt::MenuImportOther,
-               Txt::MenuImportQj2,           Txt::MenuImportQj2ByWords,
-               Txt::MenuRestoreFolderLibrary, Txt::MenuMakeFolderLibrary,
-               Txt::MenuJetKtvFromFolders,   Txt::MenuSonglistToSong1};
+        ids = {
+            Txt::MenuImportSongs,          Txt::MenuExportNewSongs,    Txt::MenuImportJetKtv,
+            Txt::MenuImportOther,          Txt::MenuImportQj2,         Txt::MenuImportQj2ByWords,
+            Txt::MenuRestoreFolderLibrary, Txt::MenuMakeFolderLibrary, Txt::MenuJetKtvFromFolders,
+            Txt::MenuSonglistToSong1};
         if (!edition.zrTools) {
             ids.push_back(Txt::MenuZrExport);
             ids.push_back(Txt::MenuRejudgeDuets);

@@ -17,8 +17,10 @@ void CloseLibrary(Library& lib, Prompts& prompts, const ShutdownActions& actions
     const auto zrAge = PackedFileTime(lib.ListDirectory() / "okdata.zrx");
     const bool zrOlder = !zrAge || (age && *zrAge < *age);
     if (zrOlder && prompts.AskYesNo(T(Txt::AskZrExport))) {
-        if (actions.exportZrIndex) actions.exportZrIndex();
-        else prompts.ShowInfo(T(Txt::CommandNotAvailableYet) + T(Txt::MenuZrExport));
+        if (actions.exportZrIndex)
+            actions.exportZrIndex();
+        else
+            prompts.ShowInfo(T(Txt::CommandNotAvailableYet) + T(Txt::MenuZrExport));
     }
     if (lib.settings.cbookEnable) {
         const long long catalogueAge = age ? *age : 0;

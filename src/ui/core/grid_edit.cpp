@@ -28,8 +28,7 @@ bool IsToggleColumn(int column) {
            column == SelectMark || column == DeleteMark;
 }
 bool IsTextColumn(int column) {
-    return column == SongName || column == PingYing || column == NameWords ||
-           column == SingerName;
+    return column == SongName || column == PingYing || column == NameWords || column == SingerName;
 }
 bool IsChoiceColumn(int column) {
     return column == SingerPriority || column == SingerClass || column == SongClass ||
@@ -43,7 +42,9 @@ int IntCell(const Library& lib, std::size_t row, int column) {
     return ParseInteger(lib.allSong.Cell(row, column), v) ? static_cast<int>(v) : 0;
 }
 
-void ShowSameSong(Prompts& prompts) { prompts.ShowError(T(Txt::SameSongExists)); }
+void ShowSameSong(Prompts& prompts) {
+    prompts.ShowError(T(Txt::SameSongExists));
+}
 
 // Forgets the last-chosen classes once their time is up.
 void ExpireLastClasses(Library& lib) {
@@ -67,9 +68,8 @@ int ToggleMark(Library& lib, Prompts& prompts, std::string_view songNumber, int 
         return found;
     }
     const std::string value =
-        (found >= 0 && !lib.allSong.Cell(static_cast<std::size_t>(found), column).empty())
-            ? ""
-            : "*";
+        (found >= 0 && !lib.allSong.Cell(static_cast<std::size_t>(found), column).empty()) ? ""
+                                                                                           : "*";
     const int row = UpdateInAllSong(lib, prompts, songNumber, column, value);
     if (row >= 0) UpdateMarkLists(lib, prompts, static_cast<std::size_t>(row), column);
     return row;
@@ -97,8 +97,8 @@ EditResult EditText(Library& lib, Prompts& prompts, std::string_view songNumber,
     if (value == lib.allSong.Cell(row, column)) return EditResult::Unchanged;
     const std::string& number = lib.allSong.Cell(row, SongNumber);
     const std::string& songClass = lib.allSong.Cell(row, SongClass);
-    if (column == SongName &&
-        lib.allSong.FindSameSong(value, lib.allSong.Cell(row, SingerName), number, songClass) >= 0) {
+    if (column == SongName && lib.allSong.FindSameSong(value, lib.allSong.Cell(row, SingerName),
+                                                       number, songClass) >= 0) {
         ShowSameSong(prompts);
         return EditResult::Refused;
     }

@@ -37,7 +37,9 @@ bool Matches(const SongRow& r, const GridFilter& f, const std::string& lowerSear
     return true;
 }
 
-void ResetKeys(GridView& view) { view.sortState = {0, 0, 0}; }
+void ResetKeys(GridView& view) {
+    view.sortState = {0, 0, 0};
+}
 
 // SongClass order of the class key: 其他 (5) after 兒歌 (9).
 long long ClassRank(const std::string& cell) {
@@ -161,10 +163,12 @@ std::string DisplayCell(const SongRow& row, int column) {
     long long n = 0;
     switch (column) {
         case SingerClass:
-            if (ParseInteger(cell, n) && n >= 1 && n <= 6) return SingerClassName(static_cast<int>(n));
+            if (ParseInteger(cell, n) && n >= 1 && n <= 6)
+                return SingerClassName(static_cast<int>(n));
             return cell;
         case SongClass:
-            if (ParseInteger(cell, n) && n >= 1 && n <= 9) return SongClassName(static_cast<int>(n));
+            if (ParseInteger(cell, n) && n >= 1 && n <= 9)
+                return SongClassName(static_cast<int>(n));
             return cell;
         case Volume:
             if (cell.size() == 1 && cell[0] >= 'A' && cell[0] <= 'F')
