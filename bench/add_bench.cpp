@@ -2,6 +2,7 @@
 // copies alone timed in the same run so that the work beyond copying shows; and the copy of
 // one 1 GiB media file by StoreSong against cp of the same file.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -144,25 +145,31 @@ void BM_CopyOneGiB_StoreSongVsCp(benchmark::State& state) {
     const fs::path cpTarget = f.root / "cp-copy.mpg";
     const SongRecord record = NewSongRecord("big", "B", 1, "singer", 1, 4, "0");
     const std::string cp = "cp '" + f.source.string() + "' '" + cpTarget.string() + "'";
-    // One round untimed: the first copy after the file was made pays for the system's
-    // write-back of it, and would otherwise always fall to StoreSong.
+    // Every copy starts alike: nothing left to write back, and the source read once just
+    // before, so that neither copy is the one that brings the source into the page cache
+    // (whichever goes first otherwise pays for reading it from the disk).
+    const std::string warm = "cat '" + f.source.string() + "' >/dev/null";
+    auto settle = [&] {
+        ::sync();
+        if (std::system(warm.c_str()) != 0) state.SkipWithError("cannot read the source");
+    };
     auto removeStored = [&] {
         const std::string number = library.allSong.Cell(library.allSong.size() - 1, SongNumber);
         fs::remove(SongDirectory(library, number) /
                    FindMediaFile(SongDirectory(library, number), number));
     };
-    if (!StoreSong(library, prompts, record, f.source)) state.SkipWithError("StoreSong failed");
-    removeStored();
-    if (std::system(cp.c_str()) != 0) state.SkipWithError("cp failed");
-    fs::remove(cpTarget);
     double storeSeconds = 0, cpSeconds = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        settle();
+        state.ResumeTiming();
         auto start = std::chrono::steady_clock::now();
         if (!StoreSong(library, prompts, record, f.source)) state.SkipWithError("StoreSong failed");
         storeSeconds += Since(start);
 
         state.PauseTiming();
         removeStored();
+        settle();
         start = std::chrono::steady_clock::now();
         if (std::system(cp.c_str()) != 0) state.SkipWithError("cp failed");
         cpSeconds += Since(start);
@@ -173,7 +180,7 @@ void BM_CopyOneGiB_StoreSongVsCp(benchmark::State& state) {
     state.counters["StoreSong_MiB_per_s"] = bytes / storeSeconds / (1 << 20);
     state.counters["cp_MiB_per_s"] = bytes / cpSeconds / (1 << 20);
 }
-BENCHMARK(BM_CopyOneGiB_StoreSongVsCp)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CopyOneGiB_StoreSongVsCp)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 }  // namespace songdisk
