@@ -104,21 +104,18 @@ int UpdateInAllSong(Library& lib, Prompts& prompts, std::string_view songNumber,
     const int oldClass = ParseInteger(old, oldInt) ? static_cast<int>(oldInt) : 0;
     switch (column) {
         case SingerName:
-            RemoveSongFromSingerLists(lib, prompts, old, songClass);
-            AddSongToSingerLists(lib, prompts, singer, singerClass, songClass, priority);
-            UpdateAndSaveMX(lib, prompts, 1, row);
-            break;
         case SongClass:
-            RemoveSongFromSingerLists(lib, prompts, singer, oldClass);
+        case SingerClass: {
+            // The song leaves the singer entry it was counted under and is counted again. Its
+            // M1 line follows, since even a singer class change can move a singer's only song
+            // to a new entry with a new code.
+            const std::string& oldSinger = column == SingerName ? old : singer;
+            const int oldSongClass = column == SongClass ? oldClass : songClass;
+            RemoveSongFromSingerLists(lib, prompts, oldSinger, oldSongClass);
             AddSongToSingerLists(lib, prompts, singer, singerClass, songClass, priority);
             UpdateAndSaveMX(lib, prompts, 1, row);
             break;
-        case SingerClass:
-            RemoveSongFromSingerLists(lib, prompts, singer, songClass);
-            AddSongToSingerLists(lib, prompts, singer, singerClass, songClass, priority);
-            // A singer's only song leaves its entry and comes back under a new code.
-            UpdateAndSaveMX(lib, prompts, 1, row);
-            break;
+        }
         case SingerPriority:
             SetSingerPriority(lib, prompts, singer, stored);
             break;
