@@ -62,8 +62,8 @@ std::string ChoiceToStored(int column, std::string_view value) {
     long long v = 0;
     if (!ParseInteger(value, v) || v == 0 || v == 1) return " ";
     if (column == Volume) {
-        static const char* hex = "0123456789ABCDEF";
-        return (v - 1 >= 0 && v - 1 <= 15) ? std::string(1, hex[v - 1]) : std::string(" ");
+        const std::string code = VolumeCode(v - 1);
+        return code.empty() ? " " : code;
     }
     return std::to_string(v - 2);
 }

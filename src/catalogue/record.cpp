@@ -42,6 +42,11 @@ std::string FixCutDoubleByte(std::string_view text) {
     return out;
 }
 
+std::string VolumeCode(long long level) {
+    if (level < 1 || level > 15) return {};
+    return std::string(1, "0123456789ABCDEF"[level]);
+}
+
 std::string FirstSinger(std::string_view singerField) {
     std::string_view s = singerField;
     std::size_t sep = s.find(kSingerSeparator);

@@ -52,6 +52,9 @@ std::string ComposeRecord(const SongRecord& fields);
 std::string FitField(std::string_view text, std::size_t width, bool zeroPad = false);
 // Replaces a last byte that is a lead byte without its trail byte by a blank.
 std::string FixCutDoubleByte(std::string_view text);
+// The stored volume code of a level 1..15: "1".."9", "A".."F"; empty for any other level.
+std::string VolumeCode(long long level);
+
 // The first singer of a singer field: before the first two blanks, then before the first "(",
 // each cut made only where the mark is found after the first byte.
 std::string FirstSinger(std::string_view singerField);

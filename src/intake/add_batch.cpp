@@ -22,11 +22,6 @@ namespace {
 
 constexpr std::size_t kFailureLabelWidth = 30;
 
-std::string Utf8Of(const fs::path& p) {
-    const std::u8string u8 = p.u8string();
-    return std::string(u8.begin(), u8.end());
-}
-
 void Walk(const fs::path& dir, std::vector<fs::path>& files) {
     std::vector<fs::directory_entry> entries;
     std::error_code ec;
@@ -81,19 +76,18 @@ private:
 };
 
 void AddOneFile(Library& lib, Prompts& prompts, const fs::path& file, BatchReport& report) {
-    const Big5Result fileName = Big5FromUtf8(Utf8Of(file.filename()));
-    const std::string shown = fileName.ok ? fileName.text : Big5Lossy(Utf8Of(file.filename()));
+    const std::string shown = PathText(file.filename());
     if (!IsMediaExtension(file.extension().string())) {
         report.Failure(shown, Txt::ReasonFormatUnsupported);
         return;
     }
-    const Big5Result path = Big5FromUtf8(Utf8Of(file));
+    const Big5Result path = WindowsForm(file);
     if (!path.ok) {
         report.Failure(shown, Txt::ReasonPathNotBig5);
         return;
     }
     const ParsedFileName parsed =
-        ParseMediaFileName(ReplaceByte(path.text, '/', '\\'), lib.settings, lib.singerPicker,
+        ParseMediaFileName(path.text, lib.settings, lib.singerPicker,
                            lib.singerDatabase, prompts);
     if (!parsed.recognised) {
         report.Failure(shown, Txt::ReasonSingerUnknown);

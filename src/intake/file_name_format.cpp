@@ -200,15 +200,21 @@ void SettleTexts(ParsedFileName& r) {
 
 }  // namespace
 
-std::optional<std::string> WindowsFormOfPath(const std::filesystem::path& path, Prompts& prompts) {
+Big5Result WindowsForm(const std::filesystem::path& path) {
     const std::u8string u8 = path.u8string();
-    const std::string utf8(u8.begin(), u8.end());
-    Big5Result big5 = Big5FromUtf8(utf8);
+    Big5Result big5 = Big5FromUtf8(std::string(u8.begin(), u8.end()));
+    if (big5.ok) big5.text = ReplaceByte(big5.text, '/', '\\');
+    return big5;
+}
+
+std::optional<std::string> WindowsFormOfPath(const std::filesystem::path& path, Prompts& prompts) {
+    Big5Result big5 = WindowsForm(path);
     if (!big5.ok) {
-        prompts.ShowError(NotBig5Message(utf8, big5));
+        const std::u8string u8 = path.u8string();
+        prompts.ShowError(NotBig5Message(std::string(u8.begin(), u8.end()), big5));
         return std::nullopt;
     }
-    return ReplaceByte(big5.text, '/', '\\');
+    return std::move(big5.text);
 }
 
 ParsedFileName ParseMediaFileName(std::string_view windowsPath, const Settings& settings,

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+
+#include "text/codec.h"
 #include <string_view>
 
 namespace songdisk {
@@ -41,6 +43,8 @@ struct ParsedFileName {
 // The Big5 text of path with every "/" turned into "\". A path that Big5 cannot hold is
 // reported (NotBig5Message) and gives nothing.
 std::optional<std::string> WindowsFormOfPath(const std::filesystem::path& path, Prompts& prompts);
+// The same conversion without a message: ok is false when Big5 cannot hold the path.
+Big5Result WindowsForm(const std::filesystem::path& path);
 
 // Parses the Windows-form path of a media file under settings.songNameFormat (an unknown code
 // is read as format 0). Known singers are those of the picker and the singer database.

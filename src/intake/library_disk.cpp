@@ -29,15 +29,8 @@ fs::path SongDirectory(const Library& lib, std::string_view songNumber) {
     return lib.Root() / std::string(songNumber.substr(0, 3));
 }
 
-namespace {
-
-const char kHex[] = "0123456789ABCDEF";
-
-}  // namespace
-
 bool StoreSong(Library& lib, Prompts& prompts, SongRecord record, const fs::path& source) {
-    const int volume = lib.settings.defaultSongVolumn;
-    record[Volume] = (volume >= 1 && volume <= 15) ? std::string(1, kHex[volume]) : std::string();
+    record[Volume] = VolumeCode(lib.settings.defaultSongVolumn);
     const std::string last =
         lib.allSong.empty() ? std::string() : lib.allSong.Cell(lib.allSong.size() - 1, SongNumber);
     const std::string number = NextSongNumber(last);
@@ -93,7 +86,7 @@ std::string MediaFileNameWithSuffix(std::string_view oldName, std::string_view v
         long long value = 0;
         if (volume[0] >= '0' && volume[0] <= '9' && ParseInteger(volume, value) && value > 9 &&
             value <= 15)
-            v = kHex[value];
+            v = VolumeCode(value)[0];
         else if ((volume[0] >= '1' && volume[0] <= '9') || (volume[0] >= 'A' && volume[0] <= 'F'))
             v = volume[0];
     }
