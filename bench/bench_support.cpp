@@ -93,4 +93,16 @@ std::filesystem::path FreshDir(const std::string& name) {
     return dir;
 }
 
+GeneratedDisk::GeneratedDisk(const std::string& name, std::size_t songs, std::size_t singers)
+    : dir(FreshDir(name)), records(MakeRecords(songs, singers)) {
+    WriteLibrary(dir, records);
+}
+
+GeneratedDisk::~GeneratedDisk() { std::filesystem::remove_all(dir); }
+
+const GeneratedDisk& FullDisk() {
+    static const GeneratedDisk disk("full", kFullSongs, kFullSingers);
+    return disk;
+}
+
 }  // namespace songdisk::bench

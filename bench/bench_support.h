@@ -47,4 +47,21 @@ void WriteLibrary(const std::filesystem::path& dir, const std::vector<SongRecord
 // A fresh directory under the temporary directory.
 std::filesystem::path FreshDir(const std::string& name);
 
+// A generated library in its own directory, removed with it.
+struct GeneratedDisk {
+    GeneratedDisk(const std::string& name, std::size_t songs, std::size_t singers);
+    ~GeneratedDisk();
+    GeneratedDisk(const GeneratedDisk&) = delete;
+    GeneratedDisk& operator=(const GeneratedDisk&) = delete;
+
+    std::filesystem::path dir;
+    std::vector<SongRecord> records;
+};
+
+// A full disk: 79,920 songs (001-999 x 80) by about 8,000 singers, written once a run. Its
+// catalogue is not changed; opening it rewrites its list files.
+inline constexpr std::size_t kFullSongs = 79920;
+inline constexpr std::size_t kFullSingers = 8000;
+const GeneratedDisk& FullDisk();
+
 }  // namespace songdisk::bench

@@ -16,23 +16,11 @@
 namespace songdisk {
 namespace {
 
-constexpr std::size_t kSongs = 79920;
-constexpr std::size_t kSingers = 8000;
-
-struct Fixture {
-    std::filesystem::path dir = bench::FreshDir("library");
-    std::vector<SongRecord> records = bench::MakeRecords(kSongs, kSingers);
-    Fixture() { bench::WriteLibrary(dir, records); }
-    ~Fixture() { std::filesystem::remove_all(dir); }
-};
-
-Fixture& Shared() {
-    static Fixture f;
-    return f;
-}
+using bench::FullDisk;
+using bench::kFullSongs;
 
 void BM_FillAllSong(benchmark::State& state) {
-    Fixture& f = Shared();
+    const bench::GeneratedDisk& f = FullDisk();
     SystemClock clock;
     bench::QuietPrompts prompts;
     for (auto _ : state) {
@@ -48,7 +36,7 @@ BENCHMARK(BM_FillAllSong)->Unit(benchmark::kMillisecond);
 struct Filled {
     SystemClock clock;
     bench::QuietPrompts prompts;
-    Library lib{Shared().dir, clock};
+    Library lib{FullDisk().dir, clock};
     Filled() {
         lib.catalogue.flags.writesSuspended = true;
         LoadAllSong(lib, prompts);
@@ -57,12 +45,12 @@ struct Filled {
 
 // One look-up of a song that is not there, indexed: the common case of a batch add.
 void BM_FindSameSong(benchmark::State& state) {
-    Fixture& f = Shared();
+    const bench::GeneratedDisk& f = FullDisk();
     Filled filled;
     Library& lib = filled.lib;
     std::size_t i = 0;
     for (auto _ : state) {
-        const SongRecord& r = f.records[(i += 7919) % kSongs];
+        const SongRecord& r = f.records[(i += 7919) % kFullSongs];
         benchmark::DoNotOptimize(lib.allSong.FindSameSong(r[SongName], "nobody", "", r[SongClass]));
     }
 }
@@ -70,12 +58,12 @@ BENCHMARK(BM_FindSameSong);
 
 // The same look-up as one full scan that lower-cases every row.
 void BM_FindSameSongFullScan(benchmark::State& state) {
-    Fixture& f = Shared();
+    const bench::GeneratedDisk& f = FullDisk();
     Filled filled;
     const Library& lib = filled.lib;
     std::size_t i = 0;
     for (auto _ : state) {
-        const SongRecord& r = f.records[(i += 7919) % kSongs];
+        const SongRecord& r = f.records[(i += 7919) % kFullSongs];
         const std::string name = LowerBig5(r[SongName]);
         const std::string singer = LowerBig5("nobody");
         int found = -1;
@@ -91,7 +79,7 @@ void BM_FindSameSongFullScan(benchmark::State& state) {
 BENCHMARK(BM_FindSameSongFullScan)->Unit(benchmark::kMillisecond);
 
 void BM_Startup(benchmark::State& state) {
-    Fixture& f = Shared();
+    const bench::GeneratedDisk& f = FullDisk();
     SystemClock clock;
     bench::QuietPrompts prompts;
     for (auto _ : state) {
@@ -104,7 +92,7 @@ BENCHMARK(BM_Startup)->Unit(benchmark::kMillisecond);
 // The floor: read the catalogue, and write as many bytes as the start-up writes into the list
 // directory, with plain buffered I/O.
 void BM_StartupFloor(benchmark::State& state) {
-    Fixture& f = Shared();
+    const bench::GeneratedDisk& f = FullDisk();
     std::uintmax_t listBytes = 0;
     {
         SystemClock clock;

@@ -12,27 +12,10 @@
 namespace songdisk {
 namespace {
 
-constexpr std::size_t kSongs = 79920;
-constexpr std::size_t kSingers = 8000;
-
-struct Disk {
-    std::filesystem::path dir;
-    std::vector<SongRecord> records = bench::MakeRecords(kSongs, kSingers);
-    explicit Disk(const std::string& name) : dir(bench::FreshDir(name)) {
-        bench::WriteLibrary(dir, records);
-    }
-    ~Disk() { std::filesystem::remove_all(dir); }
-};
-
-Disk& RebuildDisk() {
-    static Disk d("lists-rebuild");
-    return d;
-}
-
 // The start-up rebuild: AllSong filled with every list built in memory, every list file saved
 // whole, 3M3.txt written.
 void BM_ListsFullRebuild(benchmark::State& state) {
-    Disk& d = RebuildDisk();
+    const bench::GeneratedDisk& d = bench::FullDisk();
     ManualClock clock;
     bench::QuietPrompts prompts;
     std::size_t singers = 0;
@@ -45,23 +28,11 @@ void BM_ListsFullRebuild(benchmark::State& state) {
 }
 BENCHMARK(BM_ListsFullRebuild)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The same rebuild without saving: filling AllSong and the lists in memory.
-void BM_ListsBuildInMemory(benchmark::State& state) {
-    Disk& d = RebuildDisk();
-    ManualClock clock;
-    bench::QuietPrompts prompts;
-    for (auto _ : state) {
-        Library lib(d.dir, clock);
-        lib.catalogue.flags.writesSuspended = true;
-        LoadAllSong(lib, prompts);
-        benchmark::DoNotOptimize(lib.lists.singers.size());
-    }
-}
-BENCHMARK(BM_ListsBuildInMemory)->Unit(benchmark::kMillisecond)->Iterations(5);
+// Filling AllSong with the lists built in memory alone is BM_FillAllSong.
 
 // Saving every list file whole from memory.
 void BM_SaveAllLists(benchmark::State& state) {
-    Disk& d = RebuildDisk();
+    const bench::GeneratedDisk& d = bench::FullDisk();
     ManualClock clock;
     bench::QuietPrompts prompts;
     Library lib(d.dir, clock);
@@ -75,7 +46,7 @@ BENCHMARK(BM_SaveAllLists)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // An opened library for the single changes; its files change as the benchmark runs.
 struct OpenDisk {
-    Disk disk{"lists-changes"};
+    bench::GeneratedDisk disk{"lists-changes", bench::kFullSongs, bench::kFullSingers};
     ManualClock clock;
     bench::QuietPrompts prompts;
     Library lib{disk.dir, clock};
