@@ -10,8 +10,9 @@
 
 #include "app/core/startup.h"
 #include "bench_support.h"
-#include "catalogue/library.h"
-#include "intake/add_batch.h"
+#include "app/core/library.h"
+#include "app/core/add_batch.h"
+#include "app/core/song_operations.h"
 #include "intake/add_form.h"
 #include "intake/file_name_format.h"
 #include "intake/library_disk.h"
@@ -78,13 +79,12 @@ void BM_BatchAdd1000To78000(benchmark::State& state) {
         fs::remove_all(f.scratch);
         fs::copy(f.library, lib, fs::copy_options::recursive);
         fs::create_directories(f.scratch);
-        Library library(lib, clock);
-        library.SetSoundPlayer(sound);
-        OpenLibrary(library, prompts);
-        library.settings.songNameFormat = kFormatSingerFoldersFolder;
+        Library library(lib, {clock, prompts, &sound});
+        if (!OpenLibrary(library)) state.SkipWithError("cannot open the library");
+        library.settings().songNameFormat = kFormatSingerFoldersFolder;
         // Argument 0 leaves out even the one ".bak" copy of the catalogue that the batch makes
         // before its first song, to show its share.
-        library.catalogue.flags.backupSuspended = state.range(0) == 0;
+        library.catalogue().flags.backupSuspended = state.range(0) == 0;
 
         auto start = std::chrono::steady_clock::now();
         for (std::size_t i = 0; i < f.files.size(); ++i)
@@ -93,7 +93,7 @@ void BM_BatchAdd1000To78000(benchmark::State& state) {
         state.ResumeTiming();
 
         start = std::chrono::steady_clock::now();
-        const BatchResult r = AddSongBatch(library, prompts, BatchSelection{{}, f.media});
+        const BatchResult r = AddSongBatch(library, BatchSelection{{}, f.media});
         batchSeconds += Since(start);
         if (r.successes.size() != kNewSongs) state.SkipWithError("not every song was added");
     }
@@ -139,9 +139,8 @@ void BM_CopyOneGiB_StoreSongVsCp(benchmark::State& state) {
     SystemClock clock;
     bench::QuietPrompts prompts;
     RecordingSoundPlayer sound;
-    Library library(f.library, clock);
-    library.SetSoundPlayer(sound);
-    OpenLibrary(library, prompts);
+    Library library(f.library, {clock, prompts, &sound});
+    if (!OpenLibrary(library)) state.SkipWithError("cannot open the library");
     const fs::path cpTarget = f.root / "cp-copy.mpg";
     const SongRecord record = NewSongRecord("big", "B", 1, "singer", 1, 4, "0");
     const std::string cp = "cp '" + f.source.string() + "' '" + cpTarget.string() + "'";
@@ -154,9 +153,9 @@ void BM_CopyOneGiB_StoreSongVsCp(benchmark::State& state) {
         if (std::system(warm.c_str()) != 0) state.SkipWithError("cannot read the source");
     };
     auto removeStored = [&] {
-        const std::string number = library.allSong.Cell(library.allSong.size() - 1, SongNumber);
-        fs::remove(SongDirectory(library, number) /
-                   FindMediaFile(SongDirectory(library, number), number));
+        const std::string number = library.allSong().Cell(library.allSong().size() - 1, SongNumber);
+        fs::remove(SongDirectory(library.Root(), number) /
+                   FindMediaFile(SongDirectory(library.Root(), number), number));
     };
     double storeSeconds = 0, cpSeconds = 0;
     for (auto _ : state) {
@@ -164,7 +163,7 @@ void BM_CopyOneGiB_StoreSongVsCp(benchmark::State& state) {
         settle();
         state.ResumeTiming();
         auto start = std::chrono::steady_clock::now();
-        if (!StoreSong(library, prompts, record, f.source)) state.SkipWithError("StoreSong failed");
+        if (StoreSong(library, record, f.source) != CopyResult::Copied) state.SkipWithError("StoreSong failed");
         storeSeconds += Since(start);
 
         state.PauseTiming();

@@ -2,8 +2,9 @@
 
 #include <unistd.h>
 
-#include "catalogue/all_song.h"
+#include "app/core/song_operations.h"
 #include "catalogue/scramble.h"
+#include "catalogue/song_numbers.h"
 #include "platform/data_dir.h"
 #include "platform/files.h"
 #include "text/counts.h"

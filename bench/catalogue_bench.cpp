@@ -14,6 +14,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/prompts.h"
+#include "scripted_prompts.h"
 #include "text/counts.h"
 
 namespace songdisk {

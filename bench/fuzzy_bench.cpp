@@ -6,7 +6,7 @@
 
 #include "bench_support.h"
 #include "catalogue/song_table.h"
-#include "text/fuzzy.h"
+#include "intake/fuzzy_find.h"
 
 namespace songdisk {
 namespace {

@@ -6,8 +6,8 @@
 
 #include "app/core/startup.h"
 #include "bench_support.h"
-#include "catalogue/all_song.h"
-#include "catalogue/library.h"
+#include "app/core/song_operations.h"
+#include "app/core/library.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "text/big5.h"
@@ -24,10 +24,10 @@ void BM_FillAllSong(benchmark::State& state) {
     SystemClock clock;
     bench::QuietPrompts prompts;
     for (auto _ : state) {
-        Library lib(f.dir, clock);
-        lib.catalogue.flags.writesSuspended = true;
-        LoadAllSong(lib, prompts);
-        benchmark::DoNotOptimize(lib.allSong.size());
+        Library lib(f.dir, {clock, prompts});
+        lib.catalogue().flags.writesSuspended = true;
+        LoadAllSong(lib);
+        benchmark::DoNotOptimize(lib.allSong().size());
     }
 }
 BENCHMARK(BM_FillAllSong)->Unit(benchmark::kMillisecond);
@@ -36,10 +36,10 @@ BENCHMARK(BM_FillAllSong)->Unit(benchmark::kMillisecond);
 struct Filled {
     SystemClock clock;
     bench::QuietPrompts prompts;
-    Library lib{FullDisk().dir, clock};
+    Library lib{FullDisk().dir, {clock, prompts}};
     Filled() {
-        lib.catalogue.flags.writesSuspended = true;
-        LoadAllSong(lib, prompts);
+        lib.catalogue().flags.writesSuspended = true;
+        LoadAllSong(lib);
     }
 };
 
@@ -51,7 +51,7 @@ void BM_FindSameSong(benchmark::State& state) {
     std::size_t i = 0;
     for (auto _ : state) {
         const SongRecord& r = f.records[(i += 7919) % kFullSongs];
-        benchmark::DoNotOptimize(lib.allSong.FindSameSong(r[SongName], "nobody", "", r[SongClass]));
+        benchmark::DoNotOptimize(lib.allSong().FindSameSong(r[SongName], "nobody", "", r[SongClass]));
     }
 }
 BENCHMARK(BM_FindSameSong);
@@ -67,10 +67,10 @@ void BM_FindSameSongFullScan(benchmark::State& state) {
         const std::string name = LowerBig5(r[SongName]);
         const std::string singer = LowerBig5("nobody");
         int found = -1;
-        for (std::size_t row = 0; row < lib.allSong.size() && found < 0; ++row) {
-            if (lib.allSong.Cell(row, SongClass) != r[SongClass]) continue;
-            if (LowerBig5(lib.allSong.Cell(row, SongName)) != name) continue;
-            if (LowerBig5(lib.allSong.Cell(row, SingerName)) == singer)
+        for (std::size_t row = 0; row < lib.allSong().size() && found < 0; ++row) {
+            if (lib.allSong().Cell(row, SongClass) != r[SongClass]) continue;
+            if (LowerBig5(lib.allSong().Cell(row, SongName)) != name) continue;
+            if (LowerBig5(lib.allSong().Cell(row, SingerName)) == singer)
                 found = static_cast<int>(row);
         }
         benchmark::DoNotOptimize(found);
@@ -83,8 +83,8 @@ void BM_Startup(benchmark::State& state) {
     SystemClock clock;
     bench::QuietPrompts prompts;
     for (auto _ : state) {
-        Library lib(f.dir, clock);
-        benchmark::DoNotOptimize(OpenLibrary(lib, prompts));
+        Library lib(f.dir, {clock, prompts});
+        benchmark::DoNotOptimize(OpenLibrary(lib));
     }
 }
 BENCHMARK(BM_Startup)->Unit(benchmark::kMillisecond);
@@ -97,8 +97,8 @@ void BM_StartupFloor(benchmark::State& state) {
     {
         SystemClock clock;
         bench::QuietPrompts prompts;
-        Library lib(f.dir, clock);
-        OpenLibrary(lib, prompts);
+        Library lib(f.dir, {clock, prompts});
+        if (!OpenLibrary(lib)) state.SkipWithError("cannot open the library");
         for (const auto& e : std::filesystem::directory_iterator(f.dir / "000"))
             if (e.is_regular_file()) listBytes += e.file_size();
     }

@@ -3,8 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_support.h"
-#include "catalogue/all_song.h"
-#include "catalogue/library.h"
+#include "app/core/song_operations.h"
+#include "app/core/library.h"
 #include "lists/list_ops.h"
 #include "platform/clock.h"
 #include "text/codec.h"
@@ -20,9 +20,9 @@ void BM_ListsFullRebuild(benchmark::State& state) {
     bench::QuietPrompts prompts;
     std::size_t singers = 0;
     for (auto _ : state) {
-        Library lib(d.dir, clock);
-        RebuildLists(lib, prompts);
-        singers = lib.lists.singers.size();
+        Library lib(d.dir, {clock, prompts});
+        RebuildLists(lib);
+        singers = lib.lists().singers.size();
     }
     state.counters["singers"] = static_cast<double>(singers);
 }
@@ -35,11 +35,11 @@ void BM_SaveAllLists(benchmark::State& state) {
     const bench::GeneratedDisk& d = bench::FullDisk();
     ManualClock clock;
     bench::QuietPrompts prompts;
-    Library lib(d.dir, clock);
-    RebuildLists(lib, prompts);
+    Library lib(d.dir, {clock, prompts});
+    RebuildLists(lib);
     for (auto _ : state) {
-        SaveAllLists(lib, prompts);
-        Rewrite3M3From(lib, 0);
+        SaveAllLists(lib.listContext(), prompts);
+        Rewrite3M3From(lib.listContext(), 0);
     }
 }
 BENCHMARK(BM_SaveAllLists)->Unit(benchmark::kMillisecond)->Iterations(10);
@@ -49,8 +49,8 @@ struct OpenDisk {
     bench::GeneratedDisk disk{"lists-changes", bench::kFullSongs, bench::kFullSingers};
     ManualClock clock;
     bench::QuietPrompts prompts;
-    Library lib{disk.dir, clock};
-    OpenDisk() { RebuildLists(lib, prompts); }
+    Library lib{disk.dir, {clock, prompts}};
+    OpenDisk() { RebuildLists(lib); }
 };
 
 OpenDisk& Changes() {
@@ -67,13 +67,13 @@ constexpr const char* kChangedSong = "25001";  // a song in the middle of the ca
 
 void ChangeToExisting(benchmark::State& state, bool backup) {
     OpenDisk& d = Changes();
-    d.lib.catalogue.flags.backupSuspended = !backup;
+    d.lib.catalogue().flags.backupSuspended = !backup;
     std::size_t i = 0;
     for (auto _ : state) {
         const std::string& singer = BusySinger(1 + (i++ & 1));
-        UpdateInAllSong(d.lib, d.prompts, kChangedSong, SingerName, singer);
+        UpdateInAllSong(d.lib, kChangedSong, SingerName, singer);
     }
-    d.lib.catalogue.flags.backupSuspended = false;
+    d.lib.catalogue().flags.backupSuspended = false;
 }
 
 // A song moves between two singers that keep other songs.
@@ -92,14 +92,14 @@ BENCHMARK(BM_SingerChangeToExistingWithBak)->Unit(benchmark::kMicrosecond);
 // each change removes one entry (re-coding the last one) and places a new one.
 void BM_SingerChangeToNew(benchmark::State& state) {
     OpenDisk& d = Changes();
-    d.lib.catalogue.flags.backupSuspended = true;
+    d.lib.catalogue().flags.backupSuspended = true;
     const std::string prefix = Big5Literal("新人");
     std::size_t i = 0;
     for (auto _ : state) {
         const std::string singer = prefix + std::to_string(i++ % 100000);
-        UpdateInAllSong(d.lib, d.prompts, kChangedSong, SingerName, singer);
+        UpdateInAllSong(d.lib, kChangedSong, SingerName, singer);
     }
-    d.lib.catalogue.flags.backupSuspended = false;
+    d.lib.catalogue().flags.backupSuspended = false;
     if (d.prompts.errors) state.SkipWithError("the lists reported an error");
 }
 BENCHMARK(BM_SingerChangeToNew)->Unit(benchmark::kMicrosecond);

@@ -158,7 +158,8 @@ bool CatalogueFile::CheckCatalogue(Prompts& prompts) {
         if (!songClassOk || !ReadsAsInteger(field(SingerClass))) {
             prompts.ShowError(T(Txt::LineNumberPrefix) + std::to_string(n + 1) +
                               T(Txt::LineSongNumberMid) + field(SongNumber) +
-                              T(songClassOk ? Txt::BadSingerClassField : Txt::BadSongClassField));
+                              T(songClassOk ? Txt::BadSingerClassField : Txt::BadSongClassField) +
+                              LoadCheckNote());
             return false;
         }
     }
@@ -206,6 +207,12 @@ std::optional<std::vector<SongRecord>> CatalogueFile::ReadRecords() const {
     records.reserve(lines.size());
     for (const auto& line : lines) records.push_back(SplitRecord(line));
     return records;
+}
+
+std::string CatalogueFile::LoadCheckNote() const {
+    std::string note = "\n" + T(Txt::LoadCheckFile) + PathText(Path());
+    if (FileExists(BakPath())) note += "\n" + T(Txt::LoadCheckBak) + PathText(BakPath());
+    return note;
 }
 
 void CatalogueFile::MakeBak() {

@@ -57,6 +57,9 @@ public:
     // Appends the record as line `row`, which must be the last row.
     bool AppendRecord(std::size_t row, const SongRecord& record);
 
+    // The lines that follow a load-check error: the file, and the ".bak" copy when there is one.
+    std::string LoadCheckNote() const;
+
     // Copies the catalogue to its ".bak" name, unless backups are suspended.
     void MakeBak();
 

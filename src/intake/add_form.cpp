@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "catalogue/library.h"
+#include "catalogue/settings.h"
+#include "intake/intake_context.h"
 #include "intake/file_name_format.h"
 #include "text/big5.h"
 #include "text/counts.h"
@@ -16,33 +17,33 @@ constexpr int kJapanese = 6;
 
 }  // namespace
 
-std::string SongNameCode(const Library& lib, std::string_view name, int songClass) {
-    if (songClass == kJapanese) return KanaCode(name, lib.settings.pingYing, lib.kana);
-    return PhoneticCode(name, lib.settings.pingYing, lib.phoneticTable);
+std::string SongNameCode(const IntakeContext& ctx, std::string_view name, int songClass) {
+    if (songClass == kJapanese) return KanaCode(name, ctx.settings.pingYing, ctx.kana);
+    return PhoneticCode(name, ctx.settings.pingYing, ctx.phoneticTable);
 }
 
-void RecomputeNameFields(AddForm& form, const Library& lib) {
+void RecomputeNameFields(AddForm& form, const IntakeContext& ctx) {
     form.strokes.clear();
     form.phonetic.clear();
     form.wordItem = 0;
     if (form.songName.empty()) return;
     form.strokes = std::to_string(StrokeCount(form.songName));
     form.wordItem = std::min(WordCount(form.songName), kWordItems) - 1;
-    form.phonetic = SongNameCode(lib, form.songName, form.songClass);
+    form.phonetic = SongNameCode(ctx, form.songName, form.songClass);
 }
 
-void SetSongName(AddForm& form, const Library& lib, std::string name) {
+void SetSongName(AddForm& form, const IntakeContext& ctx, std::string name) {
     form.songName = std::move(name);
-    RecomputeNameFields(form, lib);
+    RecomputeNameFields(form, ctx);
 }
 
-bool FillFormFromFile(AddForm& form, const Library& lib, const std::filesystem::path& file,
+bool FillFormFromFile(AddForm& form, const IntakeContext& ctx, const std::filesystem::path& file,
                       Prompts& prompts) {
     const auto windowsPath = WindowsFormOfPath(file, prompts);
     if (!windowsPath) return false;
-    const ParsedFileName parsed = ParseMediaFileName(*windowsPath, lib.settings, lib.singerPicker,
-                                                     lib.singerDatabase, prompts);
-    SetSongName(form, lib, parsed.name);
+    const ParsedFileName parsed = ParseMediaFileName(*windowsPath, ctx.settings, ctx.singerPicker,
+                                                     ctx.singerDatabase, prompts);
+    SetSongName(form, ctx, parsed.name);
     form.singer = parsed.singer;
     form.singerClass =
         (parsed.singerClass >= 1 && parsed.singerClass <= 6) ? parsed.singerClass : 0;

@@ -11,7 +11,7 @@
 
 namespace songdisk {
 
-class Library;
+struct IntakeContext;
 class Prompts;
 
 // The eleven items of the word-count list ("一字部" .. "十字部以上"); item + 1 is the stored count.
@@ -31,20 +31,20 @@ struct AddForm {
 
 // The code that the PingYing field of a song of this class gets: the kana code for Japanese
 // songs (SongClass 6), the phonetic code under the library's method otherwise.
-std::string SongNameCode(const Library& lib, std::string_view name, int songClass);
+std::string SongNameCode(const IntakeContext& ctx, std::string_view name, int songClass);
 
 // Fills the stroke, word-count and phonetic fields from the song name, as every change of the
 // name does. An empty name leaves them cleared, with the first word-count item selected.
-void RecomputeNameFields(AddForm& form, const Library& lib);
+void RecomputeNameFields(AddForm& form, const IntakeContext& ctx);
 // Puts a new name into the song name field; the fields that follow from it are recomputed.
-void SetSongName(AddForm& form, const Library& lib, std::string name);
+void SetSongName(AddForm& form, const IntakeContext& ctx, std::string name);
 
 // Fills the form from a clicked media file, parsed under the library's file-name format
 // whatever the parser thinks of the singer: name (recomputing its fields with the song class
 // selected at that moment), singer, then the two classes. A class outside its group's range
 // clears the group. False, with the form unchanged, when the path cannot be held in Big5
 // (reported).
-bool FillFormFromFile(AddForm& form, const Library& lib, const std::filesystem::path& file,
+bool FillFormFromFile(AddForm& form, const IntakeContext& ctx, const std::filesystem::path& file,
                       Prompts& prompts);
 
 // The record of a new song: no number (StoreSong gives it), no priority, the new mark, every

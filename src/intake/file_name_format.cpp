@@ -115,6 +115,7 @@ ParsedFileName ParseCustomFolders(std::string_view path, const Settings& setting
     const int filePart = settings.selfDefine[3];
     if (filePart < 0 || filePart > 4) {
         prompts.ShowError(T(Txt::CustomFolderFormBroken));
+        r.formBroken = true;
         return r;
     }
     std::vector<int> folderKinds;

@@ -38,6 +38,7 @@ struct ParsedFileName {
     int singerClass = 5;
     int songClass = 5;
     bool recognised = false;  // the singer is known (some formats: always true)
+    bool formBroken = false;  // the custom folder form has no valid file part (reported)
 };
 
 // The Big5 text of path with every "/" turned into "\". A path that Big5 cannot hold is

@@ -6,8 +6,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "catalogue/all_song.h"
-#include "catalogue/library.h"
+#include "catalogue/song_numbers.h"
 #include "platform/files.h"
 #include "platform/prompts.h"
 #include "text/big5.h"
@@ -25,37 +24,27 @@ bool IsMediaExtension(std::string_view extension) {
                        [&](const char* e) { return lower == e; });
 }
 
-fs::path SongDirectory(const Library& lib, std::string_view songNumber) {
-    return lib.Root() / std::string(songNumber.substr(0, 3));
+fs::path SongDirectory(const fs::path& root, std::string_view songNumber) {
+    return root / std::string(songNumber.substr(0, 3));
 }
 
-bool StoreSong(Library& lib, Prompts& prompts, SongRecord record, const fs::path& source) {
-    record[Volume] = VolumeCode(lib.settings.defaultSongVolumn);
-    const std::string last =
-        lib.allSong.empty() ? std::string() : lib.allSong.Cell(lib.allSong.size() - 1, SongNumber);
-    const std::string number = NextSongNumber(last);
-    if (number.empty()) return false;
-    record[SongNumber] = number;
-
-    const fs::path dir = SongDirectory(lib, number);
-    if (!DirExists(dir) && !CreateDirectories(dir)) return false;
+CopyResult CopySongFile(const fs::path& root, const SongRecord& record, const fs::path& source) {
+    const std::string& number = record[SongNumber];
+    const fs::path dir = SongDirectory(root, number);
+    if (!DirExists(dir) && !CreateDirectories(dir)) return CopyResult::DirectoryFailed;
     const fs::path target = dir / (number + source.extension().string());
 
     const auto size = MediaFileSize(source);
     const auto free = FreeBytes(dir);
-    if (!size) return false;
-    if (!free || !ReserveAllows(*free, *size)) {
-        lib.diskFull = true;
-        return false;
-    }
+    if (!size) return CopyResult::SizeUnknown;
+    if (!free || !ReserveAllows(*free, *size)) return CopyResult::DiskFull;
     if (FileExists(target)) ClearReadOnly(target);
     // The copy goes to a temporary name and is renamed into place only when complete, so a
     // failure half-way leaves no file under the song's number.
-    if (!CopyFileReplacing(source, target)) return false;
+    if (!CopyFileReplacing(source, target)) return CopyResult::CopyFailed;
     if (!record[Volume].empty() || !record[Channel].empty())
-        SetMediaFileSuffix(lib, number, record[Volume], record[Channel]);
-    AddSong(lib, prompts, record);
-    return true;
+        SetMediaFileSuffix(root, number, record[Volume], record[Channel]);
+    return CopyResult::Copied;
 }
 
 std::string FindMediaFile(const fs::path& dir, std::string_view songNumber) {
@@ -94,9 +83,9 @@ std::string MediaFileNameWithSuffix(std::string_view oldName, std::string_view v
     return std::string(number) + v + (right ? '1' : '0') + std::string(ext);
 }
 
-void SetMediaFileSuffix(const Library& lib, std::string_view songNumber, std::string_view volume,
+void SetMediaFileSuffix(const fs::path& root, std::string_view songNumber, std::string_view volume,
                         std::string_view channel) {
-    const fs::path dir = SongDirectory(lib, songNumber);
+    const fs::path dir = SongDirectory(root, songNumber);
     const std::string old = FindMediaFile(dir, songNumber);
     if (old.empty()) return;
     const std::string renamed = MediaFileNameWithSuffix(old, volume, channel);
@@ -120,9 +109,9 @@ bool IsSpecialEncoding(const fs::path& p) {
            std::string_view::npos;
 }
 
-void CreateBlankDirectories(Library& lib, Prompts& prompts) {
-    const auto chosen = prompts.ChooseFolder(T(Txt::ChooseDirectory), lib.Root());
-    if (!chosen) return;
+bool CreateBlankDirectories(const fs::path& root, Prompts& prompts) {
+    const auto chosen = prompts.ChooseFolder(T(Txt::ChooseDirectory), root);
+    if (!chosen) return true;
     prompts.ShowWaitWindow(T(Txt::MakingBlankDirs));
     for (int n = 0; n <= 500; ++n) {
         prompts.SetProgress(n / 5);
@@ -131,18 +120,20 @@ void CreateBlankDirectories(Library& lib, Prompts& prompts) {
         if (!DirExists(d) && !CreateDirectories(d)) {
             prompts.CloseWaitWindow();
             prompts.ShowError(T(Txt::CannotCreatePrefix) + PathText(d) + T(Txt::DirectorySuffix));
-            return;
+            return false;
         }
     }
     prompts.CloseWaitWindow();
-    const fs::path picture = lib.Root() / "song.bin";
-    if (!FileExists(picture)) {
+    const fs::path picture = root / "song.bin";
+    const bool pictureFound = FileExists(picture);
+    if (!pictureFound) {
         prompts.ShowError(T(Txt::NotFoundPrefix) + PathText(picture));
     } else if (!FileExists(*chosen / "000" / "000.jpg")) {
         CopyFileReplacing(picture, *chosen / "000" / "000.jpg");
     }
     prompts.ShowInfo(T(Txt::BlankDirsDone));
     prompts.SetProgress(0);
+    return pictureFound;
 }
 
 }  // namespace songdisk

@@ -12,7 +12,6 @@
 
 namespace songdisk {
 
-class Library;
 class Prompts;
 
 // A copy must leave at least this many bytes free on the drive.
@@ -27,22 +26,24 @@ constexpr bool ReserveAllows(std::uint64_t free, std::uint64_t size) {
 // dot: ".mpg", ".MPEG" ...).
 bool IsMediaExtension(std::string_view extension);
 
-// Numbers the song after the last one, copies its media file into the library and adds it.
-// False, with nothing added and no partial file left, when the library is full, the directory
-// cannot be made, the free-space reserve would be broken (lib.diskFull is then set) or the
-// copy fails. Shows no message.
-bool StoreSong(Library& lib, Prompts& prompts, SongRecord record,
-               const std::filesystem::path& source);
+enum class CopyResult { Copied, NoNumberLeft, DirectoryFailed, SizeUnknown, DiskFull, CopyFailed };
+
+// Copies a new song's media file into its numbered directory under root, named after the
+// number, with the volume and channel codes of the record in the name. Nothing is left under
+// the number unless the copy is complete. Shows no message.
+CopyResult CopySongFile(const std::filesystem::path& root, const SongRecord& record,
+                        const std::filesystem::path& source);
 
 // The name of the song's media file in dir (the first name that begins with the number),
 // or empty.
 std::string FindMediaFile(const std::filesystem::path& dir, std::string_view songNumber);
 // The directory of a song number: LibraryRoot/DDD.
-std::filesystem::path SongDirectory(const Library& lib, std::string_view songNumber);
+std::filesystem::path SongDirectory(const std::filesystem::path& root,
+                                    std::string_view songNumber);
 // Renames the song's media file so that its name carries the volume and channel codes
 // (Big5 texts as the grid holds them: volume "1".."15" or "1".."9","A".."F", channel
 // "左"/"右"/"0"/"1"). A missing file or a failed rename is ignored.
-void SetMediaFileSuffix(const Library& lib, std::string_view songNumber, std::string_view volume,
+void SetMediaFileSuffix(const std::filesystem::path& root, std::string_view songNumber, std::string_view volume,
                         std::string_view channel);
 // The new file name for a media file (pure form of the above).
 std::string MediaFileNameWithSuffix(std::string_view oldName, std::string_view volume,
@@ -52,7 +53,8 @@ std::optional<std::uint64_t> MediaFileSize(const std::filesystem::path& p);
 // True for a ".mpg" or ".dat" file whose bytes 2000..2499 hold "TMPGEnc".
 bool IsSpecialEncoding(const std::filesystem::path& p);
 // "建立500個空白目錄": asks for a directory and makes 000..500 in it, with the picture of the
-// library's song.bin as 000/000.jpg.
-void CreateBlankDirectories(Library& lib, Prompts& prompts);
+// song.bin of root (the library) as 000/000.jpg.
+// False when a directory could not be made or the picture is missing (reported).
+bool CreateBlankDirectories(const std::filesystem::path& root, Prompts& prompts);
 
 }  // namespace songdisk

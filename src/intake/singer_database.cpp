@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "intake/phonetic_table.h"
+#include "text/phonetic_table.h"
 #include "platform/files.h"
 #include "text/big5.h"
 #include "text/lines.h"

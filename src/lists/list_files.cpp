@@ -2,16 +2,15 @@
 
 #include <string>
 
-#include "catalogue/library.h"
 
 namespace songdisk {
 
-std::filesystem::path ListPath(const Library& lib, std::string_view name) {
-    return lib.ListDirectory() / std::string(name);
+std::filesystem::path ListPath(const std::filesystem::path& listDirectory, std::string_view name) {
+    return listDirectory / std::string(name);
 }
 
-std::filesystem::path MarkListPath(const Library& lib, int x) {
-    return ListPath(lib, "M5" + std::to_string(x) + ".txt");
+std::filesystem::path MarkListPath(const std::filesystem::path& listDirectory, int x) {
+    return ListPath(listDirectory, "M5" + std::to_string(x) + ".txt");
 }
 
 }  // namespace songdisk

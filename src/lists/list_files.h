@@ -6,8 +6,6 @@
 
 namespace songdisk {
 
-class Library;
-
 namespace listfile {
 inline constexpr std::string_view kSlist = "slist.txt";
 inline constexpr std::string_view kSlist3 = "3Slist.txt";
@@ -28,8 +26,8 @@ inline constexpr std::string_view kAutolist = "autolist.txt";
 }  // namespace listfile
 
 // The path of a list file.
-std::filesystem::path ListPath(const Library& lib, std::string_view name);
+std::filesystem::path ListPath(const std::filesystem::path& listDirectory, std::string_view name);
 // The path of M51.txt .. M55.txt for x = 1..5.
-std::filesystem::path MarkListPath(const Library& lib, int x);
+std::filesystem::path MarkListPath(const std::filesystem::path& listDirectory, int x);
 
 }  // namespace songdisk

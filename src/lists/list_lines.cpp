@@ -1,14 +1,19 @@
 #include "lists/list_lines.h"
 
-#include "catalogue/library.h"
+#include "catalogue/catalogue_file.h"
+#include "catalogue/settings.h"
+#include "catalogue/song_table.h"
+#include "lists/list_context.h"
+#include "lists/list_state.h"
+#include "text/collation.h"
 #include "lists/list_state.h"
 #include "text/big5.h"
 #include "text/counts.h"
 
 namespace songdisk {
 
-int PhoneticMethod(const Library& lib) {
-    return lib.settings.pingYing;
+int PhoneticMethod(const ListContext& ctx) {
+    return ctx.settings.pingYing;
 }
 
 int CellInteger(std::string_view cell) {
@@ -52,8 +57,8 @@ std::string SlistLine(const SongRow& song) {
     return line;
 }
 
-std::string SlistLine(const Library& lib, std::size_t row) {
-    return SlistLine(lib.allSong[row]);
+std::string SlistLine(const ListContext& ctx, std::size_t row) {
+    return SlistLine(ctx.allSong[row]);
 }
 
 std::string SingerCodeLine(const ListState& lists, const SongRow& song) {

@@ -11,7 +11,7 @@
 
 namespace songdisk {
 
-class Library;
+struct ListContext;
 struct ListState;
 
 // The mark columns behind M51.txt .. M55.txt, in that order.
@@ -19,7 +19,7 @@ inline constexpr std::array<int, 5> kMarkColumns = {NewMark, PopularMark, Favour
                                                     ClassicMark};
 
 // The phonetic method of the setting PingYing: 0 zhuyin, 1 QJ pinyin, 2 Hanyu pinyin.
-int PhoneticMethod(const Library& lib);
+int PhoneticMethod(const ListContext& ctx);
 
 // The integer a cell reads as, 0 when it is not a number.
 int CellInteger(std::string_view cell);
@@ -39,7 +39,7 @@ std::string SingerCodeOf(const ListState& lists, std::string_view singer);
 
 // Song lines.
 std::string SlistLine(const SongRow& song);
-std::string SlistLine(const Library& lib, std::size_t row);
+std::string SlistLine(const ListContext& ctx, std::size_t row);
 std::string SingerCodeLine(const ListState& lists, const SongRow& song);  // M1
 std::string LanguageLine(const SongRow& song);                            // M2
 std::string WordGroupLine(const SongRow& song);                           // M3

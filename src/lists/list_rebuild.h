@@ -6,31 +6,27 @@
 
 namespace songdisk {
 
-class Library;
+struct ListContext;
+struct ListState;
 class Prompts;
 
 // Adds the song of `row` (the last row) to every song list, in memory and before the
-// terminator of each file, and counts it under its singer.
-void AddSongToLists(Library& lib, Prompts& prompts, std::size_t row);
+// terminator of each file, and counts it under its singer (the singer picker is the caller's).
+void AddSongToLists(ListContext& ctx, Prompts& prompts, std::size_t row);
 
 // Writes every list file whole from memory (3M3.txt aside), when the list directory exists.
 // Writes even while the catalogue's writes are suspended: this is how the start-up rebuild,
 // which fills the lists with writes suspended, puts them on disk. False when a file failed;
 // nothing is shown.
-bool SaveAllLists(const Library& lib, Prompts& prompts);
+bool SaveAllLists(const ListContext& ctx, Prompts& prompts);
 
 // Recomputes the phonetic list from the PingYing column of every song by the current phonetic
 // method, and saves it whole to that method's files; the other method's files stay as they are.
-bool RebuildPhoneticList(Library& lib);
+bool RebuildPhoneticList(ListContext& ctx);
 // Saves the phonetic list whole to the files of the current phonetic method.
-bool SavePhoneticList(const Library& lib);
+bool SavePhoneticList(const ListContext& ctx);
 
-// The start-up rebuild of the lists: empties them, fills AllSong from the catalogue with
-// writes suspended (every song feeding the lists), saves every list file whole, then resumes
-// writes and writes 3M3.txt. False, with the files untouched, when the catalogue cannot be
-// loaded.
-bool RebuildLists(Library& lib, Prompts& prompts);
 // True when no song is selected (start-up then deletes autolist.txt).
-bool AutolistEmpty(const Library& lib);
+bool AutolistEmpty(const ListState& lists);
 
 }  // namespace songdisk

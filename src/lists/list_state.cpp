@@ -1,6 +1,5 @@
 #include "lists/list_state.h"
 
-#include "catalogue/library.h"
 
 namespace songdisk {
 
@@ -10,8 +9,8 @@ void ListState::Clear() {
     singers.Clear();
 }
 
-std::size_t SingerEntryCount(const Library& lib) {
-    return lib.lists.singers.size();
+std::size_t SingerEntryCount(const ListState& lists) {
+    return lists.singers.size();
 }
 
 }  // namespace songdisk

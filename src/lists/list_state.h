@@ -12,8 +12,6 @@
 
 namespace songdisk {
 
-class Library;
-
 struct ListState {
     std::vector<std::string> slist;  // slist.txt, 3Slist.txt
     std::vector<std::string> m1;     // M1.txt, 3M1.txt: singer codes
@@ -31,6 +29,6 @@ struct ListState {
 };
 
 // The number of singer entries of the library's singer lists.
-std::size_t SingerEntryCount(const Library& lib);
+std::size_t SingerEntryCount(const ListState& lists);
 
 }  // namespace songdisk

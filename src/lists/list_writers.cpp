@@ -2,7 +2,13 @@
 
 #include <system_error>
 
-#include "catalogue/library.h"
+#include "catalogue/catalogue_file.h"
+#include "catalogue/catalogue_file.h"
+#include "catalogue/settings.h"
+#include "catalogue/song_table.h"
+#include "lists/list_context.h"
+#include "lists/list_state.h"
+#include "text/collation.h"
 #include "lists/list_files.h"
 #include "lists/list_lines.h"
 #include "platform/files.h"
@@ -10,10 +16,6 @@
 namespace songdisk {
 
 namespace {
-
-bool Suspended(const Library& lib) {
-    return lib.catalogue.flags.writesSuspended;
-}
 
 // Writes data at offset (creating the file when missing) and cuts the file just after it.
 bool WriteAndCut(const std::filesystem::path& path, std::uint64_t offset, std::string_view data) {
@@ -25,9 +27,9 @@ bool WriteAndCut(const std::filesystem::path& path, std::uint64_t offset, std::s
 
 }  // namespace
 
-bool AppendListLine(const Library& lib, const std::filesystem::path& path, std::string_view line,
+bool AppendListLine(const CatalogueFlags& flags, const std::filesystem::path& path, std::string_view line,
                     bool beforeTerminator) {
-    if (Suspended(lib)) return true;
+    if (flags.writesSuspended) return true;
     std::string data(line);
     data += "\r\n";
     if (!beforeTerminator) return AppendToFile(path, data);
@@ -37,9 +39,9 @@ bool AppendListLine(const Library& lib, const std::filesystem::path& path, std::
     return WriteAt(path, at, data);
 }
 
-bool RewriteListFrom(const Library& lib, const std::filesystem::path& path,
+bool RewriteListFrom(const CatalogueFlags& flags, const std::filesystem::path& path,
                      const std::vector<std::string>& list, bool withTerminator, std::size_t first) {
-    if (Suspended(lib) || list.empty()) return true;
+    if (flags.writesSuspended || list.empty()) return true;
     const std::size_t lineLength = list.front().size() + 2;
     std::string data;
     if (first < list.size()) data.reserve((list.size() - first) * lineLength + 3);
@@ -51,21 +53,21 @@ bool RewriteListFrom(const Library& lib, const std::filesystem::path& path,
     return WriteAndCut(path, static_cast<std::uint64_t>(first) * lineLength, data);
 }
 
-bool TruncateListAt(const Library& lib, const std::filesystem::path& path, std::size_t lineLength,
+bool TruncateListAt(const CatalogueFlags& flags, const std::filesystem::path& path, std::size_t lineLength,
                     bool withTerminator, std::size_t index) {
-    if (Suspended(lib)) return true;
+    if (flags.writesSuspended) return true;
     return WriteAndCut(path, static_cast<std::uint64_t>(index) * (lineLength + 2),
                        withTerminator ? kTerminatorLine : std::string_view());
 }
 
-bool Rewrite3M3From(const Library& lib, std::size_t first) {
-    if (Suspended(lib)) return true;
-    const std::size_t rows = lib.lists.m5x[0].size();
+bool Rewrite3M3From(const ListContext& ctx, std::size_t first) {
+    if (ctx.flags.writesSuspended) return true;
+    const std::size_t rows = ctx.lists.m5x[0].size();
     std::string data;
     if (first < rows) data.reserve((rows - first) * 7 + 7);
-    for (std::size_t row = first; row < rows; ++row) data += MarkRecord(lib.lists, row);
+    for (std::size_t row = first; row < rows; ++row) data += MarkRecord(ctx.lists, row);
     data += kMarkRecordEnd;
-    return WriteAndCut(ListPath(lib, listfile::kMarks3), static_cast<std::uint64_t>(first) * 7,
+    return WriteAndCut(ListPath(ctx.listDirectory, listfile::kMarks3), static_cast<std::uint64_t>(first) * 7,
                        data);
 }
 

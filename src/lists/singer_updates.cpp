@@ -1,10 +1,14 @@
 #include "lists/singer_updates.h"
 
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
-#include "catalogue/library.h"
-#include "lists/catalogue_cells.h"
+#include "catalogue/settings.h"
+#include "catalogue/song_table.h"
+#include "catalogue/catalogue_file.h"
+#include "lists/list_context.h"
+#include "lists/list_state.h"
 #include "lists/list_files.h"
 #include "lists/list_lines.h"
 #include "lists/list_writers.h"
@@ -19,24 +23,24 @@ namespace {
 
 constexpr std::size_t kCodeOffset = 9;  // the code's place in both singer lines
 
-bool WriteSingerLine(Library& lib, Prompts& prompts, std::string_view name, std::string_view line,
+bool WriteSingerLine(ListContext& ctx, Prompts& prompts, std::string_view name, std::string_view line,
                      std::size_t index) {
-    return WriteStringToFile(lib.catalogue.flags, prompts, ListPath(lib, name), line, index);
+    return WriteStringToFile(ctx.flags, prompts, ListPath(ctx.listDirectory, name), line, index);
 }
 
 // Both singer files from entry `first` on, with the terminator.
-void RewriteSingerFilesFrom(Library& lib, std::size_t first) {
-    if (lib.catalogue.flags.writesSuspended) return;  // spare collecting the lines
-    RewriteListFrom(lib, ListPath(lib, listfile::kSingers), lib.lists.singers.Lines(), true, first);
-    RewriteListFrom(lib, ListPath(lib, listfile::kSingers3), lib.lists.singers.Lines3(), true,
+void RewriteSingerFilesFrom(ListContext& ctx, std::size_t first) {
+    if (ctx.flags.writesSuspended) return;  // spare collecting the lines
+    RewriteListFrom(ctx.flags, ListPath(ctx.listDirectory, listfile::kSingers), ctx.lists.singers.Lines(), true, first);
+    RewriteListFrom(ctx.flags, ListPath(ctx.listDirectory, listfile::kSingers3), ctx.lists.singers.Lines3(), true,
                     first);
 }
 
 // Both M1 files at line `row`, the second only when the first was written.
-void WriteM1Line(Library& lib, Prompts& prompts, std::size_t row) {
-    const std::string& line = lib.lists.m1[row];
-    if (WriteStringToFile(lib.catalogue.flags, prompts, ListPath(lib, listfile::kM1), line, row))
-        WriteStringToFile(lib.catalogue.flags, prompts, ListPath(lib, listfile::kM1_3), line, row);
+void WriteM1Line(ListContext& ctx, Prompts& prompts, std::size_t row) {
+    const std::string& line = ctx.lists.m1[row];
+    if (WriteStringToFile(ctx.flags, prompts, ListPath(ctx.listDirectory, listfile::kM1), line, row))
+        WriteStringToFile(ctx.flags, prompts, ListPath(ctx.listDirectory, listfile::kM1_3), line, row);
 }
 
 void SetCode(SingerEntry& entry, int code) {
@@ -49,89 +53,89 @@ void SetCode(SingerEntry& entry, int code) {
 // With no entry holding the highest code, the codes can no longer be kept dense by moving one
 // code: every entry is numbered again in table order, and the singer files and every M1 line
 // follow the new codes.
-void RenumberSingers(Library& lib) {
-    SingerTable& singers = lib.lists.singers;
+void RenumberSingers(ListContext& ctx) {
+    SingerTable& singers = ctx.lists.singers;
     std::unordered_map<std::string, std::string> newCode;  // old M1 text -> new
     for (std::size_t i = 0; i < singers.size(); ++i) {
         const int code = 2001 + static_cast<int>(i);
         newCode[CodeText(singers[i].code)] = CodeText(code);
         SetCode(singers[i], code);
     }
-    for (std::string& line : lib.lists.m1) {
+    for (std::string& line : ctx.lists.m1) {
         auto it = newCode.find(line);
         if (it != newCode.end()) line = it->second;
     }
     if (singers.empty()) {
         for (auto name : {listfile::kSingers, listfile::kSingers3})
-            TruncateListAt(lib, ListPath(lib, name), 0, true, 0);
+            TruncateListAt(ctx.flags, ListPath(ctx.listDirectory, name), 0, true, 0);
     } else {
-        RewriteSingerFilesFrom(lib, 0);
+        RewriteSingerFilesFrom(ctx, 0);
     }
     for (auto name : {listfile::kM1, listfile::kM1_3})
-        RewriteListFrom(lib, ListPath(lib, name), lib.lists.m1, true, 0);
+        RewriteListFrom(ctx.flags, ListPath(ctx.listDirectory, name), ctx.lists.m1, true, 0);
 }
 
 // The entry has lost its last song: it goes away, and the entry holding the highest code takes
 // over its code.
-void RemoveSingerEntry(Library& lib, Prompts& prompts, std::size_t place) {
-    SingerTable& singers = lib.lists.singers;
+void RemoveSingerEntry(ListContext& ctx, Prompts& prompts, std::size_t place) {
+    SingerTable& singers = ctx.lists.singers;
     const int removedCode = singers[place].code;
     const int last = 2000 + static_cast<int>(singers.size());
     const std::size_t holder = singers.IndexOfCode(last);
     if (holder == SingerTable::npos) {
         prompts.ShowError(T(Txt::LastSingerCodeMissing));
         singers.Erase(place);
-        RenumberSingers(lib);
+        RenumberSingers(ctx);
         return;
     }
     SetCode(singers[holder], removedCode);
     singers.Erase(place);
     if (singers.empty()) {
         for (auto name : {listfile::kSingers, listfile::kSingers3})
-            TruncateListAt(lib, ListPath(lib, name), 0, true, 0);
+            TruncateListAt(ctx.flags, ListPath(ctx.listDirectory, name), 0, true, 0);
     } else {
-        RewriteSingerFilesFrom(lib, place);
+        RewriteSingerFilesFrom(ctx, place);
         if (holder < place) {
-            WriteSingerLine(lib, prompts, listfile::kSingers, singers[holder].line, holder);
-            WriteSingerLine(lib, prompts, listfile::kSingers3, singers[holder].line3, holder);
+            WriteSingerLine(ctx, prompts, listfile::kSingers, singers[holder].line, holder);
+            WriteSingerLine(ctx, prompts, listfile::kSingers3, singers[holder].line3, holder);
         }
     }
     if (last == removedCode) return;
     const std::string from = CodeText(last);
     const std::string to = CodeText(removedCode);
-    for (std::size_t row = 0; row < lib.lists.m1.size(); ++row) {
-        if (lib.lists.m1[row] != from) continue;
-        lib.lists.m1[row] = to;
-        WriteM1Line(lib, prompts, row);
+    for (std::size_t row = 0; row < ctx.lists.m1.size(); ++row) {
+        if (ctx.lists.m1[row] != from) continue;
+        ctx.lists.m1[row] = to;
+        WriteM1Line(ctx, prompts, row);
     }
 }
 
 // The entry keeps songs: its group and class follow the first song that carries its code.
-void RecomputeSingerEntry(Library& lib, Prompts& prompts, SingerEntry& entry, int songClass) {
+void RecomputeSingerEntry(ListContext& ctx, Prompts& prompts, SingerEntry& entry, int songClass) {
     const std::string code = CodeText(entry.code);
-    const auto& m1 = lib.lists.m1;
+    const auto& m1 = ctx.lists.m1;
     std::size_t row = 0;
     while (row < m1.size() && m1[row] != code) ++row;
-    if (row >= m1.size() || row >= lib.allSong.size()) {
+    if (row >= m1.size() || row >= ctx.allSong.size()) {
         prompts.ShowError(T(Txt::SingerCodeNotFound));
         return;
     }
-    const int c = CellInteger(lib.allSong.Cell(row, SongClass));
-    const int s = songClass > 5 ? 5 : CellInteger(lib.allSong.Cell(row, SingerClass));
+    const int c = CellInteger(ctx.allSong.Cell(row, SongClass));
+    const int s = songClass > 5 ? 5 : CellInteger(ctx.allSong.Cell(row, SingerClass));
     const std::string sText = std::to_string(s);
     const bool classChanged = entry.singerClass != sText;
     if (classChanged) entry.singerClass = sText;
-    const std::size_t place = lib.lists.singers.IndexOf(&entry);
+    const std::size_t place = ctx.lists.singers.IndexOf(&entry);
     const std::string name8 = FitField(entry.key, 8);
     std::string line = SingerLine(name8, entry.code, SingerGroup(c, s));
     if (line != entry.line) {
         entry.line = std::move(line);
-        WriteSingerLine(lib, prompts, listfile::kSingers, entry.line, place);
+        WriteSingerLine(ctx, prompts, listfile::kSingers, entry.line, place);
     }
     if (classChanged) {
         entry.line3 = SingerLine3(name8, entry.code, SingerClassDigit(entry.singerClass),
                                   StrokeGroup(entry.priority(), entry.key));
-        WriteSingerLine(lib, prompts, listfile::kSingers3, entry.line3, place);
+        WriteSingerLine(ctx, prompts, listfile::kSingers3, entry.line3, place);
     }
 }
 
@@ -144,9 +148,8 @@ std::size_t FindFullWidthBlank(std::string_view text) {
 
 }  // namespace
 
-void AddSongToSingerLists(Library& lib, Prompts& /*prompts*/, std::string_view singer,
+void AddSongToSingerLists(ListContext& ctx, Prompts& /*prompts*/, std::string_view singer,
                           int singerClass, int songClass, std::string_view priority) {
-    lib.singerPicker.Add(singer, singerClass, songClass);
     if (songClass > 5) {
         singer = SongClassName(songClass);
         singerClass = 5;
@@ -155,13 +158,13 @@ void AddSongToSingerLists(Library& lib, Prompts& /*prompts*/, std::string_view s
     const char group = SingerGroup(songClass, singerClass);
     const std::string name8 = SingerName8(singer);
     std::string key = TrimRightBlanks(name8);
-    SingerTable& singers = lib.lists.singers;
+    SingerTable& singers = ctx.lists.singers;
     if (SingerEntry* entry = singers.Find(key)) {
         ++entry->songs;
         return;
     }
     SingerEntry entry;
-    entry.order = MakeSingerOrderKey(lib.collator, key, priority);
+    entry.order = MakeSingerOrderKey(ctx.collator, key, priority);
     entry.key = std::move(key);
     entry.code = 2001 + static_cast<int>(singers.size());
     entry.singerClass = std::to_string(singerClass);
@@ -172,36 +175,36 @@ void AddSongToSingerLists(Library& lib, Prompts& /*prompts*/, std::string_view s
     const std::size_t place = singers.PlaceFor(entry.order);
     const bool atEnd = place == singers.size();
     const SingerEntry& placed = singers.Insert(place, std::move(entry));
-    if (lib.catalogue.flags.writesSuspended) return;
+    if (ctx.flags.writesSuspended) return;
     if (atEnd) {
-        AppendListLine(lib, ListPath(lib, listfile::kSingers), placed.line, true);
-        AppendListLine(lib, ListPath(lib, listfile::kSingers3), placed.line3, true);
+        AppendListLine(ctx.flags, ListPath(ctx.listDirectory, listfile::kSingers), placed.line, true);
+        AppendListLine(ctx.flags, ListPath(ctx.listDirectory, listfile::kSingers3), placed.line3, true);
     } else {
-        RewriteSingerFilesFrom(lib, place);
+        RewriteSingerFilesFrom(ctx, place);
     }
 }
 
-void RemoveSongFromSingerLists(Library& lib, Prompts& prompts, std::string_view singer,
+void RemoveSongFromSingerLists(ListContext& ctx, Prompts& prompts, std::string_view singer,
                                int songClass) {
     if (songClass > 5) singer = SongClassName(songClass);
-    SingerTable& singers = lib.lists.singers;
+    SingerTable& singers = ctx.lists.singers;
     SingerEntry* entry = singers.Find(SingerKey(singer));
     if (!entry) return;
     if (--entry->songs > 0) {
-        RecomputeSingerEntry(lib, prompts, *entry, songClass);
+        RecomputeSingerEntry(ctx, prompts, *entry, songClass);
         return;
     }
-    RemoveSingerEntry(lib, prompts, singers.IndexOf(entry));
+    RemoveSingerEntry(ctx, prompts, singers.IndexOf(entry));
 }
 
-void SetSingerPriority(Library& lib, Prompts& prompts, std::string_view singer,
-                       std::string_view priority) {
-    SongTable& songs = lib.allSong;
+std::optional<std::vector<std::size_t>> SingerPriorityRows(const ListContext& ctx,
+                                                           std::string_view singer) {
+    const SongTable& songs = ctx.allSong;
     const std::string lowerSinger = LowerBig5(singer);
     std::size_t first = 0;
     while (first < songs.size() && LowerBig5(songs.Cell(first, SingerName)) != lowerSinger) ++first;
-    if (first >= songs.size()) return;
-    const auto& m1 = lib.lists.m1;
+    if (first >= songs.size()) return std::nullopt;
+    const auto& m1 = ctx.lists.m1;
     const std::string code = first < m1.size() ? m1[first] : std::string();
 
     const std::string lead = SplitDuet(singer).first;
@@ -211,13 +214,14 @@ void SetSingerPriority(Library& lib, Prompts& prompts, std::string_view singer,
         const bool own = row < m1.size() && m1[row] == code;
         const bool led = !lead.empty() && field.find(lead) != std::string::npos &&
                          SplitDuet(field).first == lead;
-        if (!own && !led) continue;
-        songs.SetCell(row, SingerPriority, std::string(priority));
-        changed.push_back(row);
+        if (own || led) changed.push_back(row);
     }
-    SaveCatalogueCells(lib, SingerPriority, changed);
+    return changed;
+}
 
-    SingerTable& singers = lib.lists.singers;
+void MoveSingerForPriority(ListContext& ctx, Prompts& prompts, std::string_view singer,
+                           std::string_view priority) {
+    SingerTable& singers = ctx.lists.singers;
     SingerEntry* entry = singers.Find(SingerKey(singer));
     if (!entry) return;
     entry->line3 = entry->line3.substr(0, 15) + StrokeGroup(priority, entry->key) + ";";
@@ -233,12 +237,12 @@ void SetSingerPriority(Library& lib, Prompts& prompts, std::string_view singer,
     entry->order = moved;
     if (to > from) {
         singers.Move(from, to - 1);
-        RewriteSingerFilesFrom(lib, from);
+        RewriteSingerFilesFrom(ctx, from);
     } else if (to < from) {
         singers.Move(from, to);
-        RewriteSingerFilesFrom(lib, to);
+        RewriteSingerFilesFrom(ctx, to);
     } else {
-        WriteSingerLine(lib, prompts, listfile::kSingers3, entry->line3, from);
+        WriteSingerLine(ctx, prompts, listfile::kSingers3, entry->line3, from);
     }
 }
 

@@ -3,7 +3,6 @@
 // Texts are Big5, as the program holds them.
 #pragma once
 
-#include <deque>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -32,6 +31,9 @@ public:
     }
     // The progress bar of the main window, 0..100.
     virtual void SetProgress(int percent) { (void)percent; }
+    // True once the operator asked a long command to stop; the command stops at its next
+    // safe point (between two songs) and reports how far it came.
+    virtual bool CancelRequested() { return false; }
 };
 
 // Thrown by a front end when a question cannot be answered (no terminal, no preset answer).
@@ -43,44 +45,6 @@ public:
 
 private:
     std::string question_;
-};
-
-// For tests: records every text in order and answers questions from a queue.
-class ScriptedPrompts final : public Prompts {
-public:
-    enum class Kind { Error, Warning, Info, Question, Wait, WaitClosed, Folder };
-    struct Entry {
-        Kind kind;
-        std::string text;  // Big5
-        bool operator==(const Entry&) const = default;
-    };
-
-    void ShowError(const std::string& text) override { entries.push_back({Kind::Error, text}); }
-    void ShowWarning(const std::string& text) override { entries.push_back({Kind::Warning, text}); }
-    void ShowInfo(const std::string& text) override { entries.push_back({Kind::Info, text}); }
-    void ShowWaitWindow(const std::string& text) override { entries.push_back({Kind::Wait, text}); }
-    void CloseWaitWindow() override { entries.push_back({Kind::WaitClosed, {}}); }
-    // Records the title; answers from `folders`, nothing when it is empty.
-    std::optional<std::filesystem::path> ChooseFolder(const std::string& title,
-                                                      const std::filesystem::path&) override {
-        entries.push_back({Kind::Folder, title});
-        if (folders.empty()) return std::nullopt;
-        auto f = folders.front();
-        folders.pop_front();
-        return f;
-    }
-    void SetProgress(int percent) override { progress.push_back(percent); }
-    // The texts of one kind, in order.
-    std::vector<std::string> TextsOf(Kind kind) const;
-    // Answers from the queue; a question with no answer queued throws QuestionUnanswered.
-    bool AskYesNo(const std::string& text) override;
-
-    void Answer(bool yes) { answers.push_back(yes); }
-
-    std::vector<Entry> entries;
-    std::deque<bool> answers;
-    std::deque<std::filesystem::path> folders;
-    std::vector<int> progress;
 };
 
 // For the command line: messages go to standard error as "kind: text" in UTF-8; questions are

@@ -1,14 +1,10 @@
-// Similar-name search: the edit distance of two names and the songs whose names are nearly that
-// of a new song.
+// The edit distance of two names, which the similar-name search of new songs is built on.
 #pragma once
 
 #include <cstddef>
 #include <string_view>
 
 namespace songdisk {
-
-class Prompts;
-class SongTable;
 
 // Only this many leading bytes of each text take part in the edit distance.
 inline constexpr std::size_t kEditDistanceMaxBytes = 255;
@@ -17,9 +13,9 @@ inline constexpr std::size_t kEditDistanceMaxBytes = 255;
 // over the first 255 bytes of each.
 int EditDistance(std::string_view a, std::string_view b);
 
-// Lists, in catalogue order, every song whose name is within edit distance 2 of name (ASCII
-// letter case ignored) in one information message, and returns true; shows nothing and returns
-// false when there is none.
-bool FuzzyFindSongs(const SongTable& songs, std::string_view name, Prompts& prompts);
+// The edit distance of a and b when it is at most limit; otherwise some value above limit.
+// Every row of the distance table holds a value no greater than the final one, so the work stops
+// at the first row whose least value is above limit.
+int BoundedEditDistance(std::string_view a, std::string_view b, int limit);
 
 }  // namespace songdisk

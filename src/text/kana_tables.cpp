@@ -1,6 +1,5 @@
 #include "text/kana_tables.h"
 
-#include "platform/prompts.h"
 #include "text/texts.h"
 
 namespace songdisk {
@@ -32,9 +31,8 @@ char UpperAscii(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-bool Malformed(Prompts& prompts) {
-    prompts.ShowError(T(Txt::KanaDataMalformed));
-    return false;
+std::string Malformed() {
+    return T(Txt::KanaDataMalformed);
 }
 
 }  // namespace
@@ -60,14 +58,13 @@ int KanaTables::KanaPosition(std::string_view character) const {
     return PositionIn(kanaPosition_, character);
 }
 
-bool BuildKanaTables(std::span<const std::string_view> lines, KanaTables& tables,
-                     Prompts& prompts) {
+std::string BuildKanaTables(std::span<const std::string_view> lines, KanaTables& tables) {
     std::size_t i = 0;
     for (;;) {
-        if (i >= lines.size()) return true;  // no kana list
+        if (i >= lines.size()) return {};  // no kana list
         const std::string_view kanaLine = lines[i];
         if (kanaLine.starts_with("****")) break;
-        if (!IsKanaRowLine(kanaLine) || i + 1 >= lines.size()) return Malformed(prompts);
+        if (!IsKanaRowLine(kanaLine) || i + 1 >= lines.size()) return Malformed();
         const std::string_view kanjiLine = lines[i + 1];
         for (std::size_t k = 0; k + 1 < kanjiLine.size(); k += 2)
             tables.AddKanji(kanjiLine.substr(k, 2), kanaLine);
@@ -76,20 +73,19 @@ bool BuildKanaTables(std::span<const std::string_view> lines, KanaTables& tables
     for (++i; i < lines.size(); ++i) {
         const std::string_view line = lines[i];
         if (line.empty()) continue;
-        if (line.size() < 4) return Malformed(prompts);
+        if (line.size() < 4) return Malformed();
         tables.AddKana(line, UpperAscii(line[3]), line.substr(3));
     }
-    return true;
+    return {};
 }
 
 std::span<const std::string_view> BuiltInKanaLines() {
     return kBuiltInKanaLines;
 }
 
-KanaTables BuildKanaTables(Prompts& prompts) {
-    KanaTables tables;
-    BuildKanaTables(BuiltInKanaLines(), tables, prompts);
-    return tables;
+std::string BuildBuiltInKanaTables(KanaTables& tables) {
+    tables = KanaTables{};
+    return BuildKanaTables(BuiltInKanaLines(), tables);
 }
 
 }  // namespace songdisk

@@ -12,7 +12,6 @@
 
 namespace songdisk {
 
-class Prompts;
 
 class KanaTables {
 public:
@@ -47,13 +46,15 @@ private:
 // whose first character (row C6 or C7) heads the group, and a line of kanji, up to a line
 // beginning with "****". Then one kana a line: the kana, a space, its romanisation, whose first
 // letter upper-cased is the kana's letter; blank lines are skipped. A malformed line is
-// reported and ends the building, leaving in the tables what was read before it (false).
-bool BuildKanaTables(std::span<const std::string_view> lines, KanaTables& tables, Prompts& prompts);
+// malformed line ends the building, leaving in the tables what was read before it; the message
+// for the operator is returned then (Big5), an empty text when every line was read.
+[[nodiscard]] std::string BuildKanaTables(std::span<const std::string_view> lines,
+                                          KanaTables& tables);
 
 // The kana data the program carries built in.
 std::span<const std::string_view> BuiltInKanaLines();
 
-// The tables of the built-in data.
-KanaTables BuildKanaTables(Prompts& prompts);
+// Fills tables from the built-in data; the message of a malformed line, or an empty text.
+[[nodiscard]] std::string BuildBuiltInKanaTables(KanaTables& tables);
 
 }  // namespace songdisk

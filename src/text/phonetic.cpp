@@ -1,6 +1,6 @@
 #include "text/phonetic.h"
 
-#include "intake/phonetic_table.h"
+#include "text/phonetic_table.h"
 #include "text/big5.h"
 #include "text/codec.h"
 #include "text/kana_tables.h"

@@ -4,7 +4,7 @@
 
 #include "app/core/edition.h"
 #include "app/core/shutdown.h"
-#include "catalogue/library.h"
+#include "app/core/library.h"
 #include "catalogue/scramble.h"
 #include "platform/clock.h"
 #include "platform/prompts.h"
@@ -27,12 +27,12 @@ std::vector<std::string> Utf8(const std::vector<std::string>& big5) {
 class StartupTest : public ::testing::Test {
 protected:
     fs::path Root() const { return dir.path(); }
-    bool Open() { return OpenLibrary(lib, prompts); }
+    bool Open() { return OpenLibrary(lib); }
 
     test::TempDir dir;
     ManualClock clock;
     ScriptedPrompts prompts;
-    Library lib{dir.path(), clock};
+    Library lib{dir.path(), {clock, prompts}};
 };
 
 TEST_F(StartupTest, RepairsLoadsAndWritesEverythingInOneStart) {
@@ -43,11 +43,10 @@ TEST_F(StartupTest, RepairsLoadsAndWritesEverythingInOneStart) {
     b.resize(123);
     test::WriteBytes(dir / "song.qj2", a + "\r\n" + b + "\r\n");
     ASSERT_TRUE(Open());
-    EXPECT_TRUE(lib.startupSucceeded);
-    EXPECT_EQ(lib.allSong.size(), 2u);
-    EXPECT_EQ(lib.catalogue.flags.writesSuspended, false);
-    EXPECT_EQ(lib.catalogue.flags.backupSuspended, false);
-    EXPECT_EQ(lib.grid.visibleRows, (std::vector<int>{0, 1}));
+    EXPECT_TRUE(lib.startupSucceeded());
+    EXPECT_EQ(lib.allSong().size(), 2u);
+    EXPECT_EQ(lib.catalogue().flags.writesSuspended, false);
+    EXPECT_EQ(lib.catalogue().flags.backupSuspended, false);
     // The catalogue is now scrambled, 127 bytes a record, and has its first backup.
     const std::string file = test::ReadBytes(dir / "song.qj2");
     EXPECT_EQ(file.size(), 2 * kRecordStride);
@@ -68,7 +67,7 @@ TEST_F(StartupTest, RepairsLoadsAndWritesEverythingInOneStart) {
 
 TEST_F(StartupTest, MissingCatalogueStopsAndSaysHowToCreateOne) {
     EXPECT_FALSE(Open());
-    EXPECT_FALSE(lib.startupSucceeded);
+    EXPECT_FALSE(lib.startupSucceeded());
     const auto errors = Utf8(prompts.TextsOf(Kind::Error));
     ASSERT_EQ(errors.size(), 1u);
     const std::string root = Root().string();
@@ -85,10 +84,11 @@ TEST_F(StartupTest, BadClassFieldStopsWithTheFileUnchanged) {
     test::WriteBytes(dir / "song.qj2", bad);
     EXPECT_FALSE(Open());
     EXPECT_EQ(Utf8(prompts.TextsOf(Kind::Error)),
-              (std::vector<std::string>{"第3行,歌曲編號00105的歌曲種類欄位有問題"}));
+              (std::vector<std::string>{"第3行,歌曲編號00105的歌曲種類欄位有問題\ncatalogue file: " +
+                                        (dir / "song.qj2").string()}));
     EXPECT_EQ(test::ReadBytes(dir / "song.qj2"), bad);
-    EXPECT_EQ(lib.catalogue.flags.writesSuspended, false);
-    EXPECT_EQ(lib.catalogue.flags.backupSuspended, false);
+    EXPECT_EQ(lib.catalogue().flags.writesSuspended, false);
+    EXPECT_EQ(lib.catalogue().flags.backupSuspended, false);
 }
 
 TEST_F(StartupTest, DamagedLibraryOpensAsFarAsItCan) {
@@ -98,8 +98,8 @@ TEST_F(StartupTest, DamagedLibraryOpensAsFarAsItCan) {
     test::WriteBytes(dir / "setting.ini", std::string("\x01\xff[[[=\r\nPingYing=zz\r\n", 20));
     test::WriteBytes(dir / "singer.bin", "short\r\n#################################\r\nxx\r\n");
     ASSERT_TRUE(Open());
-    EXPECT_EQ(lib.allSong.size(), 1u);
-    EXPECT_EQ(lib.settings.pingYing, 0);
+    EXPECT_EQ(lib.allSong().size(), 1u);
+    EXPECT_EQ(lib.settings().pingYing, 0);
     const auto errors = Utf8(prompts.TextsOf(Kind::Error));
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0], "無法產生目錄[" + (Root() / "000").string() + "]");
@@ -123,7 +123,7 @@ TEST_F(StartupTest, ClosingAsksOnlyForWhatIsOutOfDate) {
     ASSERT_TRUE(Open());
     // No ZR index yet: the export is offered; it is not built into this version yet.
     prompts.Answer(true);
-    CloseLibrary(lib, prompts);
+    CloseLibrary(lib);
     EXPECT_EQ(Utf8(prompts.TextsOf(Kind::Question)),
               (std::vector<std::string>{"修改後ZR索引檔並未重新輸出, 是否執行輸出?"}));
     EXPECT_EQ(Utf8(prompts.TextsOf(Kind::Info)),
@@ -134,27 +134,27 @@ TEST_F(StartupTest, ClosingAsksOnlyForWhatIsOutOfDate) {
     test::WriteBytes(dir.path() / "000" / "okdata.zrx", "x");
     fs::last_write_time(dir / "song.qj2", fs::last_write_time(dir.path() / "000" / "okdata.zrx") -
                                               std::chrono::hours(1));
-    CloseLibrary(lib, prompts);
+    CloseLibrary(lib);
     EXPECT_TRUE(prompts.entries.empty());
 
     // The cloud song book older than the catalogue: its upload is offered and done.
-    lib.settings.cbookEnable = true;
+    lib.settings().cbookEnable = true;
     prompts.Answer(true);
     bool uploaded = false;
-    CloseLibrary(lib, prompts, {nullptr, [&] { return uploaded = true; }});
+    CloseLibrary(lib, {nullptr, [&] { return uploaded = true; }});
     EXPECT_TRUE(uploaded);
     EXPECT_EQ(Utf8(prompts.TextsOf(Kind::Question)),
               (std::vector<std::string>{"修改後雲端歌簿並未重新上傳, 是否執行上傳?"}));
     EXPECT_EQ(Utf8(prompts.TextsOf(Kind::Info)), (std::vector<std::string>{"雲端歌簿上傳完成"}));
-    EXPECT_GT(lib.settings.cbookLastUpdate, 0);
+    EXPECT_GT(lib.settings().cbookLastUpdate, 0);
     EXPECT_NE(test::ReadBytes(dir / "setting.ini")
-                  .find("LastUpdate=" + std::to_string(lib.settings.cbookLastUpdate)),
+                  .find("LastUpdate=" + std::to_string(lib.settings().cbookLastUpdate)),
               std::string::npos);
 
     // After a failed start nothing is asked.
     prompts.entries.clear();
-    lib.startupSucceeded = false;
-    CloseLibrary(lib, prompts);
+    Library notOpened{dir.path(), {clock, prompts}};
+    CloseLibrary(notOpened);
     EXPECT_TRUE(prompts.entries.empty());
 }
 

@@ -1,4 +1,5 @@
-#include "catalogue/all_song.h"
+#include "app/core/song_operations.h"
+#include "catalogue/song_numbers.h"
 
 #include <gtest/gtest.h>
 
@@ -6,11 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/library.h"
+#include "app/core/library.h"
 #include "catalogue/scramble.h"
 #include "platform/clock.h"
 #include "platform/prompts.h"
 #include "test_support.h"
+#include "ui/core/grid_view.h"
 #include "text/big5.h"
 #include "text/codec.h"
 #include "text/lines.h"
@@ -56,52 +58,62 @@ protected:
     test::TempDir dir;
     ManualClock clock;
     ScriptedPrompts prompts;
-    Library lib{dir.path(), clock};
+    Library lib{dir.path(), {clock, prompts}};
 };
 
 TEST_F(AllSongTest, AddSongAppendsRowRecordAndDerivedColumns) {
-    AddSong(lib, prompts, Song("00101", "Hello", B("張學友  劉德華")));
-    AddSong(lib, prompts, Song("00102", B("月亮代表我的心"), B("鄧麗君")));
-    ASSERT_EQ(lib.allSong.size(), 2u);
-    EXPECT_EQ(lib.allSong.Cell(0, SingerWords), "6");
-    EXPECT_EQ(lib.allSong.Cell(1, SingerStrokes), "15");  // 鄧
-    EXPECT_EQ(lib.allSong.Cell(0, DeleteMark), "");
-    EXPECT_EQ(lib.grid.visibleRows, (std::vector<int>{0, 1}));
+    GridView grid;
+    lib.events().Add(grid);
+    AddSong(lib, Song("00101", "Hello", B("張學友  劉德華")));
+    AddSong(lib, Song("00102", B("月亮代表我的心"), B("鄧麗君")));
+    ASSERT_EQ(lib.allSong().size(), 2u);
+    EXPECT_EQ(lib.allSong().Cell(0, SingerWords), "6");
+    EXPECT_EQ(lib.allSong().Cell(1, SingerStrokes), "15");  // 鄧
+    EXPECT_EQ(lib.allSong().Cell(0, DeleteMark), "");
+    EXPECT_EQ(grid.visibleRows, (std::vector<int>{0, 1}));
     auto records = FileRecords();
     ASSERT_EQ(records.size(), 2u);
-    EXPECT_EQ(records[1], lib.allSong.Record(1));
+    EXPECT_EQ(records[1], lib.allSong().Record(1));
     // Each record is scrambled by its own line number.
     const std::string raw = test::ReadBytes(dir / "song.qj2");
     EXPECT_EQ(raw.substr(kRecordStride, kRecordLength),
-              ScrambleLine(1, ComposeRecord(lib.allSong.Record(1))));
+              ScrambleLine(1, ComposeRecord(lib.allSong().Record(1))));
 }
 
 TEST_F(AllSongTest, LoadFillsFromFileAndRefusesABlankSongNumber) {
     test::WriteBytes(dir / "song.qj2",
                      test::ScrambledFile({test::PlainLine("00101"), test::PlainLine("00102")}));
-    lib.catalogue.flags.writesSuspended = true;
-    ASSERT_TRUE(LoadAllSong(lib, prompts));
-    EXPECT_EQ(lib.allSong.size(), 2u);
-    EXPECT_EQ(lib.allSong.FindRowByNumber("00102"), 1);
+    lib.catalogue().flags.writesSuspended = true;
+    ASSERT_TRUE(LoadAllSong(lib));
+    EXPECT_EQ(lib.allSong().size(), 2u);
+    EXPECT_EQ(lib.allSong().FindRowByNumber("00102"), 1);
 
     const std::string before =
         test::ScrambledFile({test::PlainLine("00101"), test::PlainLine("     ")});
     test::WriteBytes(dir / "song.qj2", before);
-    Library other(dir.path(), clock);
-    EXPECT_FALSE(LoadAllSong(other, prompts));
+    Library other(dir.path(), {clock, prompts});
+    EXPECT_FALSE(LoadAllSong(other));
     ASSERT_EQ(prompts.TextsOf(ScriptedPrompts::Kind::Error).size(), 1u);
-    EXPECT_EQ(Utf8FromBig5(prompts.entries.back().text), "第2行的歌曲編號是空白, 歌庫無法載入");
+    // The message names the catalogue file, and the copy made before the last change.
+    EXPECT_EQ(Utf8FromBig5(prompts.entries.back().text),
+              "第2行的歌曲編號是空白, 歌庫無法載入\ncatalogue file: " + (dir / "song.qj2").string());
+    test::WriteBytes(dir / "song.qj2.bak", "");
+    EXPECT_FALSE(LoadAllSong(other));
+    EXPECT_EQ(Utf8FromBig5(prompts.entries.back().text),
+              "第2行的歌曲編號是空白, 歌庫無法載入\ncatalogue file: " + (dir / "song.qj2").string() +
+                  "\nthe copy made before the last change is kept in " +
+                  (dir / "song.qj2.bak").string());
     EXPECT_EQ(test::ReadBytes(dir / "song.qj2"), before);
 
-    Library empty(dir.path(), clock);
+    Library empty(dir.path(), {clock, prompts});
     test::WriteBytes(dir / "song.qj2", "");
-    EXPECT_TRUE(LoadAllSong(empty, prompts));
-    EXPECT_EQ(empty.allSong.size(), 0u);
+    EXPECT_TRUE(LoadAllSong(empty));
+    EXPECT_EQ(empty.allSong().size(), 0u);
 }
 
 TEST_F(AllSongTest, UpdateInAllSongStoresChoiceFormsAndRewritesTheRecord) {
-    AddSong(lib, prompts, Song("00101", "a", "s"));
-    AddSong(lib, prompts, Song("00102", "b", "s"));
+    AddSong(lib, Song("00101", "a", "s"));
+    AddSong(lib, Song("00102", "b", "s"));
     struct Case {
         int column;
         const char* value;
@@ -112,29 +124,29 @@ TEST_F(AllSongTest, UpdateInAllSongStoresChoiceFormsAndRewritesTheRecord) {
         {Channel, "3", "1"}, {NewMark, "*", "*"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(UpdateInAllSong(lib, prompts, "00102", c.column, c.value), 1);
-        EXPECT_EQ(lib.allSong.Cell(1, c.column), c.stored) << c.column << " " << c.value;
+        EXPECT_EQ(UpdateInAllSong(lib, "00102", c.column, c.value).row, 1);
+        EXPECT_EQ(lib.allSong().Cell(1, c.column), c.stored) << c.column << " " << c.value;
         EXPECT_EQ(FileRecords()[1][c.column], TrimRightBlanks(c.stored));
     }
     // The ".bak" copy holds the catalogue as it was before the last change.
     EXPECT_TRUE(std::filesystem::exists(dir / "song.qj2.bak"));
 
     const std::string file = test::ReadBytes(dir / "song.qj2");
-    EXPECT_EQ(UpdateInAllSong(lib, prompts, "00999", SongName, "x"), -1);
+    EXPECT_EQ(UpdateInAllSong(lib, "00999", SongName, "x").row, -1);
     EXPECT_EQ(Utf8FromBig5(prompts.entries.back().text),
               "parameter index is error in UpdateInAllSong:00999");
     EXPECT_EQ(test::ReadBytes(dir / "song.qj2"), file);
 
-    SetAllSongCell(lib, prompts, 5, SongName, "ignored");  // beyond the last row
-    SetAllSongCell(lib, prompts, 0, Strokes, "7");
+    SetAllSongCell(lib, 5, SongName, "ignored");  // beyond the last row
+    SetAllSongCell(lib, 0, Strokes, "7");
     EXPECT_EQ(FileRecords()[0][Strokes], "7");
 }
 
 TEST_F(AllSongTest, SameSongNeedsNameClassAndASharedSinger) {
-    AddSong(lib, prompts, Song("00101", "Love Song", "A"));
-    AddSong(lib, prompts, Song("00102", "Other", "B"));
-    AddSong(lib, prompts, Song("00103", B("愛"), B("甲　乙")));
-    const SongTable& t = lib.allSong;
+    AddSong(lib, Song("00101", "Love Song", "A"));
+    AddSong(lib, Song("00102", "Other", "B"));
+    AddSong(lib, Song("00103", B("愛"), B("甲　乙")));
+    const SongTable& t = lib.allSong();
     struct Case {
         std::string name, singer, except, songClass;
         int row;
@@ -158,26 +170,26 @@ TEST_F(AllSongTest, IndexFollowsRenamesAndRenumbering) {
     std::mt19937 rng(7);
     const std::vector<std::string> names = {"a", "A", "b", "B", "c"};
     const std::vector<std::string> numbers = {"00101", "00102", "00103", "00104"};
-    lib.catalogue.flags.writesSuspended = true;
-    for (int i = 0; i < 12; ++i) AddSong(lib, prompts, Song(numbers[i % 4], names[i % 5], "s"));
+    lib.catalogue().flags.writesSuspended = true;
+    for (int i = 0; i < 12; ++i) AddSong(lib, Song(numbers[i % 4], names[i % 5], "s"));
     for (int step = 0; step < 300; ++step) {
-        const std::size_t row = rng() % lib.allSong.size();
+        const std::size_t row = rng() % lib.allSong().size();
         if (rng() % 2)
-            SetAllSongCell(lib, prompts, row, SongName, names[rng() % names.size()]);
+            SetAllSongCell(lib, row, SongName, names[rng() % names.size()]);
         else
-            SetAllSongCell(lib, prompts, row, SongNumber, numbers[rng() % numbers.size()]);
+            SetAllSongCell(lib, row, SongNumber, numbers[rng() % numbers.size()]);
         for (const std::string& n : names) {
             int expected = -1;
-            for (std::size_t r = 0; r < lib.allSong.size() && expected < 0; ++r)
-                if (LowerBig5(lib.allSong.Cell(r, SongName)) == LowerBig5(n))
+            for (std::size_t r = 0; r < lib.allSong().size() && expected < 0; ++r)
+                if (LowerBig5(lib.allSong().Cell(r, SongName)) == LowerBig5(n))
                     expected = static_cast<int>(r);
-            ASSERT_EQ(lib.allSong.FindSongByName(n), expected);
+            ASSERT_EQ(lib.allSong().FindSongByName(n), expected);
         }
         for (const std::string& n : numbers) {
             int expected = -1;
-            for (std::size_t r = 0; r < lib.allSong.size() && expected < 0; ++r)
-                if (lib.allSong.Cell(r, SongNumber) == n) expected = static_cast<int>(r);
-            ASSERT_EQ(lib.allSong.FindRowByNumber(n), expected);
+            for (std::size_t r = 0; r < lib.allSong().size() && expected < 0; ++r)
+                if (lib.allSong().Cell(r, SongNumber) == n) expected = static_cast<int>(r);
+            ASSERT_EQ(lib.allSong().FindRowByNumber(n), expected);
         }
     }
 }

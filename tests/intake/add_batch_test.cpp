@@ -1,4 +1,4 @@
-#include "intake/add_batch.h"
+#include "app/core/add_batch.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -6,8 +6,8 @@
 #include <csignal>
 #include <vector>
 
-#include "catalogue/all_song.h"
-#include "catalogue/library.h"
+#include "app/core/song_operations.h"
+#include "app/core/library.h"
 #include "intake/library_disk.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -43,10 +43,9 @@ protected:
     void SetUp() override {
         fs::create_directories(dir.path() / "000");
         test::WriteBytes(dir / "song.qj2", "");
-        lib.SetSoundPlayer(sound);
-        lib.settings.songNameFormat = 1;
-        lib.singerPicker.Add(B("鄧麗君"), 2, 1);
-        lib.singerPicker.Add(B("張三"), 1, 1);
+        lib.settings().songNameFormat = 1;
+        lib.singerPicker().Add(B("鄧麗君"), 2, 1);
+        lib.singerPicker().Add(B("張三"), 1, 1);
     }
     fs::path File(const std::string& utf8Name, std::string_view bytes = "media") {
         const fs::path p = src.path() / fs::path(utf8Name);
@@ -55,7 +54,7 @@ protected:
         return p;
     }
     BatchResult Run(std::vector<fs::path> files) {
-        return AddSongBatch(lib, prompts, BatchSelection{std::move(files), src.path()});
+        return AddSongBatch(lib, BatchSelection{std::move(files), src.path()});
     }
 
     test::TempDir dir;
@@ -63,7 +62,7 @@ protected:
     ManualClock clock;
     ScriptedPrompts prompts;
     RecordingSoundPlayer sound;
-    Library lib{dir.path(), clock};
+    Library lib{dir.path(), {clock, prompts, &sound}};
 };
 
 TEST_F(AddBatchTest, ResultDialogListsEveryFile) {
@@ -77,8 +76,8 @@ TEST_F(AddBatchTest, ResultDialogListsEveryFile) {
                      "--------*警示歌曲已加入*--------", "--------成功歌曲--------",
                      "小城故事_鄧麗君_女_國語.MPG"}));
     EXPECT_EQ(r.status, "");
-    ASSERT_EQ(lib.allSong.size(), 1u);
-    const SongRow& row = lib.allSong[0];
+    ASSERT_EQ(lib.allSong().size(), 1u);
+    const SongRow& row = lib.allSong()[0];
     EXPECT_EQ(row[SongName], B("小城故事"));
     EXPECT_EQ(row[NameWords], "4");
     EXPECT_EQ(row[SingerName], B("鄧麗君"));
@@ -93,7 +92,6 @@ TEST_F(AddBatchTest, ResultDialogListsEveryFile) {
               (Lines{"檔案新增中, 請稍候 ..."}));
     EXPECT_EQ(sound.played, (std::vector<std::string>{B("C:\\windows\\media\\start.wav"),
                                                       B("C:\\windows\\media\\ding.wav")}));
-    EXPECT_FALSE(lib.grid.refreshSuspended);
 }
 
 TEST_F(AddBatchTest, FailureLabelsAreFittedToThirtyBytes) {
@@ -113,13 +111,12 @@ TEST_F(AddBatchTest, WarningSongsFollowTheSetting) {
         test::TempDir library;
         fs::create_directories(library.path() / "000");
         test::WriteBytes(library / "song.qj2", "");
-        Library lib2{library.path(), clock};
-        lib2.SetSoundPlayer(sound);
-        lib2.settings.songNameFormat = 1;
-        lib2.settings.isBatchAddIncludeWarningSong = include;
-        lib2.singerPicker.Add(B("鄧麗君"), 2, 1);
+        Library lib2{library.path(), {clock, prompts, &sound}};
+        lib2.settings().songNameFormat = 1;
+        lib2.settings().isBatchAddIncludeWarningSong = include;
+        lib2.singerPicker().Add(B("鄧麗君"), 2, 1);
         const BatchResult r =
-            AddSongBatch(lib2, prompts,
+            AddSongBatch(lib2,
                          BatchSelection{{File("甜蜜蜜_鄧麗君_女_國語.mpg", SpecialBytes()),
                                          File("小城故事_鄧麗君_女_國語.mpg")},
                                         {}});
@@ -132,14 +129,14 @@ TEST_F(AddBatchTest, WarningSongsFollowTheSetting) {
                 (Lines{"批量加2首歌,成功2首,警示1首,失敗0首", "--------失敗歌曲--------",
                        "--------*警示歌曲已加入*--------", warning, "--------成功歌曲--------",
                        "甜蜜蜜_鄧麗君_女_國語.mpg", "小城故事_鄧麗君_女_國語.mpg"}));
-            EXPECT_EQ(lib2.allSong.size(), 2u);
+            EXPECT_EQ(lib2.allSong().size(), 2u);
         } else {
             EXPECT_EQ(Utf8(BatchResultLines(r)),
                       (Lines{"批量加2首歌,成功1首,警示1首,失敗0首", "--------失敗歌曲--------",
                              "--------*警示歌曲未加入*--------", warning,
                              "--------成功歌曲--------", "小城故事_鄧麗君_女_國語.mpg"}));
-            ASSERT_EQ(lib2.allSong.size(), 1u);
-            EXPECT_EQ(lib2.allSong.Cell(0, SongName), B("小城故事"));
+            ASSERT_EQ(lib2.allSong().size(), 1u);
+            EXPECT_EQ(lib2.allSong().Cell(0, SongName), B("小城故事"));
         }
     }
 }
@@ -149,10 +146,10 @@ TEST_F(AddBatchTest, AllSuccessShowsOnlyTheStatusLine) {
         Run({File("甜蜜蜜_鄧麗君_女_國語.mpg"), File("春風_張三&&鄧麗君_對唱_台語.vob")});
     EXPECT_FALSE(r.ShowsResultDialog());
     EXPECT_EQ(Utf8FromBig5(r.status), "批量加入2首歌曲全部成功");
-    ASSERT_EQ(lib.allSong.size(), 2u);
-    EXPECT_EQ(lib.allSong.Cell(1, SingerName), B("張三  鄧麗君"));
-    EXPECT_EQ(lib.allSong.Cell(1, SingerClass), "6");
-    EXPECT_EQ(lib.allSong.Cell(1, SongClass), "2");
+    ASSERT_EQ(lib.allSong().size(), 2u);
+    EXPECT_EQ(lib.allSong().Cell(1, SingerName), B("張三  鄧麗君"));
+    EXPECT_EQ(lib.allSong().Cell(1, SingerClass), "6");
+    EXPECT_EQ(lib.allSong().Cell(1, SongClass), "2");
     EXPECT_TRUE(prompts.TextsOf(ScriptedPrompts::Kind::Warning).empty());
 }
 
@@ -162,7 +159,7 @@ TEST_F(AddBatchTest, OneBakCopyHoldsTheCatalogueFromBeforeTheBatch) {
     ASSERT_EQ(Run({File("春風_張三_男_台語.vob"), File("夏天_張三_男_台語.vob")}).successes.size(),
               2u);
     EXPECT_EQ(test::ReadBytes(dir / "song.qj2.bak"), before);
-    EXPECT_FALSE(lib.catalogue.flags.backupSuspended);
+    EXPECT_FALSE(lib.catalogue().flags.backupSuspended);
 }
 
 TEST_F(AddBatchTest, FailureReasons) {
@@ -182,22 +179,21 @@ TEST_F(AddBatchTest, FailureReasons) {
         (Lines{"甜蜜蜜_鄧麗君_女_國語.mpg      原因:該歌手已有相同語言的同名歌曲存在",
                "大海_張三_男_國語.mpg          原因:磁碟已滿，無法複製影音檔案",
                "小城故事_鄧麗君_女_國語.mpg    原因:無法複製歌曲影音檔，磁碟可能有寫入保護"}));
-    EXPECT_FALSE(lib.diskFull);
 
     // The directory of the next song number cannot be made: a file is in its way.
     SongRecord last{};
     last[SongNumber] = "00180";
     last[SongName] = "x";
     last[SingerName] = "x";
-    lib.catalogue.flags.writesSuspended = true;
-    AddSong(lib, prompts, last);
-    lib.catalogue.flags.writesSuspended = false;
+    lib.catalogue().flags.writesSuspended = true;
+    AddSong(lib, last);
+    lib.catalogue().flags.writesSuspended = false;
     test::WriteBytes(dir / "002", "not a directory");
     r = Run({File("小城故事_鄧麗君_女_國語.mpg")});
     EXPECT_EQ(
         Utf8(r.failures),
         (Lines{"小城故事_鄧麗君_女_國語.mpg    原因:無法複製歌曲影音檔，磁碟可能有寫入保護"}));
-    EXPECT_EQ(lib.allSong.size(), 2u);
+    EXPECT_EQ(lib.allSong().size(), 2u);
     EXPECT_EQ(test::ReadBytes(dir / "002"), "not a directory");
 }
 
@@ -231,8 +227,7 @@ TEST_F(AddBatchTest, CopyFailingHalfWayLeavesNothing) {
     EXPECT_EQ(
         Utf8(r.failures),
         (Lines{"甜蜜蜜_鄧麗君_女_國語.mpg      原因:無法複製歌曲影音檔，磁碟可能有寫入保護"}));
-    EXPECT_FALSE(lib.diskFull);
-    EXPECT_EQ(lib.allSong.size(), 0u);
+    EXPECT_EQ(lib.allSong().size(), 0u);
     EXPECT_EQ(test::ReadBytes(dir / "song.qj2"), "");
     EXPECT_TRUE(test::DirContents(dir.path() / "001").empty());
     // The same file goes in once the disk has room.
@@ -241,33 +236,33 @@ TEST_F(AddBatchTest, CopyFailingHalfWayLeavesNothing) {
 }
 
 TEST_F(AddBatchTest, FolderFormatTakesEveryFileUnderTheShownFolder) {
-    lib.settings.songNameFormat = 5;
+    lib.settings().songNameFormat = 5;
     File("國語/女/鄧麗君/甜蜜蜜.mpg");
     File("國語/女/鄧麗君/小城故事.mpg");
     File("國語/男/張三/春風.txt");
     File("國語/readme.txt");
     File("國語/男/張三/大海.dat");
-    const BatchResult r = AddSongBatch(lib, prompts, BatchSelection{{}, src.path() / "國語"});
+    const BatchResult r = AddSongBatch(lib, BatchSelection{{}, src.path() / "國語"});
     EXPECT_EQ(Utf8(BatchResultLines(r)),
               (Lines{"批量加5首歌,成功3首,警示0首,失敗2首", "--------失敗歌曲--------",
                      "readme.txt                     原因:歌曲影音檔格式不支援",
                      "春風.txt                       原因:歌曲影音檔格式不支援",
                      "--------*警示歌曲已加入*--------", "--------成功歌曲--------", "小城故事.mpg",
                      "甜蜜蜜.mpg", "大海.dat"}));
-    ASSERT_EQ(lib.allSong.size(), 3u);
-    EXPECT_EQ(lib.allSong.Cell(2, SongName), B("大海"));
-    EXPECT_EQ(lib.allSong.Cell(2, SingerName), B("張三"));
-    EXPECT_EQ(lib.allSong.Cell(2, SingerClass), "1");
+    ASSERT_EQ(lib.allSong().size(), 3u);
+    EXPECT_EQ(lib.allSong().Cell(2, SongName), B("大海"));
+    EXPECT_EQ(lib.allSong().Cell(2, SingerName), B("張三"));
+    EXPECT_EQ(lib.allSong().Cell(2, SingerClass), "1");
     EXPECT_TRUE(fs::exists(dir.path() / "001" / "00103.dat"));
 
     // Other formats need a selection.
-    lib.settings.songNameFormat = 4;
-    const BatchResult none = AddSongBatch(lib, prompts, BatchSelection{{}, src.path() / "國語"});
+    lib.settings().songNameFormat = 4;
+    const BatchResult none = AddSongBatch(lib, BatchSelection{{}, src.path() / "國語"});
     EXPECT_FALSE(none.ran);
     EXPECT_FALSE(none.ShowsResultDialog());
     EXPECT_EQ(Utf8(prompts.TextsOf(ScriptedPrompts::Kind::Warning)),
               (Lines{"請於歌曲列表中選擇欲新增之歌曲影音檔!"}));
-    EXPECT_EQ(lib.allSong.size(), 3u);
+    EXPECT_EQ(lib.allSong().size(), 3u);
 }
 
 TEST_F(AddBatchTest, ResultIsSavedAsBig5Lines) {

@@ -1,12 +1,12 @@
-#include "intake/add_song.h"
+#include "app/core/add_song.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <vector>
 
-#include "catalogue/all_song.h"
-#include "catalogue/library.h"
+#include "app/core/song_operations.h"
+#include "app/core/library.h"
 #include "intake/add_form.h"
 #include "intake/library_disk.h"
 #include "intake/singer_database.h"
@@ -17,6 +17,7 @@
 #include "text/codec.h"
 #include "text/kana_tables.h"
 #include "text/phonetic.h"
+#include "ui/core/grid_view.h"
 
 namespace songdisk {
 namespace {
@@ -44,20 +45,20 @@ protected:
         fs::create_directories(dir.path() / "000");
         test::WriteBytes(dir / "song.qj2", "");
         test::WriteBytes(src / "a.mpg", "media bytes");
-        LoadSingerDatabase(ShippedDataDir(), lib.singerDatabase, lib.phoneticTable);
-        lib.SetSoundPlayer(sound);
+        LoadSingerDatabase(ShippedDataDir(), lib.singerDatabase(), lib.phoneticTable());
+        lib.events().Add(grid);
     }
 
     // A form as the operator leaves it after typing a name and choosing both classes.
     AddForm Form(const char* name, const char* singer, int singerClass = 2, int songClass = 1) {
         AddForm form;
         form.songClass = songClass;
-        SetSongName(form, lib, B(name));
+        SetSongName(form, lib.intakeContext(), B(name));
         form.singer = B(singer);
         form.singerClass = singerClass;
         return form;
     }
-    bool Add(AddForm& form) { return AddOneSong(lib, prompts, form, files); }
+    bool Add(AddForm& form) { return AddOneSong(lib, form, files).Succeeded(); }
     // A song already in the library.
     void Existing(const char* name, const char* singer, int songClass) {
         AddForm form = Form(name, singer, 2, songClass);
@@ -71,7 +72,8 @@ protected:
     ManualClock clock;
     ScriptedPrompts prompts;
     RecordingSoundPlayer sound;
-    Library lib{dir.path(), clock};
+    Library lib{dir.path(), {clock, prompts, &sound}};
+    GridView grid;
     std::vector<fs::path> files{src / "a.mpg"};
 };
 
@@ -81,7 +83,7 @@ TEST_F(AddSongTest, AddedSongIsStoredAndTheFormCleared) {
     form.phonetic = "ABC";  // typed over by the operator
     ASSERT_TRUE(Add(form));
 
-    const SongRow& row = lib.allSong[0];
+    const SongRow& row = lib.allSong()[0];
     EXPECT_EQ(row[SongNumber], "00101");
     EXPECT_EQ(row[SongName], B("月亮代表我的心"));
     EXPECT_EQ(row[PingYing], "ABC");
@@ -105,8 +107,8 @@ TEST_F(AddSongTest, AddedSongIsStoredAndTheFormCleared) {
     EXPECT_EQ(sound.played,
               (std::vector<std::string>{B("C:\\windows\\media\\start.wav"),
                                         B("C:\\windows\\media\\Windows XP 列印完成.wav")}));
-    EXPECT_FALSE(lib.grid.refreshSuspended);
-    EXPECT_EQ(lib.grid.visibleRows, (std::vector<int>{0}));
+    EXPECT_FALSE(grid.refreshSuspended);
+    EXPECT_EQ(grid.visibleRows, (std::vector<int>{0}));
 }
 
 TEST_F(AddSongTest, FormIsCheckedInOrder) {
@@ -177,12 +179,12 @@ TEST_F(AddSongTest, FormIsCheckedInOrder) {
         AddForm form = Form("春風", "張三");
         std::vector<fs::path> selected = files;
         c.spoil(form, selected);
-        EXPECT_FALSE(AddOneSong(lib, prompts, form, selected));
+        EXPECT_FALSE(AddOneSong(lib, form, selected).Succeeded());
         EXPECT_EQ(Shown(prompts), (std::vector<std::string>{std::string("warning:") + c.warning}));
         EXPECT_EQ(form.status, "");
         EXPECT_EQ(sound.played.size(), 1u);
     }
-    EXPECT_EQ(lib.allSong.size(), 0u);
+    EXPECT_EQ(lib.allSong().size(), 0u);
     EXPECT_FALSE(fs::exists(dir.path() / "001"));
 }
 
@@ -198,13 +200,13 @@ TEST_F(AddSongTest, SpecialEncodingIsAskedAbout) {
     prompts.Answer(false);
     EXPECT_FALSE(Add(form));
     EXPECT_EQ(Shown(prompts), (std::vector<std::string>{question}));
-    EXPECT_EQ(lib.allSong.size(), 0u);
+    EXPECT_EQ(lib.allSong().size(), 0u);
 
     prompts.entries.clear();
     prompts.Answer(true);
     EXPECT_TRUE(Add(form));
     EXPECT_EQ(Shown(prompts).front(), question);
-    EXPECT_EQ(lib.allSong.size(), 1u);
+    EXPECT_EQ(lib.allSong().size(), 1u);
 }
 
 TEST_F(AddSongTest, SameSongIsRefused) {
@@ -225,10 +227,10 @@ TEST_F(AddSongTest, SameSongIsRefused) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name + std::string(" / ") + c.singer);
         prompts.entries.clear();
-        const std::size_t before = lib.allSong.size();
+        const std::size_t before = lib.allSong().size();
         AddForm form = Form(c.name, c.singer, 1, c.songClass);
         EXPECT_EQ(Add(form), !c.refused);
-        EXPECT_EQ(lib.allSong.size(), before + (c.refused ? 0 : 1));
+        EXPECT_EQ(lib.allSong().size(), before + (c.refused ? 0 : 1));
         if (c.refused) {
             EXPECT_EQ(Shown(prompts),
                       (std::vector<std::string>{"warning:歌手[" + std::string(c.singer) +
@@ -236,7 +238,7 @@ TEST_F(AddSongTest, SameSongIsRefused) {
             EXPECT_EQ(form.status, "");
             EXPECT_EQ(form.songName, B(c.name));  // the form is left for correcting
         }
-        EXPECT_FALSE(lib.grid.refreshSuspended);
+        EXPECT_FALSE(grid.refreshSuspended);
     }
 }
 
@@ -249,11 +251,11 @@ TEST_F(AddSongTest, FuzzyMatchAsksBeforeAdding) {
     EXPECT_EQ(Shown(prompts),
               (std::vector<std::string>{"info:模糊比對結果相似的歌曲:\n\r春風吹(張三)",
                                         "question:模糊比對結果顯示有類似歌曲存在. 要加入這首歌?"}));
-    EXPECT_EQ(lib.allSong.size(), 1u);
+    EXPECT_EQ(lib.allSong().size(), 1u);
 
     prompts.Answer(true);
     EXPECT_TRUE(Add(form));
-    EXPECT_EQ(lib.allSong.size(), 2u);
+    EXPECT_EQ(lib.allSong().size(), 2u);
 
     // Without the box ticked nothing is looked up.
     prompts.entries.clear();
@@ -286,31 +288,43 @@ TEST_F(AddSongTest, StatusLineShortensLongNames) {
     EXPECT_EQ(form.songName, "abcdefghijklmnopqrstuv");
     EXPECT_EQ(form.singer, B("張三"));
     EXPECT_EQ(sound.played.back(), B("C:\\windows\\media\\Windows XP 列印完成.wav"));
-    EXPECT_EQ(lib.allSong.size(), 0u);
+    EXPECT_EQ(lib.allSong().size(), 0u);
 }
 
-TEST_F(AddSongTest, AddingStateClearsFiltersAndRefreshesOnce) {
+// What a front end hears while songs are added.
+struct AddingEvents : SongTableObserver {
+    void SongsAppended(std::size_t first, std::size_t count) override {
+        calls.push_back("appended " + std::to_string(first) + "+" + std::to_string(count));
+    }
+    void BatchBegun(BatchKind kind) override {
+        if (kind == BatchKind::Adding) calls.push_back("begun");
+    }
+    void BatchEnded(BatchKind kind) override {
+        if (kind == BatchKind::Adding) calls.push_back("ended");
+    }
     std::vector<std::string> calls;
-    AddingWindow window{
-        [&] { calls.push_back(lib.grid.refreshSuspended ? "clear:held" : "clear"); },
-        [&] { calls.push_back(lib.grid.refreshSuspended ? "refresh:held" : "refresh"); }};
+};
+
+TEST_F(AddSongTest, AddingIsOneBatchForTheFrontEnd) {
+    AddingEvents events;
+    lib.events().Add(events);
     AddForm form = Form("春風", "張三");
-    EXPECT_TRUE(AddOneSong(lib, prompts, form, files, window));
-    EXPECT_EQ(calls, (std::vector<std::string>{"clear:held", "refresh"}));
+    EXPECT_TRUE(Add(form));
+    EXPECT_EQ(events.calls, (std::vector<std::string>{"begun", "appended 0+1", "ended"}));
 
     // A refusal before the form is taken leaves the grid alone.
-    calls.clear();
+    events.calls.clear();
     AddForm empty;
-    EXPECT_FALSE(AddOneSong(lib, prompts, empty, files, window));
-    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(AddOneSong(lib, empty, files).status, Status::Refused);
+    EXPECT_TRUE(events.calls.empty());
 
-    // An unanswered question still leaves the adding state.
-    calls.clear();
+    // An unanswered question still ends the batch.
+    events.calls.clear();
     AddForm fuzzy = Form("春雨", "李四");
     fuzzy.fuzzy = true;
-    EXPECT_THROW(AddOneSong(lib, prompts, fuzzy, files, window), QuestionUnanswered);
-    EXPECT_EQ(calls, (std::vector<std::string>{"clear:held", "refresh"}));
-    EXPECT_FALSE(lib.grid.refreshSuspended);
+    EXPECT_THROW((void)AddOneSong(lib, fuzzy, files), QuestionUnanswered);
+    EXPECT_EQ(events.calls, (std::vector<std::string>{"begun", "ended"}));
+    EXPECT_FALSE(grid.refreshSuspended);
 
     GridFilter filter{true, "x", true, 3, true, true, 6};
     ClearHidingFilters(filter);
@@ -324,7 +338,7 @@ TEST_F(AddSongTest, AddingStateClearsFiltersAndRefreshesOnce) {
 }
 
 TEST_F(AddSongTest, NameFieldsFollowTheName) {
-    lib.kana = BuildKanaTables(prompts);
+    ASSERT_EQ(BuildBuiltInKanaTables(lib.kana()), "");
     // The codes themselves are the phonetic module's; here only which code a name gets.
     enum Code { None, Phonetic, Kana };
     struct Case {
@@ -345,13 +359,13 @@ TEST_F(AddSongTest, NameFieldsFollowTheName) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        lib.settings.pingYing = c.method;
+        lib.settings().pingYing = c.method;
         AddForm form;
         form.songClass = c.songClass;
         form.strokes = "9";
         form.wordItem = 3;
         form.phonetic = "X";
-        SetSongName(form, lib, B(c.name));
+        SetSongName(form, lib.intakeContext(), B(c.name));
         EXPECT_EQ(form.strokes, c.strokes);
         EXPECT_EQ(form.wordItem, c.wordItem);
         const std::string name = B(c.name);
@@ -361,30 +375,30 @@ TEST_F(AddSongTest, NameFieldsFollowTheName) {
             EXPECT_FALSE(form.phonetic.empty());
         }
         if (c.code == Phonetic) {
-            EXPECT_EQ(form.phonetic, PhoneticCode(name, c.method, lib.phoneticTable));
+            EXPECT_EQ(form.phonetic, PhoneticCode(name, c.method, lib.phoneticTable()));
         } else if (c.code == Kana) {
-            EXPECT_EQ(form.phonetic, KanaCode(name, c.method, lib.kana));
-            EXPECT_NE(form.phonetic, PhoneticCode(name, c.method, lib.phoneticTable));
+            EXPECT_EQ(form.phonetic, KanaCode(name, c.method, lib.kana()));
+            EXPECT_NE(form.phonetic, PhoneticCode(name, c.method, lib.phoneticTable()));
         }
     }
 }
 
 TEST_F(AddSongTest, FormIsFilledFromAClickedFile) {
-    lib.kana = BuildKanaTables(prompts);
-    lib.settings.songNameFormat = 5;
+    ASSERT_EQ(BuildBuiltInKanaTables(lib.kana()), "");
+    lib.settings().songNameFormat = 5;
     const fs::path file = src / "日語" / "女" / "美空雲雀" / "川の流れのように.mpg";
     AddForm form;
     form.songClass = 1;
-    ASSERT_TRUE(FillFormFromFile(form, lib, file, prompts));
+    ASSERT_TRUE(FillFormFromFile(form, lib.intakeContext(), file, prompts));
     EXPECT_EQ(form.songName, B("川の流れのように"));
     EXPECT_EQ(form.singer, B("美空雲雀"));
     EXPECT_EQ(form.singerClass, 2);
     EXPECT_EQ(form.songClass, 6);
     // The name's fields were worked out under the class selected when the name went in.
-    EXPECT_EQ(form.phonetic, SongNameCode(lib, form.songName, 1));
+    EXPECT_EQ(form.phonetic, SongNameCode(lib.intakeContext(), form.songName, 1));
 
     AddForm untouched;
-    EXPECT_FALSE(FillFormFromFile(untouched, lib, src / "\xF0\x9F\x8E\xB5.mpg", prompts));
+    EXPECT_FALSE(FillFormFromFile(untouched, lib.intakeContext(), src / "\xF0\x9F\x8E\xB5.mpg", prompts));
     EXPECT_EQ(untouched.songName, "");
     EXPECT_EQ(prompts.TextsOf(Kind::Error).size(), 1u);
 }

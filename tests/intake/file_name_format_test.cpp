@@ -12,6 +12,7 @@
 #include "intake/singer_database.h"
 #include "intake/singer_picker.h"
 #include "platform/prompts.h"
+#include "scripted_prompts.h"
 #include "text/codec.h"
 
 namespace songdisk {

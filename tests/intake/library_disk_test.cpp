@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "catalogue/all_song.h"
-#include "catalogue/library.h"
+#include "app/core/song_operations.h"
+#include "app/core/library.h"
 #include "platform/clock.h"
 #include "platform/prompts.h"
 #include "test_support.h"
@@ -37,22 +37,22 @@ protected:
     test::TempDir src;
     ManualClock clock;
     ScriptedPrompts prompts;
-    Library lib{dir.path(), clock};
+    Library lib{dir.path(), {clock, prompts}};
 };
 
 TEST_F(LibraryDiskTest, StoreNumbersCopiesAndNamesWithTheDefaultVolume) {
-    ASSERT_TRUE(StoreSong(lib, prompts, NewSong("a"), src / "a.MPG"));
-    EXPECT_EQ(lib.allSong.Cell(0, SongNumber), "00101");
+    ASSERT_EQ(StoreSong(lib, NewSong("a"), src / "a.MPG"), CopyResult::Copied);
+    EXPECT_EQ(lib.allSong().Cell(0, SongNumber), "00101");
     EXPECT_EQ(test::ReadBytes(dir.path() / "001" / "00101.MPG"), "media bytes");
 
-    lib.settings.defaultSongVolumn = 10;
-    ASSERT_TRUE(StoreSong(lib, prompts, NewSong("b"), src / "a.MPG"));
-    EXPECT_EQ(lib.allSong.Cell(1, Volume), "A");
+    lib.settings().defaultSongVolumn = 10;
+    ASSERT_EQ(StoreSong(lib, NewSong("b"), src / "a.MPG"), CopyResult::Copied);
+    EXPECT_EQ(lib.allSong().Cell(1, Volume), "A");
     EXPECT_TRUE(fs::exists(dir.path() / "001" / "00102A0.MPG"));
 
-    lib.settings.defaultSongVolumn = 0;
-    ASSERT_TRUE(StoreSong(lib, prompts, NewSong("c"), src / "a.MPG"));
-    EXPECT_EQ(lib.allSong.Cell(2, Volume), "");
+    lib.settings().defaultSongVolumn = 0;
+    ASSERT_EQ(StoreSong(lib, NewSong("c"), src / "a.MPG"), CopyResult::Copied);
+    EXPECT_EQ(lib.allSong().Cell(2, Volume), "");
     EXPECT_TRUE(fs::exists(dir.path() / "001" / "00103.MPG"));
     EXPECT_TRUE(prompts.entries.empty());
 }
@@ -60,27 +60,26 @@ TEST_F(LibraryDiskTest, StoreNumbersCopiesAndNamesWithTheDefaultVolume) {
 TEST_F(LibraryDiskTest, StoreGoesToTheNextDirectoryAndStopsWhenFull) {
     SongRecord last = NewSong("x");
     last[SongNumber] = "00180";
-    lib.catalogue.flags.writesSuspended = true;
-    AddSong(lib, prompts, last);
-    lib.catalogue.flags.writesSuspended = false;
-    ASSERT_TRUE(StoreSong(lib, prompts, NewSong("y"), src / "a.MPG"));
+    lib.catalogue().flags.writesSuspended = true;
+    AddSong(lib, last);
+    lib.catalogue().flags.writesSuspended = false;
+    ASSERT_EQ(StoreSong(lib, NewSong("y"), src / "a.MPG"), CopyResult::Copied);
     EXPECT_TRUE(fs::exists(dir.path() / "002" / "00201.MPG"));
 
     last[SongNumber] = "99980";
-    lib.catalogue.flags.writesSuspended = true;
-    AddSong(lib, prompts, last);
-    lib.catalogue.flags.writesSuspended = false;
-    const auto rows = lib.allSong.size();
-    EXPECT_FALSE(StoreSong(lib, prompts, NewSong("z"), src / "a.MPG"));
-    EXPECT_EQ(lib.allSong.size(), rows);
+    lib.catalogue().flags.writesSuspended = true;
+    AddSong(lib, last);
+    lib.catalogue().flags.writesSuspended = false;
+    const auto rows = lib.allSong().size();
+    EXPECT_EQ(StoreSong(lib, NewSong("z"), src / "a.MPG"), CopyResult::NoNumberLeft);
+    EXPECT_EQ(lib.allSong().size(), rows);
 }
 
 TEST_F(LibraryDiskTest, FailedCopyAddsNothingAndLeavesNoFile) {
-    EXPECT_FALSE(StoreSong(lib, prompts, NewSong("a"), src / "missing.mpg"));
-    EXPECT_EQ(lib.allSong.size(), 0u);
+    EXPECT_EQ(StoreSong(lib, NewSong("a"), src / "missing.mpg"), CopyResult::SizeUnknown);
+    EXPECT_EQ(lib.allSong().size(), 0u);
     EXPECT_EQ(test::ReadBytes(dir / "song.qj2"), "");
     EXPECT_EQ(FindMediaFile(dir.path() / "001", "00101"), "");
-    EXPECT_FALSE(lib.diskFull);
 }
 
 TEST(MediaFiles, ReserveOfTenMillionBytes) {
@@ -132,7 +131,7 @@ TEST_F(LibraryDiskTest, BlankDirectoriesAreMadeOnceWithThePicture) {
     fs::create_directories(disk.path() / "007");
     prompts.folders.push_back(disk.path());
     test::WriteBytes(dir / "song.bin", "jpeg");
-    CreateBlankDirectories(lib, prompts);
+    CreateBlankDirectories(lib.Root(), prompts);
     for (const char* d : {"000", "007", "250", "500"}) EXPECT_TRUE(fs::is_directory(disk / d));
     EXPECT_FALSE(fs::exists(disk / "501"));
     EXPECT_EQ(test::ReadBytes(disk.path() / "000" / "000.jpg"), "jpeg");
@@ -149,7 +148,7 @@ TEST_F(LibraryDiskTest, BlankDirectoriesAreMadeOnceWithThePicture) {
     fs::remove(dir / "song.bin");
     prompts.entries.clear();
     prompts.folders.push_back(disk.path());
-    CreateBlankDirectories(lib, prompts);
+    CreateBlankDirectories(lib.Root(), prompts);
     EXPECT_EQ(test::ReadBytes(disk.path() / "000" / "000.jpg"), "mine");
     EXPECT_EQ(Utf8FromBig5(prompts.TextsOf(ScriptedPrompts::Kind::Error).at(0)),
               "找不到" + (dir.path() / "song.bin").string());
@@ -159,14 +158,14 @@ TEST_F(LibraryDiskTest, BlankDirectoriesAreMadeOnceWithThePicture) {
     test::WriteBytes(blocked / "003", "a file");
     prompts.entries.clear();
     prompts.folders.push_back(blocked.path());
-    CreateBlankDirectories(lib, prompts);
+    CreateBlankDirectories(lib.Root(), prompts);
     EXPECT_EQ(Utf8FromBig5(prompts.TextsOf(ScriptedPrompts::Kind::Error).at(0)),
               "無法建立" + (blocked.path() / "003").string() + "目錄!");
     EXPECT_FALSE(fs::exists(blocked / "004"));
 
     // No folder chosen: nothing happens.
     prompts.entries.clear();
-    CreateBlankDirectories(lib, prompts);
+    CreateBlankDirectories(lib.Root(), prompts);
     EXPECT_EQ(prompts.entries.size(), 1u);
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "intake/phonetic_table.h"
+#include "text/phonetic_table.h"
 #include "intake/singer_picker.h"
 #include "test_support.h"
 #include "text/big5.h"

@@ -1,7 +1,7 @@
 // The list files written for a small library, byte for byte.
 #include <gtest/gtest.h>
 
-#include "catalogue/all_song.h"
+#include "app/core/song_operations.h"
 #include "lists/list_fixture.h"
 #include "lists/list_ops.h"
 #include "text/codec.h"
@@ -121,7 +121,7 @@ TEST(PhoneticList, MethodZeroWritesFourLettersTo3M51AndLeavesM5) {
 
     t.Update("00102", PingYing, "XY");
     EXPECT_EQ(t.File("3M51.txt"), ListFileOf({"ABCD", "XY  "}));
-    ASSERT_TRUE(RebuildLists(t.lib(), t.prompts()));
+    ASSERT_TRUE(RebuildLists(t.lib()));
     EXPECT_EQ(t.File("3M51.txt"), ListFileOf({"ABCD", "XY  "}));
     EXPECT_EQ(t.File("M5.txt"), kept);
     EXPECT_EQ(t.File("3M5.txt"), ";\r\n");  // made by the first rebuild, when it was missing
@@ -138,8 +138,8 @@ TEST(PhoneticList, OtherMethodsWriteTenLettersToM5And3M5) {
     EXPECT_EQ(t.File("3M51.txt"), ";\r\n");
 
     // Switching to method 0 rebuilds the list into 3M51.txt only.
-    t.lib().settings.pingYing = 0;
-    ASSERT_TRUE(RebuildPhoneticList(t.lib()));
+    t.lib().settings().pingYing = 0;
+    ASSERT_TRUE(RebuildPhoneticList(t.lib().listContext()));
     EXPECT_EQ(t.File("3M51.txt"), ListFileOf({"XY  "}));
     EXPECT_EQ(t.File("M5.txt"), ListFileOf({"XY        "}));
 }
@@ -157,7 +157,7 @@ TEST(Autolist, KeptInNumberOrderAndRemovedWhenEmpty) {
     EXPECT_EQ(t.File("autolist.txt"), ListFileOf({"00101"}));
     t.Update("00101", SelectMark, "");
     EXPECT_EQ(t.File("autolist.txt"), ListLibrary::kMissing);
-    EXPECT_TRUE(t.lib().lists.autolist.empty());
+    EXPECT_TRUE(t.lib().lists().autolist.empty());
 }
 
 TEST(ListMessages, WrongListNumbersAndLostCodes) {
@@ -165,12 +165,12 @@ TEST(ListMessages, WrongListNumbersAndLostCodes) {
     t.Add(Song("00101", "a", "x"));
     t.Add(Song("00102", "b", "x"));
     Library& lib = t.lib();
-    EXPECT_FALSE(UpdateAndSaveMX(lib, t.prompts(), 0, 0));
-    EXPECT_FALSE(UpdateAndSaveMX(lib, t.prompts(), 6, 0));
-    EXPECT_FALSE(UpdateAndSaveM5X(lib, t.prompts(), 0, 0));
+    EXPECT_FALSE(UpdateAndSaveMX(lib.listContext(), t.prompts(), 0, 0));
+    EXPECT_FALSE(UpdateAndSaveMX(lib.listContext(), t.prompts(), 6, 0));
+    EXPECT_FALSE(UpdateAndSaveM5X(lib.listContext(), t.prompts(), 0, 0));
     // No song carries the code of the entry that keeps a song.
-    lib.lists.m1 = {"    ", "    "};
-    RemoveSongFromSingerLists(lib, t.prompts(), "x", 1);
+    lib.listContext().lists.m1 = {"    ", "    "};
+    RemoveSongFromSingerLists(lib.listContext(), t.prompts(), "x", 1);
     EXPECT_EQ(t.prompts().TextsOf(ScriptedPrompts::Kind::Error),
               (std::vector<std::string>{
                   "Integer X in UpdateAndSaveMX Error!", "Integer X in UpdateAndSaveMX Error!",

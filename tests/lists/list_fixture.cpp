@@ -5,7 +5,7 @@
 #include <map>
 #include <set>
 
-#include "catalogue/all_song.h"
+#include "app/core/song_operations.h"
 #include "lists/list_ops.h"
 #include "platform/files.h"
 #include "text/big5.h"
@@ -30,11 +30,11 @@ SongRecord Song(std::string_view number, std::string_view name, std::string_view
 
 std::unique_ptr<Library> OpenListLibrary(const fs::path& dir, Clock& clock, Prompts& prompts,
                                          int phoneticMethod) {
-    auto lib = std::make_unique<Library>(dir, clock);
-    lib->settings.pingYing = phoneticMethod;
-    EXPECT_TRUE(RebuildLists(*lib, prompts));
+    auto lib = std::make_unique<Library>(dir, Services{clock, prompts});
+    lib->settings().pingYing = phoneticMethod;
+    EXPECT_TRUE(RebuildLists(*lib));
     const auto autolist = lib->ListDirectory() / "autolist.txt";
-    if (AutolistEmpty(*lib) && FileExists(autolist)) RemoveFile(autolist);
+    if (AutolistEmpty(lib->lists()) && FileExists(autolist)) RemoveFile(autolist);
     return lib;
 }
 
@@ -71,12 +71,12 @@ std::string ListLibrary::Rebuilt::File(std::string_view name) const {
 }
 
 void ListLibrary::Add(const SongRecord& song) {
-    AddSong(*lib_, prompts_, song);
+    AddSong(*lib_, song);
 }
 
 int ListLibrary::Update(std::string_view number, int column, std::string_view value) {
-    const int row = UpdateInAllSong(*lib_, prompts_, number, column, value);
-    if (row >= 0) UpdateMarkLists(*lib_, prompts_, static_cast<std::size_t>(row), column);
+    const int row = UpdateInAllSong(*lib_, number, column, value).row;
+    if (row >= 0) UpdateMarkLists(*lib_, static_cast<std::size_t>(row), column);
     return row;
 }
 
@@ -110,11 +110,11 @@ void ExpectSameAsRebuild(ListLibrary& t) {
 
     // The catalogue file holds what memory holds, as stored: memory keeps a blank volume or
     // channel as " ", which the file stores padded like an empty field.
-    ASSERT_EQ(kept.allSong.size(), rebuilt.allSong.size());
-    for (std::size_t row = 0; row < kept.allSong.size(); ++row) {
-        SongRecord stored = kept.allSong.Record(row);
+    ASSERT_EQ(kept.allSong().size(), rebuilt.allSong().size());
+    for (std::size_t row = 0; row < kept.allSong().size(); ++row) {
+        SongRecord stored = kept.allSong().Record(row);
         for (std::string& field : stored) field = TrimRightBlanks(field);
-        ASSERT_EQ(stored, rebuilt.allSong.Record(row)) << "row " << row;
+        ASSERT_EQ(stored, rebuilt.allSong().Record(row)) << "row " << row;
     }
 
     for (auto name : {"M2.txt", "3M2.txt", "M3.txt", "M4.txt", "3M4.txt", "M5.txt", "3M5.txt",
@@ -129,21 +129,21 @@ void ExpectSameAsRebuild(ListLibrary& t) {
               SingerOfEachSong(fresh->File("M1.txt"), fresh->File("Singerlist.txt")));
     std::map<std::string, int> keptCounts, freshCounts;
     std::set<int> codes;
-    for (std::size_t i = 0; i < kept.lists.singers.size(); ++i) {
-        keptCounts[LowerBig5(kept.lists.singers[i].key)] = kept.lists.singers[i].songs;
-        codes.insert(kept.lists.singers[i].code);
+    for (std::size_t i = 0; i < kept.lists().singers.size(); ++i) {
+        keptCounts[LowerBig5(kept.lists().singers[i].key)] = kept.lists().singers[i].songs;
+        codes.insert(kept.lists().singers[i].code);
     }
-    for (std::size_t i = 0; i < rebuilt.lists.singers.size(); ++i)
-        freshCounts[LowerBig5(rebuilt.lists.singers[i].key)] = rebuilt.lists.singers[i].songs;
+    for (std::size_t i = 0; i < rebuilt.lists().singers.size(); ++i)
+        freshCounts[LowerBig5(rebuilt.lists().singers[i].key)] = rebuilt.lists().singers[i].songs;
     EXPECT_EQ(keptCounts, freshCounts);
     ASSERT_FALSE(codes.empty());
     EXPECT_EQ(*codes.begin(), 2001);
     EXPECT_EQ(*codes.rbegin(), 2000 + static_cast<int>(codes.size()));
-    EXPECT_EQ(codes.size(), kept.lists.singers.size());
+    EXPECT_EQ(codes.size(), kept.lists().singers.size());
     // The singer files follow the table in memory.
-    std::vector<std::string> lines = kept.lists.singers.Lines();
+    std::vector<std::string> lines = kept.lists().singers.Lines();
     EXPECT_EQ(t.File("Singerlist.txt"), JoinLinesCrLf(lines) + ";\r\n");
-    lines = kept.lists.singers.Lines3();
+    lines = kept.lists().singers.Lines3();
     EXPECT_EQ(t.File("3Singerlist.txt"), JoinLinesCrLf(lines) + ";\r\n");
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "catalogue/library.h"
+#include "app/core/library.h"
 #include "catalogue/record.h"
 #include "platform/clock.h"
 #include "platform/prompts.h"

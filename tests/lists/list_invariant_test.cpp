@@ -6,7 +6,8 @@
 #include <random>
 #include <set>
 
-#include "catalogue/all_song.h"
+#include "app/core/song_operations.h"
+#include "catalogue/song_numbers.h"
 #include "lists/list_fixture.h"
 #include "lists/list_lines.h"
 #include "lists/list_ops.h"
@@ -36,8 +37,8 @@ public:
     void Step() {
         const int kind = Pick(100);
 
-        if (kind < 30 || t_.lib().allSong.empty()) return AddSong();
-        const auto row = static_cast<std::size_t>(Pick(static_cast<int>(t_.lib().allSong.size())));
+        if (kind < 30 || t_.lib().allSong().empty()) return AddSong();
+        const auto row = static_cast<std::size_t>(Pick(static_cast<int>(t_.lib().allSong().size())));
         if (kind < 85) return UpdateCell(row);
         SetCell(row);
     }
@@ -83,7 +84,7 @@ private:
     }
 
     void AddSong() {
-        const auto& songs = t_.lib().allSong;
+        const auto& songs = t_.lib().allSong();
         SongRecord s = Song(NextSongNumber(songs.empty() ? "" : songs.Cell(songs.size() - 1, 0)),
                             PickOf(names_), PickOf(singers_));
         for (int c : {PingYing, NameWords, SingerPriority, SingerClass, SongClass, Strokes, NewMark,
@@ -98,7 +99,7 @@ private:
                                       NewMark,        PopularMark, FavouriteMark, OldiesMark,
                                       ClassicMark,    SelectMark};
         const int column = columns[Pick(static_cast<int>(std::size(columns)))];
-        auto& songs = t_.lib().allSong;
+        auto& songs = t_.lib().allSong();
         const std::string number = songs.Cell(row, SongNumber);
         const std::string v = ValueFor(column);
         ASSERT_EQ(t_.Update(number, column, v), static_cast<int>(row));
@@ -108,7 +109,7 @@ private:
     void SetCell(std::size_t row) {
         static const int columns[] = {SongName, PingYing, NameWords, Strokes};
         const int column = columns[Pick(static_cast<int>(std::size(columns)))];
-        SetAllSongCell(t_.lib(), t_.prompts(), row, column, ValueFor(column));
+        SetAllSongCell(t_.lib(), row, column, ValueFor(column));
     }
 
     ListLibrary& t_;

@@ -1,7 +1,7 @@
 // The singer table: placement, codes, removal with the re-coding of the last entry, priority.
 #include <gtest/gtest.h>
 
-#include "catalogue/all_song.h"
+#include "app/core/song_operations.h"
 #include "lists/list_fixture.h"
 #include "lists/list_ops.h"
 #include "text/codec.h"
@@ -42,7 +42,7 @@ TEST(SingerOrder, OneEntryPerName8LetterCaseIgnored) {
     t.Add(Song("00105", "e", B("一二三四(Live)")));
     EXPECT_EQ(t.File("Singerlist.txt"), ListFileOf({"Adele   ;2001;1;", B("一二三四;2002;1;")}));
     EXPECT_EQ(t.File("M1.txt"), ListFileOf({"2001", "2001", "2002", "2002", "2002"}));
-    EXPECT_EQ(t.lib().lists.singers[1].songs, 3);
+    EXPECT_EQ(t.lib().lists().singers[1].songs, 3);
 }
 
 TEST(SingerOrder, DependsOnArrival) {
@@ -53,7 +53,7 @@ TEST(SingerOrder, DependsOnArrival) {
         const std::string a = "ab", b = B("一");
         t.Add(Song("00101", "x", asciiFirst ? a : b));
         t.Add(Song("00102", "y", asciiFirst ? b : a));
-        const auto& singers = t.lib().lists.singers;
+        const auto& singers = t.lib().listContext().lists.singers;
         ASSERT_EQ(singers.size(), 2u);
         EXPECT_EQ(singers[0].key, asciiFirst ? a : b);
         EXPECT_EQ(singers[0].code, 2001);
@@ -101,12 +101,12 @@ TEST_F(SingerRemoval, RemainingEntryFollowsItsFirstSong) {
 }
 
 TEST_F(SingerRemoval, LostHighestCodeRenumbersEverything) {
-    auto& singers = t.lib().lists.singers;
+    auto& singers = t.lib().listContext().lists.singers;
     const std::size_t holder = singers.IndexOfCode(2003);
     ASSERT_NE(holder, SingerTable::npos);
     // No entry holds the highest code any more; the songs follow the code they carry.
     singers[holder].code = 2999;
-    for (auto& line : t.lib().lists.m1)
+    for (auto& line : t.lib().listContext().lists.m1)
         if (line == "2003") line = "2999";
     t.Update("00101", SingerName, B("丁"));
     EXPECT_EQ(t.prompts().TextsOf(ScriptedPrompts::Kind::Error),
@@ -146,13 +146,13 @@ TEST(SingerPriority, MovesTheEntryAndMarksTheSingersSongsAndDuets) {
                                              B("王菲    ;2002;11;"),
                                              B("周杰倫& ;2003;12;"),
                                          }));
-    auto records = t.lib().catalogue.ReadRecords();
+    auto records = t.lib().catalogue().ReadRecords();
     ASSERT_TRUE(records.has_value());
     ASSERT_EQ(records->size(), 3u);
     EXPECT_EQ((*records)[0][SingerPriority], "1");
     EXPECT_EQ((*records)[1][SingerPriority], "");
     EXPECT_EQ((*records)[2][SingerPriority], "1");  // the duet it leads
-    EXPECT_EQ(t.lib().allSong.Cell(2, SingerPriority), "1");
+    EXPECT_EQ(t.lib().allSong().Cell(2, SingerPriority), "1");
 
     t.Update("00101", SingerPriority, "");
     EXPECT_EQ(t.File("3Singerlist.txt"), ListFileOf({

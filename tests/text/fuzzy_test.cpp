@@ -1,4 +1,5 @@
 #include "text/fuzzy.h"
+#include "intake/fuzzy_find.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 
 #include "catalogue/song_table.h"
 #include "platform/prompts.h"
+#include "scripted_prompts.h"
 #include "text/codec.h"
 
 namespace songdisk {

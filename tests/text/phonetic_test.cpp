@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "intake/phonetic_table.h"
+#include "text/phonetic_table.h"
 #include "intake/singer_database.h"
 #include "platform/data_dir.h"
 #include "platform/prompts.h"
@@ -130,8 +130,7 @@ TEST(PhoneticCode, EmptyTableGivesOnlyWords) {
 
 class KanaTest : public ::testing::Test {
 protected:
-    KanaTest() : kana(BuildKanaTables(prompts)) {}
-    ScriptedPrompts prompts;
+    KanaTest() { EXPECT_EQ(BuildBuiltInKanaTables(kana), ""); }
     KanaTables kana;
 };
 
@@ -193,9 +192,7 @@ TEST(BuildKanaTables, ReadsKanjiGroupsThenKanaList) {
     };
     const std::vector<std::string_view> views(lines.begin(), lines.end());
     KanaTables tables;
-    ScriptedPrompts prompts;
-    EXPECT_TRUE(BuildKanaTables(views, tables, prompts));
-    EXPECT_TRUE(prompts.entries.empty());
+    EXPECT_EQ(BuildKanaTables(views, tables), "");
     EXPECT_EQ(tables.kanji(), (std::vector<std::string>{B("川"), B("花"), B("海")}));
     EXPECT_EQ(tables.kanjiKana(), (std::vector<std::string>{ka, ka, ka}));
     EXPECT_EQ(tables.kana(), (std::vector<std::string>{ka, kaKata}));
@@ -223,10 +220,7 @@ TEST(BuildKanaTables, MalformedLineStopsWithTheMessage) {
         SCOPED_TRACE(c.what);
         const std::vector<std::string_view> views(c.lines.begin(), c.lines.end());
         KanaTables tables;
-        ScriptedPrompts prompts;
-        EXPECT_FALSE(BuildKanaTables(views, tables, prompts));
-        EXPECT_EQ(prompts.entries, (std::vector<ScriptedPrompts::Entry>{
-                                       {ScriptedPrompts::Kind::Error, B("Zr50.bin檔案格式錯誤")}}));
+        EXPECT_EQ(BuildKanaTables(views, tables), B("Zr50.bin檔案格式錯誤"));
         EXPECT_EQ(tables.kanji().size(), c.kanji);
         EXPECT_EQ(tables.kana().size(), c.kana);
     }
@@ -235,9 +229,8 @@ TEST(BuildKanaTables, MalformedLineStopsWithTheMessage) {
 // ---- The data the program ships ----
 
 TEST(BuiltInKanaData, KanaListInOrder) {
-    ScriptedPrompts prompts;
-    const KanaTables kana = BuildKanaTables(prompts);
-    EXPECT_TRUE(prompts.entries.empty());
+    KanaTables kana;
+    EXPECT_EQ(BuildBuiltInKanaTables(kana), "");
 
     const std::string hiragana =
         B("あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめも"
@@ -264,8 +257,8 @@ TEST(BuiltInKanaData, KanaListInOrder) {
 }
 
 TEST(BuiltInKanaData, KanjiGroupsFollowTheKanaList) {
-    ScriptedPrompts prompts;
-    const KanaTables kana = BuildKanaTables(prompts);
+    KanaTables kana;
+    ASSERT_EQ(BuildBuiltInKanaTables(kana), "");
     ASSERT_GT(kana.kanji().size(), 2954u);
     int last = 0;
     for (std::size_t i = 0; i < kana.kanji().size(); ++i) {

@@ -1,8 +1,8 @@
-#include "ui/core/grid_edit.h"
+#include "app/core/grid_commands.h"
 
 #include <gtest/gtest.h>
 
-#include "catalogue/all_song.h"
+#include "app/core/song_operations.h"
 #include "catalogue/scramble.h"
 #include "intake/add_form.h"
 #include "intake/singer_database.h"
@@ -11,6 +11,7 @@
 #include "text/codec.h"
 #include "text/kana_tables.h"
 #include "text/lines.h"
+#include "ui/core/grid_view.h"
 
 namespace songdisk {
 namespace {
@@ -31,12 +32,12 @@ protected:
         t.Add(Song("00103", "hello", "Sam"));
         t.Add(Song("00104", "Other", "Adele"));
         t.Add(Song("00105", "Five", "Sam"));
-        LoadSingerDatabase(ShippedDataDir(), database, lib().phoneticTable);
-        lib().kana = BuildKanaTables(prompts());
+        LoadSingerDatabase(ShippedDataDir(), database, lib().phoneticTable());
+        ASSERT_EQ(BuildBuiltInKanaTables(lib().kana()), "");
     }
     Library& lib() { return t.lib(); }
     ScriptedPrompts& prompts() { return t.prompts(); }
-    std::string Cell(std::size_t row, int column) { return lib().allSong.Cell(row, column); }
+    std::string Cell(std::size_t row, int column) { return lib().allSong().Cell(row, column); }
     std::string Catalogue() { return test::ReadBytes(t.root() / "song.qj2"); }
     // Record `row` of the catalogue file, unscrambled.
     SongRecord FileRecord(std::size_t row) {
@@ -53,34 +54,35 @@ protected:
 
     ListLibrary t;
     SingerDatabase database;
+    GridView grid;
 };
 
 TEST_F(GridEditTest, TogglesFollowTheirLists) {
-    EXPECT_EQ(ToggleMark(lib(), prompts(), "00102", NewMark), 1);
+    EXPECT_EQ(ToggleMark(lib(), "00102", NewMark).status, Status::Done);
     EXPECT_EQ(Cell(1, NewMark), "*");
     EXPECT_EQ(FileRecord(1)[NewMark], "*");
     EXPECT_EQ(t.File("M51.txt"), test::ListFileOf({"0", "1", "0", "0", "0"}));
     EXPECT_EQ(t.File("3M3.txt").substr(7, 7), "10000  ");
 
-    ToggleMark(lib(), prompts(), "00102", ClassicMark);
+    (void)ToggleMark(lib(), "00102", ClassicMark);
     EXPECT_EQ(t.File("3M3.txt").substr(7, 7), "10001  ");
-    ToggleMark(lib(), prompts(), "00102", NewMark);
+    (void)ToggleMark(lib(), "00102", NewMark);
     EXPECT_EQ(Cell(1, NewMark), "");
     EXPECT_EQ(t.File("3M3.txt").substr(7, 7), "00001  ");
 
-    ToggleMark(lib(), prompts(), "00105", SelectMark);
-    ToggleMark(lib(), prompts(), "00101", SelectMark);
+    (void)ToggleMark(lib(), "00105", SelectMark);
+    (void)ToggleMark(lib(), "00101", SelectMark);
     EXPECT_EQ(t.File("autolist.txt"), test::ListFileOf({"00101", "00105"}));
 
     // 刪 lives in memory only.
     const std::string before = Catalogue();
-    EXPECT_EQ(ToggleMark(lib(), prompts(), "00103", DeleteMark), 2);
+    EXPECT_EQ(ToggleMark(lib(), "00103", DeleteMark).status, Status::Done);
     EXPECT_EQ(Cell(2, DeleteMark), "*");
     EXPECT_EQ(Catalogue(), before);
-    ToggleMark(lib(), prompts(), "00103", DeleteMark);
+    (void)ToggleMark(lib(), "00103", DeleteMark);
     EXPECT_EQ(Cell(2, DeleteMark), "");
 
-    EXPECT_EQ(ToggleMark(lib(), prompts(), "00999", NewMark), -1);
+    EXPECT_EQ(ToggleMark(lib(), "00999", NewMark).status, Status::Refused);
     EXPECT_EQ(Errors(),
               (std::vector<std::string>{"parameter index is error in UpdateInAllSong:00999"}));
 }
@@ -88,38 +90,37 @@ TEST_F(GridEditTest, TogglesFollowTheirLists) {
 TEST_F(GridEditTest, TextEditsTrimRefuseDuplicatesAndRecomputeNameFields) {
     // Empty or equal texts change nothing; 拼音 may be emptied.
     const std::string before = Catalogue();
-    EXPECT_EQ(EditText(lib(), prompts(), "00101", SongName, "  "), EditResult::Unchanged);
-    EXPECT_EQ(EditText(lib(), prompts(), "00101", SingerName, " Adele "), EditResult::Unchanged);
+    EXPECT_EQ(EditText(lib(), "00101", SongName, "  ").status, Status::Unchanged);
+    EXPECT_EQ(EditText(lib(), "00101", SingerName, " Adele ").status, Status::Unchanged);
     EXPECT_EQ(Catalogue(), before);
 
     // "Hello" by Sam exists as "hello": letter case does not make another song.
-    EXPECT_EQ(EditText(lib(), prompts(), "00105", SongName, "HELLO"), EditResult::Refused);
-    EXPECT_EQ(EditText(lib(), prompts(), "00103", SingerName, "ADELE"), EditResult::Refused);
+    EXPECT_EQ(EditText(lib(), "00105", SongName, "HELLO").status, Status::Refused);
+    EXPECT_EQ(EditText(lib(), "00103", SingerName, "ADELE").status, Status::Refused);
     EXPECT_EQ(Errors(),
               (std::vector<std::string>(2, " 歌庫中已有相同歌曲(歌名,歌手及語言皆相同)存在!")));
     EXPECT_EQ(Cell(4, SongName), "Five");
     EXPECT_EQ(Catalogue(), before);
 
     // A new name brings its strokes, word count and phonetic code.
-    EXPECT_EQ(EditText(lib(), prompts(), "00105", SongName, B("　月亮代表我的心 ")),
-              EditResult::Applied);
+    EXPECT_EQ(EditText(lib(), "00105", SongName, B("　月亮代表我的心 ")).status, Status::Done);
     EXPECT_EQ(Cell(4, SongName), B("月亮代表我的心"));
     EXPECT_EQ(Cell(4, Strokes), "4");
     EXPECT_EQ(Cell(4, NameWords), "7");
-    EXPECT_EQ(Cell(4, PingYing), SongNameCode(lib(), B("月亮代表我的心"), 1));
+    EXPECT_EQ(Cell(4, PingYing), SongNameCode(lib().intakeContext(), B("月亮代表我的心"), 1));
     EXPECT_FALSE(Cell(4, PingYing).empty());
-    EXPECT_EQ(FileRecord(4), lib().allSong.Record(4));
+    EXPECT_EQ(FileRecord(4), lib().allSong().Record(4));
     EXPECT_EQ(SplitLines(t.File("M3.txt"))[4], "5");
 
-    EXPECT_EQ(EditText(lib(), prompts(), "00105", PingYing, "ab1cdefghijklm"), EditResult::Applied);
+    EXPECT_EQ(EditText(lib(), "00105", PingYing, "ab1cdefghijklm").status, Status::Done);
     EXPECT_EQ(Cell(4, PingYing), "ABCDEFGHIJ");
-    EXPECT_EQ(EditText(lib(), prompts(), "00105", PingYing, ""), EditResult::Applied);
+    EXPECT_EQ(EditText(lib(), "00105", PingYing, "").status, Status::Done);
     EXPECT_EQ(Cell(4, PingYing), "");
 }
 
 TEST_F(GridEditTest, JapaneseSongsGetTheKanaCode) {
-    ASSERT_EQ(EditChoice(lib(), prompts(), "00104", SongClass, B("日語")), EditResult::Applied);
-    EXPECT_EQ(EditText(lib(), prompts(), "00104", SongName, B("アイ")), EditResult::Applied);
+    ASSERT_EQ(EditChoice(lib(), grid, "00104", SongClass, B("日語")).status, Status::Done);
+    EXPECT_EQ(EditText(lib(), "00104", SongName, B("アイ")).status, Status::Done);
     EXPECT_EQ(Cell(3, PingYing), "AI");
 }
 
@@ -128,40 +129,39 @@ TEST_F(GridEditTest, VolumeAndChannelRenameTheMediaFile) {
     test::WriteBytes(t.root() / "001" / "00105.mpg", "m");
     auto exists = [&](const char* name) { return fs::exists(t.root() / "001" / name); };
 
-    EXPECT_EQ(EditChoice(lib(), prompts(), "00105", Volume, "10"), EditResult::Applied);
+    EXPECT_EQ(EditChoice(lib(), grid, "00105", Volume, "10").status, Status::Done);
     EXPECT_EQ(Cell(4, Volume), "A");
     EXPECT_TRUE(exists("00105A0.mpg"));
-    EXPECT_EQ(EditChoice(lib(), prompts(), "00105", Volume, "9"), EditResult::Applied);
+    EXPECT_EQ(EditChoice(lib(), grid, "00105", Volume, "9").status, Status::Done);
     EXPECT_EQ(Cell(4, Volume), "9");
     EXPECT_TRUE(exists("0010590.mpg"));
-    EXPECT_EQ(EditChoice(lib(), prompts(), "00105", Volume, ""), EditResult::Applied);
+    EXPECT_EQ(EditChoice(lib(), grid, "00105", Volume, "").status, Status::Done);
     EXPECT_TRUE(exists("00105.mpg"));
-    EXPECT_EQ(EditChoice(lib(), prompts(), "00105", Channel, B("右")), EditResult::Applied);
+    EXPECT_EQ(EditChoice(lib(), grid, "00105", Channel, B("右")).status, Status::Done);
     EXPECT_EQ(Cell(4, Channel), "1");
     EXPECT_TRUE(exists("0010591.mpg"));
-    EXPECT_EQ(EditChoice(lib(), prompts(), "00105", Channel, ""), EditResult::Applied);
+    EXPECT_EQ(EditChoice(lib(), grid, "00105", Channel, "").status, Status::Done);
     EXPECT_TRUE(exists("00105.mpg"));
     EXPECT_EQ(FileRecord(4)[Channel], "");
 
-    EXPECT_EQ(EditChoice(lib(), prompts(), "00105", Volume, "16"), EditResult::Refused);
+    EXPECT_EQ(EditChoice(lib(), grid, "00105", Volume, "16").status, Status::Refused);
     EXPECT_EQ(Errors(), (std::vector<std::string>{"not one of the column's choices: 16"}));
 }
 
 TEST_F(GridEditTest, LastChosenClassComesFirstForSixtySeconds) {
-    auto first = [&](int column) { return Utf8FromBig5(ChoiceItems(lib(), column).front()); };
+    auto first = [&](int column) { return Utf8FromBig5(ChoiceItems(lib(), grid, column).front()); };
     EXPECT_EQ(first(SingerClass), "男歌手");
-    EXPECT_EQ(Utf8FromBig5(ChoiceItems(lib(), SongClass).back()), "其他");
+    EXPECT_EQ(Utf8FromBig5(ChoiceItems(lib(), grid, SongClass).back()), "其他");
 
-    ASSERT_EQ(EditChoice(lib(), prompts(), "00101", SingerClass, B("團體歌手")),
-              EditResult::Applied);
+    ASSERT_EQ(EditChoice(lib(), grid, "00101", SingerClass, B("團體歌手")).status, Status::Done);
     EXPECT_EQ(Cell(0, SingerClass), "3");
     EXPECT_EQ(first(SingerClass), "團體歌手");
-    EXPECT_EQ(ChoiceItems(lib(), SingerClass).size(), 6u);
+    EXPECT_EQ(ChoiceItems(lib(), grid, SingerClass).size(), 6u);
 
     // Choosing a song class ends the singer class, and 其他 chosen stays first, not last.
-    ASSERT_EQ(EditChoice(lib(), prompts(), "00101", SongClass, B("其他")), EditResult::Applied);
+    ASSERT_EQ(EditChoice(lib(), grid, "00101", SongClass, B("其他")).status, Status::Done);
     EXPECT_EQ(first(SingerClass), "男歌手");
-    const auto songItems = ChoiceItems(lib(), SongClass);
+    const auto songItems = ChoiceItems(lib(), grid, SongClass);
     EXPECT_EQ(songItems.size(), 9u);
     EXPECT_EQ(Utf8FromBig5(songItems.front()), "其他");
     EXPECT_EQ(Utf8FromBig5(songItems.back()), "兒歌");
@@ -174,36 +174,36 @@ TEST_F(GridEditTest, LastChosenClassComesFirstForSixtySeconds) {
 
 TEST_F(GridEditTest, ClassChangeIsRefusedForADuplicateAndPrioritySpreads) {
     t.Add(Song("00106", "Hello", "Adele", '1', '2'));
-    EXPECT_EQ(EditChoice(lib(), prompts(), "00106", SongClass, B("國語")), EditResult::Refused);
+    EXPECT_EQ(EditChoice(lib(), grid, "00106", SongClass, B("國語")).status, Status::Refused);
     EXPECT_EQ(Cell(5, SongClass), "2");
     EXPECT_EQ(Errors().size(), 1u);
 
-    EXPECT_EQ(EditChoice(lib(), prompts(), "00104", SingerPriority, "3"), EditResult::Applied);
+    EXPECT_EQ(EditChoice(lib(), grid, "00104", SingerPriority, "3").status, Status::Done);
     for (std::size_t row : {0u, 3u, 5u}) EXPECT_EQ(Cell(row, SingerPriority), "3");
     EXPECT_EQ(Cell(2, SingerPriority), "");
     EXPECT_EQ(FileRecord(5)[SingerPriority], "3");
 }
 
 TEST_F(GridEditTest, SelectionCommandsCoverEverySong) {
-    ToggleMark(lib(), prompts(), "00102", SelectMark);
+    (void)ToggleMark(lib(), "00102", SelectMark);
     // Inverting while the grid shows only some songs still inverts all of them.
     GridFilter filter;
     filter.searchText = "Sam";
-    ApplyFilter(lib().grid, lib().allSong, filter);
-    AntiSelectButton(lib(), prompts());
+    ApplyFilter(grid, lib().allSong(), filter);
+    (void)AntiSelectButton(lib());
     EXPECT_EQ(t.File("autolist.txt"), test::ListFileOf({"00101", "00103", "00104", "00105"}));
-    EXPECT_EQ(lib().lists.autolist, (std::vector<std::string>{"00101", "00103", "00104", "00105"}));
+    EXPECT_EQ(lib().lists().autolist, (std::vector<std::string>{"00101", "00103", "00104", "00105"}));
     for (std::size_t row = 0; row < 5; ++row)
         EXPECT_EQ(FileRecord(row)[SelectMark], row == 1 ? "" : "*");
 
-    ClearSelectButton(lib(), prompts());
+    (void)ClearSelectButton(lib());
     EXPECT_EQ(t.File("autolist.txt"), ListLibrary::kMissing);
-    EXPECT_TRUE(lib().lists.autolist.empty());
+    EXPECT_TRUE(lib().lists().autolist.empty());
     for (std::size_t row = 0; row < 5; ++row) EXPECT_EQ(FileRecord(row)[SelectMark], "");
 
     // Inverting with every song selected leaves none and no autolist.txt.
-    AntiSelectButton(lib(), prompts());
-    AntiSelectButton(lib(), prompts());
+    (void)AntiSelectButton(lib());
+    (void)AntiSelectButton(lib());
     EXPECT_EQ(t.File("autolist.txt"), ListLibrary::kMissing);
 }
 

@@ -4,10 +4,12 @@
 
 #include <random>
 
-#include "catalogue/all_song.h"
+#include "app/core/grid_commands.h"
+#include "app/core/song_operations.h"
+#include "catalogue/song_numbers.h"
 #include "lists/list_fixture.h"
 #include "text/codec.h"
-#include "ui/core/grid_edit.h"
+#include "ui/core/grid_view.h"
 
 namespace songdisk::test {
 namespace {
@@ -17,6 +19,7 @@ class GridInvariant : public ::testing::TestWithParam<unsigned> {};
 TEST_P(GridInvariant, GridEditsKeepTheFilesInStep) {
     ListLibrary t(0);
     Library& lib = t.lib();
+    GridView grid;
     std::mt19937 rng(GetParam());
     auto pick = [&](std::size_t n) { return static_cast<std::size_t>(rng() % n); };
     std::vector<std::string> names, singers;
@@ -36,10 +39,10 @@ TEST_P(GridInvariant, GridEditsKeepTheFilesInStep) {
     const int texts[] = {SongName, PingYing, NameWords, SingerName};
     const int choices[] = {SingerPriority, SingerClass, SongClass, Volume, Channel};
     for (int step = 1; step <= 200; ++step) {
-        const std::string n = lib.allSong.Cell(pick(lib.allSong.size()), SongNumber);
+        const std::string n = lib.allSong().Cell(pick(lib.allSong().size()), SongNumber);
         const auto kind = pick(20);
         if (kind < 8) {
-            ToggleMark(lib, t.prompts(), n, toggles[pick(std::size(toggles))]);
+            (void)ToggleMark(lib, n, toggles[pick(std::size(toggles))]);
         } else if (kind < 13) {
             const int column = texts[pick(std::size(texts))];
             std::string value;
@@ -51,15 +54,15 @@ TEST_P(GridInvariant, GridEditsKeepTheFilesInStep) {
                 value = std::to_string(1 + pick(11));
             else
                 value = std::string(pick(12), static_cast<char>('a' + pick(26)));
-            EditText(lib, t.prompts(), n, column, value);
+            (void)EditText(lib, n, column, value);
         } else if (kind < 19) {
             const int column = choices[pick(std::size(choices))];
-            const auto items = ChoiceItems(lib, column);
-            EditChoice(lib, t.prompts(), n, column, items[pick(items.size())]);
+            const auto items = ChoiceItems(lib, grid, column);
+            (void)EditChoice(lib, grid, n, column, items[pick(items.size())]);
         } else if (pick(2)) {
-            AntiSelectButton(lib, t.prompts());
+            (void)AntiSelectButton(lib);
         } else {
-            ClearSelectButton(lib, t.prompts());
+            (void)ClearSelectButton(lib);
         }
         if (step % 50 == 0) {
             SCOPED_TRACE("seed " + std::to_string(GetParam()) + " step " + std::to_string(step));

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "app/cli/cli.h"
-#include "catalogue/library.h"
-#include "intake/add_batch.h"
+#include "app/core/library.h"
+#include "app/core/add_batch.h"
 #include "intake/add_form.h"
-#include "intake/add_song.h"
+#include "app/core/add_song.h"
 #include "intake/file_name_format.h"
 #include "intake/library_disk.h"
 #include "platform/clock.h"
@@ -103,7 +103,7 @@ int CmdAdd(const Invocation& inv, Prompts& prompts) {
     if (o.files.size() != 1) return Usage("add takes one FILE");
 
     SystemClock clock;
-    Library lib(inv.library, clock);
+    Library lib(inv.library, {clock, prompts});
     if (!OpenForCommand(inv, prompts, lib)) return kFailed;
     // The fields are filled as the operator fills the form: the classes, then the name, whose
     // fields follow from it, then whatever was given instead of them.
@@ -111,14 +111,14 @@ int CmdAdd(const Invocation& inv, Prompts& prompts) {
     form.singerClass = o.singerClass;
     form.songClass = o.songClass;
     form.fuzzy = o.fuzzy;
-    if (o.name) SetSongName(form, lib, *o.name);
+    if (o.name) SetSongName(form, lib.intakeContext(), *o.name);
     if (o.singer) form.singer = *o.singer;
     if (o.words) form.wordItem = o.words - 1;
     if (o.strokes) form.strokes = *o.strokes;
     if (o.phonetic) form.phonetic = *o.phonetic;
 
     const std::vector<fs::path> selected = {BrowserPath(o.files.front())};
-    const bool added = AddOneSong(lib, prompts, form, selected);
+    const bool added = static_cast<bool>(AddOneSong(lib, form, selected));
     if (!form.status.empty()) PrintLine(form.status);
     return added ? kDone : kFailed;
 }
@@ -127,10 +127,10 @@ int CmdAddBatch(const Invocation& inv, Prompts& prompts) {
     for (const std::string& a : inv.args)
         if (a.rfind("--", 0) == 0) return Usage("unknown add-batch option " + a);
     SystemClock clock;
-    Library lib(inv.library, clock);
+    Library lib(inv.library, {clock, prompts});
     if (!OpenForCommand(inv, prompts, lib)) return kFailed;
 
-    const int format = lib.settings.songNameFormat;
+    const int format = lib.settings().songNameFormat;
     BatchSelection selection;
     if (format == kFormatSingerFoldersFolder || format == kFormatCustomFolders) {
         if (inv.args.size() != 1 || !DirExists(inv.args.front()))
@@ -142,7 +142,7 @@ int CmdAddBatch(const Invocation& inv, Prompts& prompts) {
             selection.selectedFiles.push_back(BrowserPath(a));
         }
     }
-    const BatchResult result = AddSongBatch(lib, prompts, selection);
+    const BatchResult result = AddSongBatch(lib, selection);
     if (result.ShowsResultDialog()) {
         for (const std::string& line : BatchResultLines(result)) PrintLine(line);
     } else if (!result.status.empty()) {
@@ -156,10 +156,7 @@ int CmdMkdirs(const Invocation& inv, Prompts& prompts) {
     // The directory given stands for the one the operator picks in the folder chooser.
     auto* console = dynamic_cast<ConsolePrompts*>(&prompts);
     if (console) console->SetFolder(BrowserPath(inv.args.front()));
-    SystemClock clock;
-    Library lib(inv.library, clock);
-    CreateBlankDirectories(lib, prompts);
-    return (console && console->errorShown()) ? kFailed : kDone;
+    return CreateBlankDirectories(inv.library, prompts) ? kDone : kFailed;
 }
 
 }  // namespace songdisk::cli

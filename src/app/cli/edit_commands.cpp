@@ -1,7 +1,7 @@
 #include "app/cli/cli.h"
-#include "catalogue/library.h"
+#include "app/core/library.h"
 #include "platform/clock.h"
-#include "ui/core/grid_edit.h"
+#include "app/core/grid_commands.h"
 #include "ui/core/grid_view.h"
 
 namespace songdisk::cli {
@@ -25,12 +25,12 @@ int CmdSet(const Invocation& inv, Prompts& prompts) {
     auto value = ArgToBig5(inv.args[2], prompts);
     if (!value) return kFailed;
     SystemClock clock;
-    Library lib(inv.library, clock);
+    Library lib(inv.library, {clock, prompts});
     if (!OpenForCommand(inv, prompts, lib)) return kFailed;
-    const EditResult r = IsTextColumn(column)
-                             ? EditText(lib, prompts, inv.args[0], column, *value)
-                             : EditChoice(lib, prompts, inv.args[0], column, *value);
-    return r == EditResult::Refused ? kFailed : kDone;
+    GridView grid;
+    const Outcome r = IsTextColumn(column) ? EditText(lib, inv.args[0], column, *value)
+                                           : EditChoice(lib, grid, inv.args[0], column, *value);
+    return r ? kDone : kFailed;
 }
 
 int CmdToggle(const Invocation& inv, Prompts& prompts) {
@@ -39,22 +39,19 @@ int CmdToggle(const Invocation& inv, Prompts& prompts) {
     if (column < 0 || !IsToggleColumn(column))
         return Usage("column " + inv.args[1] + " is not a mark that can be toggled");
     SystemClock clock;
-    Library lib(inv.library, clock);
+    Library lib(inv.library, {clock, prompts});
     if (!OpenForCommand(inv, prompts, lib)) return kFailed;
-    return ToggleMark(lib, prompts, inv.args[0], column) < 0 ? kFailed : kDone;
+    return ToggleMark(lib, inv.args[0], column) ? kDone : kFailed;
 }
 
 int CmdSelect(const Invocation& inv, Prompts& prompts) {
     if (inv.args.size() != 1 || (inv.args[0] != "clear" && inv.args[0] != "invert"))
         return Usage("select takes clear or invert");
     SystemClock clock;
-    Library lib(inv.library, clock);
+    Library lib(inv.library, {clock, prompts});
     if (!OpenForCommand(inv, prompts, lib)) return kFailed;
-    if (inv.args[0] == "clear")
-        ClearSelectButton(lib, prompts);
-    else
-        AntiSelectButton(lib, prompts);
-    return kDone;
+    const Outcome r = inv.args[0] == "clear" ? ClearSelectButton(lib) : AntiSelectButton(lib);
+    return r ? kDone : kFailed;
 }
 
 }  // namespace songdisk::cli

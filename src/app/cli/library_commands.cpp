@@ -3,7 +3,7 @@
 #include "app/cli/cli.h"
 #include "app/core/shutdown.h"
 #include "app/core/startup.h"
-#include "catalogue/library.h"
+#include "app/core/library.h"
 #include "catalogue/settings.h"
 #include "platform/clock.h"
 #include "text/big5.h"
@@ -27,27 +27,27 @@ std::string SongLine(const SongRow& row, bool display) {
 }  // namespace
 
 bool OpenForCommand(const Invocation& inv, Prompts& prompts, Library& lib) {
-    if (!OpenLibrary(lib, prompts)) return false;
-    if (inv.format) lib.settings.songNameFormat = *inv.format;
+    if (!OpenLibrary(lib)) return false;
+    if (inv.format) lib.settings().songNameFormat = *inv.format;
     return true;
 }
 
 int CmdOpen(const Invocation& inv, Prompts& prompts) {
     if (!inv.args.empty()) return Usage("open takes no arguments");
     SystemClock clock;
-    Library lib(inv.library, clock);
+    Library lib(inv.library, {clock, prompts});
     if (!OpenForCommand(inv, prompts, lib)) return kFailed;
-    PrintLine("songs: " + std::to_string(lib.allSong.size()));
-    PrintLine("singers: " + std::to_string(SingerEntryCount(lib)));
+    PrintLine("songs: " + std::to_string(lib.allSong().size()));
+    PrintLine("singers: " + std::to_string(SingerEntryCount(lib.lists())));
     return kDone;
 }
 
 int CmdClose(const Invocation& inv, Prompts& prompts) {
     if (!inv.args.empty()) return Usage("close takes no arguments");
     SystemClock clock;
-    Library lib(inv.library, clock);
+    Library lib(inv.library, {clock, prompts});
     if (!OpenForCommand(inv, prompts, lib)) return kFailed;
-    CloseLibrary(lib, prompts);
+    CloseLibrary(lib);
     return kDone;
 }
 
@@ -125,19 +125,20 @@ int CmdList(const Invocation& inv, Prompts& prompts) {
         }
     }
     SystemClock clock;
-    Library lib(inv.library, clock);
+    Library lib(inv.library, {clock, prompts});
     if (!OpenForCommand(inv, prompts, lib)) return kFailed;
+    GridView grid;
     if (range)
-        ShowNumberRange(lib.grid, lib.allSong, first, last);
+        ShowNumberRange(grid, lib.allSong(), first, last);
     else
-        ApplyFilter(lib.grid, lib.allSong, filter);
+        ApplyFilter(grid, lib.allSong(), filter);
     // Each key is pressed until it reaches its state, as in the grid.
     for (const Sort& s : sorts)
-        while (!lib.grid.visibleRows.empty() &&
-               lib.grid.sortState[static_cast<std::size_t>(s.key)] != s.state)
-            PressSortKey(lib.grid, lib.allSong, lib.collator, s.key);
-    for (int row : lib.grid.visibleRows)
-        PrintLine(SongLine(lib.allSong[static_cast<std::size_t>(row)], display));
+        while (!grid.visibleRows.empty() &&
+               grid.sortState[static_cast<std::size_t>(s.key)] != s.state)
+            PressSortKey(grid, lib.allSong(), lib.collator(), s.key);
+    for (int row : grid.visibleRows)
+        PrintLine(SongLine(lib.allSong()[static_cast<std::size_t>(row)], display));
     return kDone;
 }
 
@@ -153,9 +154,9 @@ int CmdSettings(const Invocation& inv, Prompts& prompts) {
 int CmdSingers(const Invocation& inv, Prompts& prompts) {
     if (!inv.args.empty()) return Usage("singers takes no arguments");
     SystemClock clock;
-    Library lib(inv.library, clock);
+    Library lib(inv.library, {clock, prompts});
     if (!OpenForCommand(inv, prompts, lib)) return kFailed;
-    for (const std::string& entry : lib.singerPicker.Entries()) PrintLine(entry);
+    for (const std::string& entry : lib.singerPicker().Entries()) PrintLine(entry);
     return kDone;
 }
 

@@ -2,7 +2,8 @@
 
 #include "app/cli/cli.h"
 #include "catalogue/catalogue_file.h"
-#include "catalogue/library.h"
+#include "app/core/library.h"
+#include "app/core/startup.h"
 #include "catalogue/settings.h"
 #include "intake/file_name_format.h"
 #include "platform/clock.h"
@@ -17,34 +18,10 @@ namespace {
 // files before any catalogue exists.
 bool LoadKnownSingers(const Invocation& inv, Prompts& prompts, Library& lib) {
     if (FileExists(inv.library / kCatalogueName)) return OpenForCommand(inv, prompts, lib);
-    lib.settings = LoadSettings(lib.Root() / kSettingsName);
-    LoadSingerDatabase(lib.Root(), lib.singerDatabase, lib.phoneticTable);
-    for (const std::string& message : SingerLoadMessages(lib.singerDatabase, lib.Root()))
-        prompts.ShowWarning(message);
-    RebuildSingerPicker(lib.singerPicker, lib.singerDatabase);
-    if (inv.format) lib.settings.songNameFormat = *inv.format;
+    LoadSettingsAndSingers(lib);
+    if (inv.format) lib.settings().songNameFormat = *inv.format;
     return true;
 }
-
-// Passes every message on and remembers whether an error was among them.
-class ErrorWatch final : public Prompts {
-public:
-    explicit ErrorWatch(Prompts& inner) : inner_(inner) {}
-    void ShowError(const std::string& text) override {
-        errorShown = true;
-        inner_.ShowError(text);
-    }
-    void ShowWarning(const std::string& text) override { inner_.ShowWarning(text); }
-    void ShowInfo(const std::string& text) override { inner_.ShowInfo(text); }
-    bool AskYesNo(const std::string& text) override { return inner_.AskYesNo(text); }
-    void ShowWaitWindow(const std::string& text) override { inner_.ShowWaitWindow(text); }
-    void CloseWaitWindow() override { inner_.CloseWaitWindow(); }
-
-    bool errorShown = false;
-
-private:
-    Prompts& inner_;
-};
 
 }  // namespace
 
@@ -54,12 +31,11 @@ int CmdParseName(const Invocation& inv, Prompts& prompts) {
     const auto path = WindowsFormOfPath(std::filesystem::path(utf8Path), prompts);
     if (!path) return kFailed;
     SystemClock clock;
-    Library lib(inv.library, clock);
+    Library lib(inv.library, {clock, prompts});
     if (!LoadKnownSingers(inv, prompts, lib)) return kFailed;
-    ErrorWatch watch(prompts);
     const ParsedFileName parsed =
-        ParseMediaFileName(*path, lib.settings, lib.singerPicker, lib.singerDatabase, watch);
-    if (watch.errorShown) return kFailed;  // the custom folder form lacks its file part
+        ParseMediaFileName(*path, lib.settings(), lib.singerPicker(), lib.singerDatabase(), prompts);
+    if (parsed.formBroken) return kFailed;
     PrintLine("name: " + parsed.name);
     PrintLine("singer: " + parsed.singer);
     PrintLine("singer-class: " + std::to_string(parsed.singerClass));

@@ -2,7 +2,7 @@
 
 #include "app/cli/cli.h"
 #include "catalogue/settings.h"
-#include "intake/phonetic_table.h"
+#include "text/phonetic_table.h"
 #include "intake/singer_database.h"
 #include "platform/data_dir.h"
 #include "platform/files.h"
@@ -45,7 +45,9 @@ int CmdText(const Invocation& inv, Prompts& prompts) {
         PrintLine("phonetic-" + std::to_string(method) + ": " +
                   PhoneticCode(*text, method, phonetics));
     const int method = LoadSettings(inv.library / kSettingsName).pingYing;
-    const KanaTables kana = BuildKanaTables(prompts);
+    KanaTables kana;
+    if (const std::string problem = BuildBuiltInKanaTables(kana); !problem.empty())
+        prompts.ShowError(problem);
     PrintLine("kana: " + KanaCode(*text, method, kana));
     return kDone;
 }

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "catalogue/library.h"
+#include "app/core/library.h"
 #include "catalogue/settings.h"
 #include "platform/files.h"
 #include "platform/prompts.h"
@@ -10,10 +10,11 @@
 
 namespace songdisk {
 
-void CloseLibrary(Library& lib, Prompts& prompts, const ShutdownActions& actions) {
-    if (!lib.startupSucceeded) return;
+void CloseLibrary(Library& lib, const ShutdownActions& actions) {
+    if (!lib.startupSucceeded()) return;
+    Prompts& prompts = lib.prompts();
     // A missing file counts as older than any existing one.
-    const auto age = PackedFileTime(lib.catalogue.Path());
+    const auto age = PackedFileTime(lib.catalogue().Path());
     const auto zrAge = PackedFileTime(lib.ListDirectory() / "okdata.zrx");
     const bool zrOlder = !zrAge || (age && *zrAge < *age);
     if (zrOlder && prompts.AskYesNo(T(Txt::AskZrExport))) {
@@ -22,9 +23,9 @@ void CloseLibrary(Library& lib, Prompts& prompts, const ShutdownActions& actions
         else
             prompts.ShowInfo(T(Txt::CommandNotAvailableYet) + T(Txt::MenuZrExport));
     }
-    if (lib.settings.cbookEnable) {
+    if (lib.settings().cbookEnable) {
         const long long catalogueAge = age ? *age : 0;
-        if (lib.settings.cbookLastUpdate < catalogueAge &&
+        if (lib.settings().cbookLastUpdate < catalogueAge &&
             prompts.AskYesNo(T(Txt::AskCloudUpload))) {
             if (!actions.uploadCloudBook) {
                 prompts.ShowInfo(T(Txt::CommandNotAvailableYet) + T(Txt::AskCloudUploadCommand));
@@ -36,7 +37,7 @@ void CloseLibrary(Library& lib, Prompts& prompts, const ShutdownActions& actions
             if (ok) {
                 const std::string value = std::to_string(catalogueAge);
                 WriteSetting(lib.Root() / kSettingsName, kCbookSection, "LastUpdate", value);
-                lib.settings.cbookLastUpdate = catalogueAge;
+                lib.settings().cbookLastUpdate = catalogueAge;
                 prompts.ShowInfo(T(Txt::CloudUploadDone));
             } else {
                 prompts.ShowInfo(T(Txt::CloudUploadFailed));

@@ -7,7 +7,6 @@
 namespace songdisk {
 
 class Library;
-class Prompts;
 
 // The commands the closing questions start. An unset one is reported as not available yet.
 struct ShutdownActions {
@@ -16,6 +15,6 @@ struct ShutdownActions {
     std::function<bool()> uploadCloudBook;
 };
 
-void CloseLibrary(Library& lib, Prompts& prompts, const ShutdownActions& actions = {});
+void CloseLibrary(Library& lib, const ShutdownActions& actions = {});
 
 }  // namespace songdisk

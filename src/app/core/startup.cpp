@@ -1,9 +1,11 @@
 #include "app/core/startup.h"
 
-#include "catalogue/all_song.h"
+#include "app/core/library.h"
+#include "app/core/song_operations.h"
 #include "catalogue/catalogue_startup.h"
-#include "catalogue/library.h"
-#include "lists/list_ops.h"
+#include "lists/list_files.h"
+#include "lists/list_rebuild.h"
+#include "lists/list_writers.h"
 #include "lists/menu_defaults.h"
 #include "platform/files.h"
 #include "platform/prompts.h"
@@ -11,71 +13,91 @@
 #include "text/texts.h"
 
 namespace songdisk {
+
+// The start-up's share of the library: its tables, singers and flags.
+class LibraryLoader {
+public:
+    static void LoadSettings(Library& lib) { lib.settings_ = songdisk::LoadSettings(lib.Root() / kSettingsName); }
+    static void Begin(Library& lib) {
+        lib.startupSucceeded_ = false;
+        lib.catalogue_.flags.backupSuspended = true;
+        LoadSettings(lib);
+        const std::string kanaProblem = BuildBuiltInKanaTables(lib.kana_);
+        if (!kanaProblem.empty()) lib.prompts().ShowError(kanaProblem);
+    }
+    static void WindowReady(Library& lib) { lib.startupSucceeded_ = true; }
+    static void PrepareListDirectory(Library& lib) {
+        const auto listDir = lib.ListDirectory();
+        lib.listDirectoryReady_ = DirExists(listDir) || CreateDirectories(listDir);
+        if (!lib.listDirectoryReady_)
+            lib.prompts().ShowError(T(Txt::CannotMakeListDirPrefix) + PathText(listDir) +
+                                    T(Txt::CannotMakeListDirSuffix));
+    }
+    static void LoadSingers(Library& lib) {
+        LoadSingerDatabase(lib.Root(), lib.singerDatabase_, lib.phoneticTable_);
+        for (const std::string& message : SingerLoadMessages(lib.singerDatabase_, lib.Root()))
+            lib.prompts().ShowWarning(message);
+    }
+    static void ResetPicker(Library& lib) {
+        RebuildSingerPicker(lib.singerPicker_, lib.singerDatabase_);
+    }
+    // Ends a start-up that stopped half-way: the flags go back so nothing is left suspended.
+    static bool Stop(Library& lib) {
+        lib.prompts().CloseWaitWindow();
+        lib.catalogue_.flags = CatalogueFlags{};
+        lib.startupSucceeded_ = false;
+        return false;
+    }
+};
+
 namespace {
 
 void Run(const std::function<void()>& hook) {
     if (hook) hook();
 }
 
-// Ends a start-up that stopped half-way: the flags go back so nothing is left suspended.
-bool Stop(Library& lib, Prompts& prompts) {
-    prompts.CloseWaitWindow();
-    lib.catalogue.flags = CatalogueFlags{};
-    lib.startupSucceeded = false;
-    return false;
-}
-
 }  // namespace
 
-bool OpenLibrary(Library& lib, Prompts& prompts, const StartupHooks& hooks) {
-    lib.lastSingerClass = -1;
-    lib.lastSongClass = -1;
-    lib.catalogue.flags.backupSuspended = true;
-
-    lib.settings = LoadSettings(lib.Root() / kSettingsName);
-    lib.kana = BuildKanaTables(prompts);
+bool OpenLibrary(Library& lib, const StartupHooks& hooks) {
+    Prompts& prompts = lib.prompts();
+    LibraryLoader::Begin(lib);
     Run(hooks.serverProbe);
     Run(hooks.windowSetup);
-    lib.startupSucceeded = true;
+    LibraryLoader::WindowReady(lib);
     Run(hooks.serverChecks);
 
-    lib.allSong.Clear();
-    lib.lists = ListState{};
-    lib.grid = GridView{};
-
-    const auto listDir = lib.ListDirectory();
-    lib.listDirectoryReady = DirExists(listDir) || CreateDirectories(listDir);
-    if (!lib.listDirectoryReady)
-        prompts.ShowError(T(Txt::CannotMakeListDirPrefix) + PathText(listDir) +
-                          T(Txt::CannotMakeListDirSuffix));
-
+    ClearAllSong(lib);
+    LibraryLoader::PrepareListDirectory(lib);
     prompts.ShowWaitWindow(T(Txt::OpeningWait));
-    lib.grid.refreshSuspended = false;
 
-    LoadSingerDatabase(lib.Root(), lib.singerDatabase, lib.phoneticTable);
-    for (const std::string& message : SingerLoadMessages(lib.singerDatabase, lib.Root()))
-        prompts.ShowWarning(message);
+    LibraryLoader::LoadSingers(lib);
+    if (!PrepareCatalogue(lib.catalogue(), prompts)) return LibraryLoader::Stop(lib);
 
-    if (!PrepareCatalogue(lib.catalogue, prompts)) return Stop(lib, prompts);
-
-    lib.catalogue.flags.writesSuspended = true;
-    RebuildSingerPicker(lib.singerPicker, lib.singerDatabase);
-    if (!LoadAllSong(lib, prompts)) return Stop(lib, prompts);
-    ApplyFilter(lib.grid, lib.allSong, GridFilter{});
-    SaveAllLists(lib, prompts);
-    lib.catalogue.flags.writesSuspended = false;
-    Rewrite3M3From(lib, 0);
+    CatalogueFlags& flags = lib.catalogue().flags;
+    flags.writesSuspended = true;
+    LibraryLoader::ResetPicker(lib);
+    if (!LoadAllSong(lib)) return LibraryLoader::Stop(lib);
+    SaveAllLists(lib.listContext(), prompts);
+    flags.writesSuspended = false;
+    Rewrite3M3From(lib.listContext(), 0);
 
     Run(hooks.fillSingerChooser);
     Run(hooks.spreadsheetConnect);
-    if (lib.listDirectoryReady) WriteDefaultMenuFiles(listDir);
-    lib.catalogue.flags.backupSuspended = false;
+    const auto listDir = lib.ListDirectory();
+    if (lib.listDirectoryReady()) WriteDefaultMenuFiles(listDir);
+    flags.backupSuspended = false;
     prompts.CloseWaitWindow();
 
-    if (AutolistEmpty(lib) && FileExists(listDir / "autolist.txt"))
-        RemoveFile(listDir / "autolist.txt");
-    MarkFirstStart(lib.Root(), lib.settings);
+    const auto autolist = ListPath(listDir, listfile::kAutolist);
+    if (AutolistEmpty(lib.lists()) && FileExists(autolist)) RemoveFile(autolist);
+    MarkFirstStart(lib.Root(), lib.settings());
     return true;
+}
+
+void LoadSettingsAndSingers(Library& lib) {
+    LibraryLoader::LoadSettings(lib);
+    LibraryLoader::LoadSingers(lib);
+    LibraryLoader::ResetPicker(lib);
 }
 
 }  // namespace songdisk

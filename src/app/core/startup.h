@@ -7,7 +7,6 @@
 namespace songdisk {
 
 class Library;
-class Prompts;
 
 // Places in the sequence that belong to the desktop program and the online services. Each
 // runs at its place when set.
@@ -20,7 +19,13 @@ struct StartupHooks {
 };
 
 // Runs the start-up sequence on lib. False when it stopped (the reason has been shown);
-// nothing already on the disk is lost then.
-bool OpenLibrary(Library& lib, Prompts& prompts, const StartupHooks& hooks = {});
+// nothing already on the disk is lost then. The observers hear CatalogueReset once the
+// catalogue is read.
+[[nodiscard]] bool OpenLibrary(Library& lib, const StartupHooks& hooks = {});
+
+// What a command needs of a library that may have no catalogue yet: the settings, singer.bin
+// and the singer picker made from it, so that names can be tried on media files before any
+// catalogue exists.
+void LoadSettingsAndSingers(Library& lib);
 
 }  // namespace songdisk

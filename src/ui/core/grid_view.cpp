@@ -49,6 +49,39 @@ long long ClassRank(const std::string& cell) {
 
 }  // namespace
 
+void GridView::SongsAppended(std::size_t first, std::size_t count) {
+    for (std::size_t r = first; r < first + count; ++r) visibleRows.push_back(static_cast<int>(r));
+}
+
+void GridView::CatalogueReset() {
+    visibleRows.clear();
+    groupSize.clear();
+    ResetKeys(*this);
+}
+
+void GridView::BatchBegun(BatchKind kind) {
+    if (kind == BatchKind::Adding) refreshSuspended = true;
+}
+
+void GridView::BatchEnded(BatchKind kind) {
+    if (kind == BatchKind::Adding) refreshSuspended = false;
+}
+
+void ExpireLastClasses(GridView& view, std::chrono::steady_clock::time_point now) {
+    if (view.lastSingerClass < 0 && view.lastSongClass < 0) return;
+    if (now - view.lastClassChosenAt >= std::chrono::seconds(kLastClassSeconds)) {
+        view.lastSingerClass = -1;
+        view.lastSongClass = -1;
+    }
+}
+
+void ClearHidingFilters(GridFilter& filter) {
+    filter.specialDeletedOnly = false;
+    filter.newOnly = false;
+    filter.songClass = 0;
+    filter.favourite = 0;
+}
+
 void ApplyFilter(GridView& view, const SongTable& songs, const GridFilter& filter) {
     view.visibleRows.clear();
     const std::string lowerSearch = LowerBig5(filter.searchText);

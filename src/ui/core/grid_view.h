@@ -3,13 +3,16 @@
 #pragma once
 
 #include <array>
+#include <chrono>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "catalogue/song_events.h"
+
 namespace songdisk {
 
-class Library;
 class LocaleCollator;
 class SongTable;
 
@@ -25,12 +28,35 @@ struct GridFilter {
 
 enum class SortKey { Name = 0, Singer = 1, Class = 2 };
 
-struct GridView {
+// The grid's view of the catalogue, owned by the front end. It follows the changes of AllSong:
+// new songs are shown at the end, and while songs are being added the filter controls do not
+// refresh it (the front end rebuilds it when the adding ends).
+struct GridView : SongTableObserver {
     std::vector<int> visibleRows;
     std::array<int, 3> sortState{};  // per SortKey: 0 catalogue order, 1 grouped, 2 ordered
     std::vector<int> groupSize;      // per catalogue row, valid after a key entered state 1
     bool refreshSuspended = false;
+    // The class last chosen in the singer or song class editor comes first among the choices
+    // for kLastClassSeconds; -1 for none.
+    int lastSingerClass = -1;
+    int lastSongClass = -1;
+    std::chrono::steady_clock::time_point lastClassChosenAt{};
+
+    void SongsAppended(std::size_t first, std::size_t count) override;
+    void CatalogueReset() override;
+    void BatchBegun(BatchKind kind) override;
+    void BatchEnded(BatchKind kind) override;
 };
+
+// The last-chosen singer or song class expires 60 seconds after it was chosen.
+inline constexpr int kLastClassSeconds = 60;
+
+// Forgets the last-chosen classes once their time is up.
+void ExpireLastClasses(GridView& view, std::chrono::steady_clock::time_point now);
+
+// What the window does when songs start being added: unticks "只顯示特刪歌曲" and "只顯示新進歌曲"
+// and returns the language and favourites choosers to "顯示所有類別" and "顯示所有收藏".
+void ClearHidingFilters(GridFilter& filter);
 
 // Rebuilds the visible rows from every catalogue row, in catalogue order, and resets the keys.
 void ApplyFilter(GridView& view, const SongTable& songs, const GridFilter& filter);

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "scripted_prompts.h"
+
 namespace songdisk::test {
 
 // A fresh directory under the system's temporary directory, removed with everything in it.

@@ -1,37 +1,17 @@
-#include "intake/add_song.h"
+#include "app/core/add_song.h"
 
 #include <optional>
 
-#include "catalogue/library.h"
+#include "app/core/library.h"
+#include "app/core/song_operations.h"
 #include "intake/add_form.h"
 #include "intake/library_disk.h"
 #include "platform/prompts.h"
 #include "text/big5.h"
-#include "text/fuzzy.h"
+#include "intake/fuzzy_find.h"
 #include "text/texts.h"
-#include "ui/core/grid_view.h"
 
 namespace songdisk {
-
-void ClearHidingFilters(GridFilter& filter) {
-    filter.specialDeletedOnly = false;
-    filter.newOnly = false;
-    filter.songClass = 0;
-    filter.favourite = 0;
-}
-
-AddingState::AddingState(Library& lib, const AddingWindow& window) : lib_(lib), window_(window) {
-    lib_.grid.refreshSuspended = true;
-    if (window_.clearHidingFilters) window_.clearHidingFilters();
-}
-
-AddingState::~AddingState() {
-    lib_.grid.refreshSuspended = false;
-    if (window_.refreshGrid)
-        window_.refreshGrid();
-    else
-        ApplyFilter(lib_.grid, lib_.allSong, GridFilter{});
-}
 
 std::string ShownSongName(std::string_view name) {
     constexpr std::size_t kLongest = 21;
@@ -56,49 +36,47 @@ std::optional<Txt> FormProblem(const AddForm& form, std::size_t selected) {
 
 }  // namespace
 
-bool AddOneSong(Library& lib, Prompts& prompts, AddForm& form,
-                std::span<const std::filesystem::path> selectedFiles, const AddingWindow& window) {
+namespace {
+
+Outcome Warn(Prompts& prompts, Txt text) {
+    prompts.ShowWarning(T(text));
+    return Outcome::Refused(T(text));
+}
+
+}  // namespace
+
+Outcome AddOneSong(Library& lib, AddForm& form,
+                   std::span<const std::filesystem::path> selectedFiles) {
+    Prompts& prompts = lib.prompts();
     lib.sound().PlayAsync(T(Txt::SoundAddStart));
-    if (selectedFiles.size() >= 2) {
-        prompts.ShowWarning(T(Txt::AddSelectMany));
-        return false;
-    }
-    if (const auto problem = FormProblem(form, selectedFiles.size())) {
-        prompts.ShowWarning(T(*problem));
-        return false;
-    }
+    if (selectedFiles.size() >= 2) return Warn(prompts, Txt::AddSelectMany);
+    if (const auto problem = FormProblem(form, selectedFiles.size()))
+        return Warn(prompts, *problem);
     const std::filesystem::path& file = selectedFiles.front();
     if (IsSpecialEncoding(file) && !prompts.AskYesNo(T(Txt::AddSpecialEncodingQuestion)))
-        return false;
-    if (!IsLegalName(form.songName)) {
-        prompts.ShowWarning(T(Txt::IllegalSongName));
-        return false;
-    }
-    if (!IsLegalName(form.singer)) {
-        prompts.ShowWarning(T(Txt::IllegalSingerName));
-        return false;
-    }
+        return Outcome::Refused();
+    if (!IsLegalName(form.songName)) return Warn(prompts, Txt::IllegalSongName);
+    if (!IsLegalName(form.singer)) return Warn(prompts, Txt::IllegalSingerName);
     form.songName = TrimBlanks(form.songName);
     form.singer = TrimBlanks(form.singer);
     // A field of blanks alone passed the first checks but leaves nothing to add.
-    if (form.songName.empty() || form.singer.empty()) {
-        prompts.ShowWarning(T(form.songName.empty() ? Txt::AddNameMissing : Txt::AddSingerMissing));
-        return false;
-    }
+    if (form.songName.empty() || form.singer.empty())
+        return Warn(prompts, form.songName.empty() ? Txt::AddNameMissing : Txt::AddSingerMissing);
 
     const SongRecord record = RecordFromForm(form);
-    AddingState adding(lib, window);
-    if (lib.allSong.FindSameSong(record[SongName], record[SingerName], "", record[SongClass]) >=
+    BatchScope adding(lib.events(), BatchKind::Adding);
+    if (lib.allSong().FindSameSong(record[SongName], record[SingerName], "", record[SongClass]) >=
         0) {
-        prompts.ShowWarning(T(Txt::SameSongPrefix) + form.singer + T(Txt::SameSongSuffix));
-        return false;
+        const std::string message = T(Txt::SameSongPrefix) + form.singer + T(Txt::SameSongSuffix);
+        prompts.ShowWarning(message);
+        return Outcome::Refused(message);
     }
-    if (form.fuzzy && FuzzyFindSongs(lib.allSong, record[SongName], prompts) &&
+    if (form.fuzzy && FuzzyFindSongs(lib.allSong(), record[SongName], prompts) &&
         !prompts.AskYesNo(T(Txt::FuzzyAddQuestion)))
-        return false;
+        return Outcome::Refused();
 
     prompts.ShowWaitWindow(T(Txt::AddingWait));
-    const bool stored = StoreSong(lib, prompts, record, file);
+    const bool stored = StoreSong(lib, record, file) == CopyResult::Copied;
     prompts.CloseWaitWindow();
     const std::string shown = ShownSongName(form.songName);
     lib.sound().PlayAsync(T(Txt::SoundAddDone));
@@ -108,10 +86,10 @@ bool AddOneSong(Library& lib, Prompts& prompts, AddForm& form,
         form.strokes.clear();
         form.phonetic.clear();
         form.status = T(Txt::StatusNameOpen) + shown + T(Txt::AddDoneSuffix);
-    } else {
-        form.status = T(Txt::StatusNameOpen) + shown + T(Txt::AddFailedSuffix);
+        return Outcome::Done(form.status);
     }
-    return stored;
+    form.status = T(Txt::StatusNameOpen) + shown + T(Txt::AddFailedSuffix);
+    return Outcome::Failed(form.status);
 }
 
 }  // namespace songdisk

@@ -1,4 +1,4 @@
-#include "intake/phonetic_table.h"
+#include "text/phonetic_table.h"
 
 namespace songdisk {
 namespace {

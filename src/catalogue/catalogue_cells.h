@@ -6,11 +6,15 @@
 
 namespace songdisk {
 
-class Library;
+class CatalogueFile;
+class SongTable;
 
 // Writes the field `column` of each of the rows into its catalogue line, scrambled for that
 // line. Nothing is written while writes are suspended. False when the catalogue file is
 // missing or a write failed.
-bool SaveCatalogueCells(const Library& lib, int column, const std::vector<std::size_t>& rows);
+bool SaveCatalogueCells(const CatalogueFile& catalogue, const SongTable& songs, int column,
+                        const std::vector<std::size_t>& rows);
+// The same for every row; a missing catalogue file is made first.
+bool SaveCatalogueColumn(const CatalogueFile& catalogue, const SongTable& songs, int column);
 
 }  // namespace songdisk

@@ -3,12 +3,16 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "intake/add_song.h"
+#include "app/core/add_song.h"
+#include "app/core/outcome.h"
 
 namespace songdisk {
+
+class Prompts;
 
 // What the file browser shows when "批量" is pressed.
 struct BatchSelection {
@@ -28,14 +32,21 @@ struct BatchResult {
     // The new status line when every file was added without a warning; else empty, and the
     // result dialog opens instead.
     std::string status;
+    // The operator stopped the batch before this file (counted from 0); the files from it on
+    // were not tried, and the status line says how far the batch came.
+    std::optional<std::size_t> stoppedAfter;
 
     bool ShowsResultDialog() const { return ran && (!failures.empty() || !warnings.empty()); }
 };
 
 // "批量": adds the selected files, or under the folder formats (5 and 6) every file under the
 // shown directory. Every file is tried; a file that fails is recorded with its reason.
-BatchResult AddSongBatch(Library& lib, Prompts& prompts, const BatchSelection& selection,
-                         const AddingWindow& window = {});
+// The observers hear BatchBegun and BatchEnded (BatchKind::Adding) around the songs added.
+BatchResult AddSongBatch(Library& lib, const BatchSelection& selection);
+// How a batch ended: Done when every file was added (or warned about), Partial when some were
+// added and some failed or the operator stopped it, Failed when none was added, Refused when
+// it did not start.
+Outcome BatchOutcome(const BatchResult& result);
 
 // Every file under dir, depth first: the entries of each directory in the order of their names
 // (so that a batch runs the same on every system), descending into a subdirectory where it is

@@ -1,9 +1,11 @@
-#include "intake/add_batch.h"
+#include "app/core/add_batch.h"
 
 #include <algorithm>
 #include <system_error>
 
-#include "catalogue/library.h"
+#include "app/core/library.h"
+#include "app/core/song_operations.h"
+#include "ui/core/grid_view.h"
 #include "intake/add_form.h"
 #include "intake/file_name_format.h"
 #include "intake/library_disk.h"
@@ -63,7 +65,7 @@ private:
 class BackupsSuspended {
 public:
     explicit BackupsSuspended(Library& lib)
-        : flags_(lib.catalogue.flags), was_(flags_.backupSuspended) {
+        : flags_(lib.catalogue().flags), was_(flags_.backupSuspended) {
         flags_.backupSuspended = true;
     }
     ~BackupsSuspended() { flags_.backupSuspended = was_; }
@@ -75,7 +77,8 @@ private:
     bool was_;
 };
 
-void AddOneFile(Library& lib, Prompts& prompts, const fs::path& file, BatchReport& report) {
+void AddOneFile(Library& lib, const fs::path& file, BatchReport& report) {
+    Prompts& prompts = lib.prompts();
     const std::string shown = PathText(file.filename());
     if (!IsMediaExtension(file.extension().string())) {
         report.Failure(shown, Txt::ReasonFormatUnsupported);
@@ -87,30 +90,31 @@ void AddOneFile(Library& lib, Prompts& prompts, const fs::path& file, BatchRepor
         return;
     }
     const ParsedFileName parsed =
-        ParseMediaFileName(path.text, lib.settings, lib.singerPicker,
-                           lib.singerDatabase, prompts);
+        ParseMediaFileName(path.text, lib.settings(), lib.singerPicker(), lib.singerDatabase(),
+                           prompts);
     if (!parsed.recognised) {
         report.Failure(shown, Txt::ReasonSingerUnknown);
         return;
     }
     if (IsSpecialEncoding(file)) {
         report.Warning(shown);
-        if (!lib.settings.isBatchAddIncludeWarningSong) return;
+        if (!lib.settings().isBatchAddIncludeWarningSong) return;
     }
     const SongRecord record =
-        NewSongRecord(parsed.name, SongNameCode(lib, parsed.name, parsed.songClass),
+        NewSongRecord(parsed.name, SongNameCode(lib.intakeContext(), parsed.name, parsed.songClass),
                       StoredWordCount(WordCount(parsed.name)), parsed.singer, parsed.singerClass,
                       parsed.songClass, std::to_string(StrokeCount(parsed.name)));
-    if (lib.allSong.FindSameSong(record[SongName], record[SingerName], "", record[SongClass]) >=
+    if (lib.allSong().FindSameSong(record[SongName], record[SingerName], "", record[SongClass]) >=
         0) {
         report.Failure(shown, Txt::ReasonSameSong);
         return;
     }
-    lib.diskFull = false;
-    if (StoreSong(lib, prompts, record, file))
+    const CopyResult stored = StoreSong(lib, record, file);
+    if (stored == CopyResult::Copied)
         report.Success(shown);
     else
-        report.Failure(shown, lib.diskFull ? Txt::ReasonDiskFull : Txt::ReasonCopyFailed);
+        report.Failure(shown,
+                       stored == CopyResult::DiskFull ? Txt::ReasonDiskFull : Txt::ReasonCopyFailed);
 }
 
 }  // namespace
@@ -121,20 +125,27 @@ std::vector<fs::path> FilesUnder(const fs::path& dir) {
     return files;
 }
 
-BatchResult AddSongBatch(Library& lib, Prompts& prompts, const BatchSelection& selection,
-                         const AddingWindow& window) {
+Outcome BatchOutcome(const BatchResult& result) {
+    if (!result.ran) return Outcome::Refused();
+    if (result.failures.empty() && !result.stoppedAfter) return Outcome::Done(result.status);
+    if (result.successes.empty()) return Outcome::Failed(result.status);
+    return Outcome::Partial(result.status);
+}
+
+BatchResult AddSongBatch(Library& lib, const BatchSelection& selection) {
+    Prompts& prompts = lib.prompts();
     BatchResult result;
     lib.sound().PlayAsync(T(Txt::SoundAddStart));
-    const int format = lib.settings.songNameFormat;
+    const int format = lib.settings().songNameFormat;
     const bool wholeFolder = format == kFormatSingerFoldersFolder || format == kFormatCustomFolders;
     if (!wholeFolder && selection.selectedFiles.empty()) {
         prompts.ShowWarning(T(Txt::BatchNothingSelected));
         return result;
     }
     result.ran = true;
-    result.warningsAdded = lib.settings.isBatchAddIncludeWarningSong;
+    result.warningsAdded = lib.settings().isBatchAddIncludeWarningSong;
     {
-        AddingState adding(lib, window);
+        BatchScope adding(lib.events(), BatchKind::Adding);
         prompts.SetProgress(0);
         prompts.ShowWaitWindow(T(Txt::AddingWait));
         const std::vector<fs::path> files =
@@ -144,17 +155,26 @@ BatchResult AddSongBatch(Library& lib, Prompts& prompts, const BatchSelection& s
         {
             // One ".bak" copy keeps the catalogue as it was before the batch: copying the whole
             // catalogue again before each of its songs costs more than adding the songs.
-            lib.catalogue.MakeBak();
+            lib.catalogue().MakeBak();
             BackupsSuspended suspended(lib);
             for (std::size_t k = 0; k < files.size(); ++k) {
+                // The operator may stop a long batch between two songs.
+                if (prompts.CancelRequested()) {
+                    result.stoppedAfter = k;
+                    break;
+                }
                 prompts.SetProgress(static_cast<int>(k * 100 / files.size()));
-                AddOneFile(lib, prompts, files[k], report);
+                AddOneFile(lib, files[k], report);
             }
         }
         prompts.CloseWaitWindow();
         lib.sound().PlayAsync(T(Txt::SoundBatchDone));
         prompts.SetProgress(100);
-        if (result.failures.empty() && result.warnings.empty())
+        if (result.stoppedAfter)
+            result.status = T(Txt::BatchStoppedPrefix) + std::to_string(*result.stoppedAfter) +
+                            T(Txt::BatchStoppedMid) + std::to_string(result.files) +
+                            T(Txt::BatchStoppedSuffix) + std::to_string(result.successes.size());
+        else if (result.failures.empty() && result.warnings.empty())
             result.status = T(Txt::BatchAllDonePrefix) + std::to_string(result.successes.size()) +
                             T(Txt::BatchAllDoneSuffix);
         prompts.SetProgress(0);

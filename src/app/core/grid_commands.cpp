@@ -1,0 +1,219 @@
+#include "app/core/grid_commands.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "app/core/library.h"
+#include "app/core/song_operations.h"
+#include "catalogue/scramble.h"
+#include "intake/add_form.h"
+#include "intake/library_disk.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/prompts.h"
+#include "text/big5.h"
+#include "text/counts.h"
+#include "text/phonetic.h"
+#include "text/texts.h"
+#include "ui/core/grid_view.h"
+
+namespace songdisk {
+
+bool IsToggleColumn(int column) {
+    return column == NewMark || (column >= PopularMark && column <= ClassicMark) ||
+           column == SelectMark || column == DeleteMark;
+}
+bool IsTextColumn(int column) {
+    return column == SongName || column == PingYing || column == NameWords || column == SingerName;
+}
+bool IsChoiceColumn(int column) {
+    return column == SingerPriority || column == SingerClass || column == SongClass ||
+           column == Volume || column == Channel;
+}
+
+namespace {
+
+int IntCell(const Library& lib, std::size_t row, int column) {
+    long long v = 0;
+    return ParseInteger(lib.allSong().Cell(row, column), v) ? static_cast<int>(v) : 0;
+}
+
+Outcome SameSong(Library& lib) {
+    lib.prompts().ShowError(T(Txt::SameSongExists));
+    return Outcome::Refused(T(Txt::SameSongExists));
+}
+
+Outcome Written(bool ok) {
+    return ok ? Outcome::Done() : Outcome::Failed();
+}
+
+}  // namespace
+
+Outcome ToggleMark(Library& lib, std::string_view songNumber, int column) {
+    if (!IsToggleColumn(column)) return Outcome::Unchanged();
+    const int found = lib.allSong().FindRowByNumber(songNumber);
+    if (column == DeleteMark) {
+        // Marked for deletion: memory only, consumed by the delete command.
+        if (found < 0) return Outcome::Refused();
+        const auto row = static_cast<std::size_t>(found);
+        SetDeleteMark(lib, row, lib.allSong().Cell(row, DeleteMark).empty());
+        return Outcome::Done();
+    }
+    const std::string value =
+        (found >= 0 && !lib.allSong().Cell(static_cast<std::size_t>(found), column).empty())
+            ? ""
+            : "*";
+    const CellUpdate update = UpdateInAllSong(lib, songNumber, column, value);
+    if (update.row < 0) return Outcome::Refused();
+    UpdateMarkLists(lib, static_cast<std::size_t>(update.row), column);
+    return Written(update.written);
+}
+
+Outcome EditText(Library& lib, std::string_view songNumber, int column, std::string_view text) {
+    if (!IsTextColumn(column)) return Outcome::Unchanged();
+    const SongTable& songs = lib.allSong();
+    const int found = songs.FindRowByNumber(songNumber);
+    if (found < 0) {
+        (void)UpdateInAllSong(lib, songNumber, column, text);  // reports the number
+        return Outcome::Refused();
+    }
+    const auto row = static_cast<std::size_t>(found);
+    std::string value = TrimBlanks(text);
+    if (column == PingYing) {
+        // The editor takes letters only, upper-cased, at most ten.
+        std::string typed;
+        for (char c : value)
+            if (auto next = TypeIntoPhoneticField(typed, c)) typed = *next;
+        value = typed;
+    } else if (value.empty()) {
+        return Outcome::Unchanged();
+    } else if (long long words = 0;
+               column == NameWords && (!ParseInteger(value, words) || words < 1 || words > 11)) {
+        // The record keeps the count as digits; anything else would break its fields.
+        const std::string message = T(Txt::WordCountOutOfRange) + value;
+        lib.prompts().ShowError(message);
+        return Outcome::Refused(message);
+    }
+    if (value == songs.Cell(row, column)) return Outcome::Unchanged();
+    const std::string& number = songs.Cell(row, SongNumber);
+    const std::string& songClass = songs.Cell(row, SongClass);
+    if (column == SongName &&
+        songs.FindSameSong(value, songs.Cell(row, SingerName), number, songClass) >= 0)
+        return SameSong(lib);
+    if (column == SingerName &&
+        songs.FindSameSong(songs.Cell(row, SongName), value, number, songClass) >= 0)
+        return SameSong(lib);
+    bool ok = UpdateInAllSong(lib, songNumber, column, value).written;
+    if (column == SongName) {
+        const int classCode = IntCell(lib, row, SongClass);
+        ok = SetAllSongCell(lib, row, Strokes, std::to_string(StrokeCount(value))) && ok;
+        ok = SetAllSongCell(lib, row, NameWords,
+                            std::to_string(StoredWordCount(WordCount(value)))) &&
+             ok;
+        ok = SetAllSongCell(lib, row, PingYing,
+                            SongNameCode(lib.intakeContext(), value, classCode)) &&
+             ok;
+    }
+    return Written(ok);
+}
+
+std::vector<std::string> ChoiceItems(Library& lib, GridView& grid, int column) {
+    ExpireLastClasses(grid, lib.clock().Now());
+    std::vector<std::string> items;
+    switch (column) {
+        case SingerPriority:
+            items.push_back("");
+            for (char c = '1'; c <= '9'; ++c) items.push_back(std::string(1, c));
+            break;
+        case SingerClass:
+            if (grid.lastSingerClass >= 1) items.push_back(SingerClassName(grid.lastSingerClass));
+            for (int c = 1; c <= 6; ++c)
+                if (c != grid.lastSingerClass) items.push_back(SingerClassName(c));
+            break;
+        case SongClass:
+            if (grid.lastSongClass >= 1) items.push_back(SongClassName(grid.lastSongClass));
+            for (int c = 1; c <= 9; ++c)
+                if (c != 5 && c != grid.lastSongClass) items.push_back(SongClassName(c));
+            if (grid.lastSongClass != 5) items.push_back(SongClassName(5));
+            break;
+        case Volume:
+            items.push_back("");
+            for (int v = 1; v <= 15; ++v) items.push_back(std::to_string(v));
+            break;
+        case Channel:
+            items = {"", T(Txt::ChannelLeft), T(Txt::ChannelRight)};
+            break;
+        default:
+            break;
+    }
+    return items;
+}
+
+Outcome EditChoice(Library& lib, GridView& grid, std::string_view songNumber, int column,
+                   std::string_view chosen) {
+    if (!IsChoiceColumn(column)) return Outcome::Unchanged();
+    const std::vector<std::string> items = ChoiceItems(lib, grid, column);
+    const auto item = std::find(items.begin(), items.end(), chosen);
+    if (item == items.end()) {
+        const std::string message = T(Txt::NotAChoice) + std::string(chosen);
+        lib.prompts().ShowError(message);
+        return Outcome::Refused(message);
+    }
+    const SongTable& songs = lib.allSong();
+    const int found = songs.FindRowByNumber(songNumber);
+    if (found < 0) {
+        (void)UpdateInAllSong(lib, songNumber, column, chosen);  // reports the number
+        return Outcome::Refused();
+    }
+    const auto row = static_cast<std::size_t>(found);
+    if (std::string(chosen) == DisplayCell(songs[row], column)) return Outcome::Unchanged();
+
+    std::string value;
+    if (column == SingerClass || column == SongClass) {
+        int code = 0;
+        for (int c = 1; c <= (column == SingerClass ? 6 : 9); ++c)
+            if ((column == SingerClass ? SingerClassName(c) : SongClassName(c)) == chosen) code = c;
+        value = std::to_string(code);
+        grid.lastSingerClass = column == SingerClass ? code : -1;
+        grid.lastSongClass = column == SongClass ? code : -1;
+        grid.lastClassChosenAt = lib.clock().Now();
+    } else {
+        grid.lastSingerClass = -1;
+        grid.lastSongClass = -1;
+        if (column == SingerPriority) {
+            value = std::string(chosen);
+        } else {
+            // Volume and channel pass on the item's index + 1.
+            const auto index = item - items.begin();
+            value = std::to_string(index + 1);
+        }
+    }
+    if (column == SongClass && songs.FindSameSong(songs.Cell(row, SongName),
+                                                  songs.Cell(row, SingerName),
+                                                  songs.Cell(row, SongNumber), value) >= 0)
+        return SameSong(lib);
+    bool ok = true;
+    if (column == SingerPriority) {
+        ok = SetSingerPriority(lib, songs.Cell(row, SingerName), value);
+    } else {
+        ok = UpdateInAllSong(lib, songNumber, column, value).written;
+    }
+    if (column == Volume || column == Channel) {
+        SetMediaFileSuffix(lib.Root(), songNumber, DisplayCell(songs[row], Volume),
+                           DisplayCell(songs[row], Channel));
+    }
+    return Written(ok);
+}
+
+Outcome ClearSelectButton(Library& lib) {
+    return Written(SetAllSelectMarks(lib, std::vector<bool>(lib.allSong().size(), false)));
+}
+
+Outcome AntiSelectButton(Library& lib) {
+    std::vector<bool> selected(lib.allSong().size());
+    for (std::size_t r = 0; r < selected.size(); ++r)
+        selected[r] = lib.allSong().Cell(r, SelectMark) != "*";
+    return Written(SetAllSelectMarks(lib, selected));
+}
+
+}  // namespace songdisk

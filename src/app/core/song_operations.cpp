@@ -1,0 +1,247 @@
+#include "app/core/song_operations.h"
+
+#include "app/core/library.h"
+#include "catalogue/catalogue_cells.h"
+#include "catalogue/scramble.h"
+#include "catalogue/song_numbers.h"
+#include "lists/list_files.h"
+#include "lists/list_lines.h"
+#include "lists/list_rebuild.h"
+#include "lists/list_updates.h"
+#include "lists/list_writers.h"
+#include "lists/singer_updates.h"
+#include "platform/files.h"
+#include "platform/prompts.h"
+#include "text/big5.h"
+#include "text/counts.h"
+#include "text/lines.h"
+#include "text/texts.h"
+
+namespace songdisk {
+
+// The one place that reaches AllSong and the lists for writing.
+class SongOperations {
+public:
+    static SongTable& Songs(Library& lib) { return lib.allSong_; }
+    static ListState& Lists(Library& lib) { return lib.lists_; }
+    static SingerPicker& Picker(Library& lib) { return lib.singerPicker_; }
+};
+
+namespace {
+
+int CellInt(const Library& lib, std::size_t row, int column) {
+    long long v = 0;
+    return ParseInteger(lib.allSong().Cell(row, column), v) ? static_cast<int>(v) : 0;
+}
+
+// The stored form of a volume or channel choice number.
+std::string ChoiceToStored(int column, std::string_view value) {
+    long long v = 0;
+    if (!ParseInteger(value, v) || v == 0 || v == 1) return " ";
+    if (column == Volume) {
+        const std::string code = VolumeCode(v - 1);
+        return code.empty() ? " " : code;
+    }
+    return std::to_string(v - 2);
+}
+
+void SetCell(Library& lib, std::size_t row, int column, std::string value) {
+    SongOperations::Songs(lib).SetCell(row, column, std::move(value));
+    lib.events().CellChanged(row, column);
+}
+
+// Appends the row and its list lines; the observers are told by the caller.
+bool AppendSong(Library& lib, SongRecord fields) {
+    SongTable& songs = SongOperations::Songs(lib);
+    SongRow row;
+    std::move(fields.begin(), fields.end(), row.begin());
+    row[SingerWords] = std::to_string(WordCount(row[SingerName]));
+    row[SingerStrokes] = std::to_string(StrokeCount(row[SingerName]));
+    songs.Append(std::move(row));
+    const std::size_t r = songs.size() - 1;
+    bool ok = true;
+    // While the catalogue is being read nothing is written, so the record is not built then.
+    if (!lib.catalogue().flags.writesSuspended)
+        ok = lib.catalogue().AppendRecord(r, songs.Record(r));
+    const SongRow& song = songs[r];
+    SongOperations::Picker(lib).Add(song[SingerName], CellInteger(song[SingerClass]),
+                                    CellInteger(song[SongClass]));
+    AddSongToLists(lib.listContext(), lib.prompts(), r);
+    return ok;
+}
+
+// Stores a cell, rewrites the song's record and the song-list lines that depend on the cell.
+bool StoreCell(Library& lib, std::size_t row, int column, std::string value) {
+    SetCell(lib, row, column, std::move(value));
+    Prompts& prompts = lib.prompts();
+    bool ok = lib.catalogue().WriteRecord(prompts, row, lib.allSong().Record(row));
+    ListContext& ctx = lib.listContext();
+    // The slist line also shows the class name for classes 6..9, so a class change rewrites
+    // it too; otherwise the jukebox would show the old text until the next start.
+    if (column == SongName || column == SingerName || column == SongClass)
+        ok = UpdateSlistLine(ctx, prompts, row) && ok;
+    if (column == SongClass) ok = UpdateAndSaveMX(ctx, prompts, 2, row) && ok;
+    if (column == NameWords) ok = UpdateAndSaveMX(ctx, prompts, 3, row) && ok;
+    if (column == PingYing) ok = UpdateAndSaveMX(ctx, prompts, 5, row) && ok;
+    return ok;
+}
+
+}  // namespace
+
+bool LoadAllSong(Library& lib) {
+    Prompts& prompts = lib.prompts();
+    auto data = ReadFile(lib.catalogue().Path());
+    if (!data) return false;
+    std::vector<std::string> lines = SplitLines(*data);
+    data.reset();
+    // A line without a song number would not become a row, and every row after it would
+    // then stand for the wrong line of the catalogue and of the list files.
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        UnscrambleInPlace(n, lines[n].data(), lines[n].size());
+        if (lines[n].empty()) continue;
+        if (TrimBlanks(std::string_view(lines[n]).substr(0, kFieldWidth[SongNumber])).empty()) {
+            prompts.ShowError(T(Txt::LineNumberPrefix) + std::to_string(n + 1) +
+                              T(Txt::BlankSongNumber) + lib.catalogue().LoadCheckNote());
+            return false;
+        }
+    }
+    SongTable& songs = SongOperations::Songs(lib);
+    songs.Clear();
+    songs.Reserve(lines.size());
+    for (const std::string& line : lines) {
+        if (line.empty()) continue;
+        AppendSong(lib, SplitRecord(line));
+    }
+    lib.events().CatalogueReset();
+    return true;
+}
+
+void ClearAllSong(Library& lib) {
+    SongOperations::Songs(lib).Clear();
+    SongOperations::Lists(lib).Clear();
+    lib.events().CatalogueReset();
+}
+
+bool RebuildLists(Library& lib) {
+    SongOperations::Lists(lib).Clear();
+    CatalogueFlags& flags = lib.catalogue().flags;
+    flags.writesSuspended = true;
+    const bool loaded = LoadAllSong(lib);
+    if (loaded) SaveAllLists(lib.listContext(), lib.prompts());
+    flags.writesSuspended = false;
+    if (loaded) Rewrite3M3From(lib.listContext(), 0);
+    return loaded;
+}
+
+bool AddSong(Library& lib, SongRecord fields) {
+    const bool ok = AppendSong(lib, std::move(fields));
+    lib.events().SongsAppended(lib.allSong().size() - 1, 1);
+    return ok;
+}
+
+CellUpdate UpdateInAllSong(Library& lib, std::string_view songNumber, int column,
+                           std::string_view value) {
+    Prompts& prompts = lib.prompts();
+    const int found = lib.allSong().FindRowByNumber(songNumber);
+    if (found < 0) {
+        prompts.ShowError(T(Txt::UpdateInAllSongBadIndex) + std::string(songNumber));
+        return {};
+    }
+    const auto row = static_cast<std::size_t>(found);
+    const std::string old = lib.allSong().Cell(row, column);
+    std::string stored(value);
+    if (column == Volume || column == Channel) stored = ChoiceToStored(column, value);
+    CellUpdate result{found, StoreCell(lib, row, column, stored)};
+
+    const std::string& singer = lib.allSong().Cell(row, SingerName);
+    const std::string& priority = lib.allSong().Cell(row, SingerPriority);
+    const int singerClass = CellInt(lib, row, SingerClass);
+    const int songClass = CellInt(lib, row, SongClass);
+    long long oldInt = 0;
+    const int oldClass = ParseInteger(old, oldInt) ? static_cast<int>(oldInt) : 0;
+    ListContext& ctx = lib.listContext();
+    switch (column) {
+        case SingerName:
+        case SongClass:
+        case SingerClass: {
+            // The song leaves the singer entry it was counted under and is counted again. Its
+            // M1 line follows, since even a singer class change can move a singer's only song
+            // to a new entry with a new code.
+            const std::string& oldSinger = column == SingerName ? old : singer;
+            const int oldSongClass = column == SongClass ? oldClass : songClass;
+            RemoveSongFromSingerLists(ctx, prompts, oldSinger, oldSongClass);
+            SongOperations::Picker(lib).Add(singer, singerClass, songClass);
+            AddSongToSingerLists(ctx, prompts, singer, singerClass, songClass, priority);
+            result.written = UpdateAndSaveMX(ctx, prompts, 1, row) && result.written;
+            break;
+        }
+        case SingerPriority:
+            result.written = SetSingerPriority(lib, singer, stored) && result.written;
+            break;
+        default:
+            break;
+    }
+    return result;
+}
+
+bool SetAllSongCell(Library& lib, std::size_t row, int column, std::string_view value) {
+    if (row >= lib.allSong().size()) return true;
+    return StoreCell(lib, row, column, std::string(value));
+}
+
+void SetDeleteMark(Library& lib, std::size_t row, bool marked) {
+    if (row >= lib.allSong().size()) return;
+    SetCell(lib, row, DeleteMark, marked ? "*" : "");
+}
+
+void UpdateMarkLists(Library& lib, std::size_t row, int column) {
+    UpdateMarkLists(lib.listContext(), lib.prompts(), row, column);
+}
+
+bool SetSingerPriority(Library& lib, std::string_view singer, std::string_view priority) {
+    // The singer text may be a cell of AllSong that the loop below overwrites.
+    const std::string name(singer);
+    const auto rows = SingerPriorityRows(lib.listContext(), name);
+    if (!rows) return true;
+    for (std::size_t row : *rows) SetCell(lib, row, SingerPriority, std::string(priority));
+    const bool ok = SaveCatalogueCells(lib.catalogue(), lib.allSong(), SingerPriority, *rows);
+    MoveSingerForPriority(lib.listContext(), lib.prompts(), name, priority);
+    return ok;
+}
+
+bool SetAllSelectMarks(Library& lib, const std::vector<bool>& selected) {
+    BatchScope batch(lib.events(), BatchKind::Selection);
+    std::vector<std::string>& autolist = SongOperations::Lists(lib).autolist;
+    autolist.clear();
+    for (std::size_t r = 0; r < lib.allSong().size(); ++r) {
+        const bool on = r < selected.size() && selected[r];
+        if (lib.allSong().Cell(r, SelectMark) != (on ? "*" : ""))
+            SetCell(lib, r, SelectMark, on ? "*" : "");
+        if (on) autolist.push_back(lib.allSong().Cell(r, SongNumber));
+    }
+    bool ok = SaveCatalogueColumn(lib.catalogue(), lib.allSong(), SelectMark);
+    const auto path = ListPath(lib.ListDirectory(), listfile::kAutolist);
+    if (autolist.empty()) {
+        if (FileExists(path)) RemoveFile(path);
+        return ok;
+    }
+    if (lib.catalogue().flags.writesSuspended) return ok;
+    std::string data;
+    for (const std::string& number : autolist) data += number + "\r\n";
+    data += ";\r\n";
+    return WriteFileAtomic(path, data) && ok;
+}
+
+CopyResult StoreSong(Library& lib, SongRecord record, const std::filesystem::path& source) {
+    record[Volume] = VolumeCode(lib.settings().defaultSongVolumn);
+    const SongTable& songs = lib.allSong();
+    const std::string last = songs.empty() ? std::string() : songs.Cell(songs.size() - 1, SongNumber);
+    record[SongNumber] = NextSongNumber(last);
+    if (record[SongNumber].empty()) return CopyResult::NoNumberLeft;
+    const CopyResult copied = CopySongFile(lib.Root(), record, source);
+    if (copied != CopyResult::Copied) return copied;
+    AddSong(lib, record);
+    return CopyResult::Copied;
+}
+
+}  // namespace songdisk

@@ -1,0 +1,62 @@
+// Filling and changing AllSong. Every change to a song goes through these operations: they store
+// the cell, write the song's catalogue record, pass the change on to the list files and tell the
+// library's observers. Nothing else writes AllSong or the lists.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "catalogue/record.h"
+#include "intake/library_disk.h"
+
+namespace songdisk {
+
+class Library;
+
+// Fills AllSong and the lists from the catalogue file, with the observers told once at the end
+// (CatalogueReset). False when the file does not exist, or when a line has no song number (every
+// later row would then fall out of step with its line); the reason has been shown.
+bool LoadAllSong(Library& lib);
+// Empties AllSong and the lists (observers hear CatalogueReset).
+void ClearAllSong(Library& lib);
+// The start-up rebuild of the lists: empties them, fills AllSong from the catalogue with writes
+// suspended (every song feeding the lists), saves every list file whole, then resumes writes and
+// writes 3M3.txt. False, with the files untouched, when the catalogue cannot be loaded.
+bool RebuildLists(Library& lib);
+
+// Appends a song: its row, its catalogue record and its list lines, and counts its singer in
+// the singer picker. False when the record or a list line could not be written.
+bool AddSong(Library& lib, SongRecord fields);
+
+struct CellUpdate {
+    int row = -1;          // the song's row; -1 for an unknown number (reported)
+    bool written = false;  // the record and the list lines it touches were written
+};
+// Stores one cell of the song with this number and passes the change on, the singer lists
+// included. Volume and channel take the choice's number (1 for the empty item).
+CellUpdate UpdateInAllSong(Library& lib, std::string_view songNumber, int column,
+                           std::string_view value);
+// Stores one cell of a known row; the singer lists are not touched. False when a write failed.
+bool SetAllSongCell(Library& lib, std::size_t row, int column, std::string_view value);
+
+// The mark for deletion ("*" or empty): memory only, taken by the delete commands.
+void SetDeleteMark(Library& lib, std::size_t row, bool marked);
+// The mark lines (M51..M55 and 3M3.txt) or the autolist of a song whose mark column changed.
+void UpdateMarkLists(Library& lib, std::size_t row, int column);
+// Gives the priority to every song of the singer and to the duets it leads, saves the
+// priority column of the catalogue, and moves the singer's entry to its place for the new
+// priority. False when the catalogue could not be written.
+bool SetSingerPriority(Library& lib, std::string_view singer, std::string_view priority);
+// Sets the selection mark of every song ("*" where `selected` holds true), saves the column
+// and writes the autolist (in catalogue order), or deletes it when nothing is selected.
+bool SetAllSelectMarks(Library& lib, const std::vector<bool>& selected);
+
+// Numbers the song after the last one, copies its media file into the library under that
+// number (with the default volume in its name) and adds it. Nothing is added and no partial
+// file is left unless the result is Copied. Shows no message.
+CopyResult StoreSong(Library& lib, SongRecord record, const std::filesystem::path& source);
+
+}  // namespace songdisk

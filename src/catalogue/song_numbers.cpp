@@ -1,0 +1,27 @@
+#include "catalogue/song_numbers.h"
+
+#include "text/big5.h"
+
+namespace songdisk {
+
+std::string NextSongNumber(std::string_view last) {
+    if (last.empty()) return "00101";
+    long long ddd = 0;
+    long long ff = 0;
+    if (!ParseInteger(last.substr(0, 3), ddd) || !ParseInteger(last.substr(3, 2), ff)) return {};
+    ff += 1;
+    if (ff > 80) {
+        ddd += 1;
+        ff = 1;
+    }
+    if (ddd >= 1000) return {};
+    return ZeroPad(ddd, 3) + ZeroPad(ff, 2);
+}
+
+std::string ZeroPad(long long n, std::size_t w) {
+    std::string s = std::to_string(n);
+    if (s.size() < w) s.insert(0, w - s.size(), '0');
+    return s.substr(0, w);
+}
+
+}  // namespace songdisk
