@@ -8,11 +8,11 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "app/core/add_batch.h"
+#include "app/core/library.h"
+#include "app/core/song_operations.h"
 #include "app/core/startup.h"
 #include "bench_support.h"
-#include "app/core/library.h"
-#include "app/core/add_batch.h"
-#include "app/core/song_operations.h"
 #include "intake/add_form.h"
 #include "intake/file_name_format.h"
 #include "intake/library_disk.h"
@@ -163,7 +163,8 @@ void BM_CopyOneGiB_StoreSongVsCp(benchmark::State& state) {
         settle();
         state.ResumeTiming();
         auto start = std::chrono::steady_clock::now();
-        if (StoreSong(library, record, f.source) != CopyResult::Copied) state.SkipWithError("StoreSong failed");
+        if (StoreSong(library, record, f.source) != CopyResult::Copied)
+            state.SkipWithError("StoreSong failed");
         storeSeconds += Since(start);
 
         state.PauseTiming();

@@ -99,7 +99,9 @@ GeneratedDisk::GeneratedDisk(const std::string& name, std::size_t songs, std::si
     WriteLibrary(dir, records);
 }
 
-GeneratedDisk::~GeneratedDisk() { std::filesystem::remove_all(dir); }
+GeneratedDisk::~GeneratedDisk() {
+    std::filesystem::remove_all(dir);
+}
 
 const GeneratedDisk& FullDisk() {
     static const GeneratedDisk disk("full", kFullSongs, kFullSingers);

@@ -4,10 +4,10 @@
 
 #include <cstdio>
 
+#include "app/core/library.h"
+#include "app/core/song_operations.h"
 #include "app/core/startup.h"
 #include "bench_support.h"
-#include "app/core/song_operations.h"
-#include "app/core/library.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "text/big5.h"
@@ -51,7 +51,8 @@ void BM_FindSameSong(benchmark::State& state) {
     std::size_t i = 0;
     for (auto _ : state) {
         const SongRecord& r = f.records[(i += 7919) % kFullSongs];
-        benchmark::DoNotOptimize(lib.allSong().FindSameSong(r[SongName], "nobody", "", r[SongClass]));
+        benchmark::DoNotOptimize(
+            lib.allSong().FindSameSong(r[SongName], "nobody", "", r[SongClass]));
     }
 }
 BENCHMARK(BM_FindSameSong);

@@ -2,9 +2,9 @@
 // memory, then every file saved whole) and single singer changes kept in step afterwards.
 #include <benchmark/benchmark.h>
 
-#include "bench_support.h"
-#include "app/core/song_operations.h"
 #include "app/core/library.h"
+#include "app/core/song_operations.h"
+#include "bench_support.h"
 #include "lists/list_ops.h"
 #include "platform/clock.h"
 #include "text/codec.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "catalogue/settings.h"
-#include "intake/intake_context.h"
 #include "intake/file_name_format.h"
+#include "intake/intake_context.h"
 #include "text/big5.h"
 #include "text/counts.h"
 #include "text/phonetic.h"

@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "text/codec.h"
-#include <string_view>
 
 namespace songdisk {
 

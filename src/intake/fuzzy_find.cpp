@@ -22,7 +22,8 @@ bool FuzzyFindSongs(const SongTable& songs, std::string_view name, Prompts& prom
     bool found = false;
     for (std::size_t row = 0; row < songs.size(); ++row) {
         const std::string& songName = songs.Cell(row, SongName);
-        const std::string_view cutName = std::string_view(songName).substr(0, kEditDistanceMaxBytes);
+        const std::string_view cutName =
+            std::string_view(songName).substr(0, kEditDistanceMaxBytes);
         // The distance is at least the difference in length.
         const std::size_t longer = std::max(cutName.size(), lowerName.size());
         const std::size_t shorter = std::min(cutName.size(), lowerName.size());

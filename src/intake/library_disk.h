@@ -38,13 +38,12 @@ CopyResult CopySongFile(const std::filesystem::path& root, const SongRecord& rec
 // or empty.
 std::string FindMediaFile(const std::filesystem::path& dir, std::string_view songNumber);
 // The directory of a song number: LibraryRoot/DDD.
-std::filesystem::path SongDirectory(const std::filesystem::path& root,
-                                    std::string_view songNumber);
+std::filesystem::path SongDirectory(const std::filesystem::path& root, std::string_view songNumber);
 // Renames the song's media file so that its name carries the volume and channel codes
 // (Big5 texts as the grid holds them: volume "1".."15" or "1".."9","A".."F", channel
 // "左"/"右"/"0"/"1"). A missing file or a failed rename is ignored.
-void SetMediaFileSuffix(const std::filesystem::path& root, std::string_view songNumber, std::string_view volume,
-                        std::string_view channel);
+void SetMediaFileSuffix(const std::filesystem::path& root, std::string_view songNumber,
+                        std::string_view volume, std::string_view channel);
 // The new file name for a media file (pure form of the above).
 std::string MediaFileNameWithSuffix(std::string_view oldName, std::string_view volume,
                                     std::string_view channel);

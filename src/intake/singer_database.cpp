@@ -2,10 +2,10 @@
 
 #include <array>
 
-#include "text/phonetic_table.h"
 #include "platform/files.h"
 #include "text/big5.h"
 #include "text/lines.h"
+#include "text/phonetic_table.h"
 #include "text/texts.h"
 
 namespace songdisk {

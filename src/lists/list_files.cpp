@@ -2,7 +2,6 @@
 
 #include <string>
 
-
 namespace songdisk {
 
 std::filesystem::path ListPath(const std::filesystem::path& listDirectory, std::string_view name) {

@@ -5,9 +5,8 @@
 #include "catalogue/song_table.h"
 #include "lists/list_context.h"
 #include "lists/list_state.h"
-#include "text/collation.h"
-#include "lists/list_state.h"
 #include "text/big5.h"
+#include "text/collation.h"
 #include "text/counts.h"
 
 namespace songdisk {

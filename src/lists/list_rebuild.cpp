@@ -2,13 +2,13 @@
 
 #include <initializer_list>
 
-#include "lists/list_context.h"
-#include "lists/list_files.h"
-#include "lists/list_state.h"
-#include "catalogue/song_table.h"
 #include "catalogue/catalogue_file.h"
 #include "catalogue/settings.h"
+#include "catalogue/song_table.h"
+#include "lists/list_context.h"
+#include "lists/list_files.h"
 #include "lists/list_lines.h"
+#include "lists/list_state.h"
 #include "lists/list_writers.h"
 #include "lists/singer_updates.h"
 #include "platform/files.h"
@@ -22,7 +22,8 @@ namespace {
 void AppendToList(const ListContext& ctx, std::vector<std::string>& list, std::string line,
                   std::initializer_list<std::string_view> files) {
     if (!ctx.flags.writesSuspended)
-        for (std::string_view name : files) AppendListLine(ctx.flags, ListPath(ctx.listDirectory, name), line, true);
+        for (std::string_view name : files)
+            AppendListLine(ctx.flags, ListPath(ctx.listDirectory, name), line, true);
     list.push_back(std::move(line));
 }
 
@@ -88,7 +89,9 @@ bool SaveAllLists(const ListContext& ctx, Prompts& /*prompts*/) {
         ok = EnsureListFile(ctx, kM51_3) && ok;
     }
     for (int x = 1; x <= 5; ++x)
-        ok = SaveListFile(MarkListPath(ctx.listDirectory, x), lists.m5x[static_cast<std::size_t>(x - 1)]) && ok;
+        ok = SaveListFile(MarkListPath(ctx.listDirectory, x),
+                          lists.m5x[static_cast<std::size_t>(x - 1)]) &&
+             ok;
     save(kSingers, lists.singers.Lines());
     save(kSingers3, lists.singers.Lines3());
     save(kAutolist, lists.autolist);
@@ -98,7 +101,8 @@ bool SaveAllLists(const ListContext& ctx, Prompts& /*prompts*/) {
 bool SavePhoneticList(const ListContext& ctx) {
     if (ctx.flags.writesSuspended) return true;
     using namespace listfile;
-    if (PhoneticMethod(ctx) == 0) return SaveListFile(ListPath(ctx.listDirectory, kM51_3), ctx.lists.m5);
+    if (PhoneticMethod(ctx) == 0)
+        return SaveListFile(ListPath(ctx.listDirectory, kM51_3), ctx.lists.m5);
     const bool ok = SaveListFile(ListPath(ctx.listDirectory, kM5), ctx.lists.m5);
     return SaveListFile(ListPath(ctx.listDirectory, kM5_3), ctx.lists.m5) && ok;
 }

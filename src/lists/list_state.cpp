@@ -1,6 +1,5 @@
 #include "lists/list_state.h"
 
-
 namespace songdisk {
 
 void ListState::Clear() {

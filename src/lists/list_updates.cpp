@@ -6,13 +6,13 @@
 #include "catalogue/settings.h"
 #include "catalogue/song_table.h"
 #include "lists/list_context.h"
-#include "lists/list_state.h"
-#include "text/collation.h"
 #include "lists/list_files.h"
 #include "lists/list_lines.h"
+#include "lists/list_state.h"
 #include "lists/list_writers.h"
 #include "platform/files.h"
 #include "platform/prompts.h"
+#include "text/collation.h"
 #include "text/texts.h"
 
 namespace songdisk {

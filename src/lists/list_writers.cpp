@@ -3,15 +3,14 @@
 #include <system_error>
 
 #include "catalogue/catalogue_file.h"
-#include "catalogue/catalogue_file.h"
 #include "catalogue/settings.h"
 #include "catalogue/song_table.h"
 #include "lists/list_context.h"
-#include "lists/list_state.h"
-#include "text/collation.h"
 #include "lists/list_files.h"
 #include "lists/list_lines.h"
+#include "lists/list_state.h"
 #include "platform/files.h"
+#include "text/collation.h"
 
 namespace songdisk {
 
@@ -27,8 +26,8 @@ bool WriteAndCut(const std::filesystem::path& path, std::uint64_t offset, std::s
 
 }  // namespace
 
-bool AppendListLine(const CatalogueFlags& flags, const std::filesystem::path& path, std::string_view line,
-                    bool beforeTerminator) {
+bool AppendListLine(const CatalogueFlags& flags, const std::filesystem::path& path,
+                    std::string_view line, bool beforeTerminator) {
     if (flags.writesSuspended) return true;
     std::string data(line);
     data += "\r\n";
@@ -53,8 +52,8 @@ bool RewriteListFrom(const CatalogueFlags& flags, const std::filesystem::path& p
     return WriteAndCut(path, static_cast<std::uint64_t>(first) * lineLength, data);
 }
 
-bool TruncateListAt(const CatalogueFlags& flags, const std::filesystem::path& path, std::size_t lineLength,
-                    bool withTerminator, std::size_t index) {
+bool TruncateListAt(const CatalogueFlags& flags, const std::filesystem::path& path,
+                    std::size_t lineLength, bool withTerminator, std::size_t index) {
     if (flags.writesSuspended) return true;
     return WriteAndCut(path, static_cast<std::uint64_t>(index) * (lineLength + 2),
                        withTerminator ? kTerminatorLine : std::string_view());
@@ -67,8 +66,8 @@ bool Rewrite3M3From(const ListContext& ctx, std::size_t first) {
     if (first < rows) data.reserve((rows - first) * 7 + 7);
     for (std::size_t row = first; row < rows; ++row) data += MarkRecord(ctx.lists, row);
     data += kMarkRecordEnd;
-    return WriteAndCut(ListPath(ctx.listDirectory, listfile::kMarks3), static_cast<std::uint64_t>(first) * 7,
-                       data);
+    return WriteAndCut(ListPath(ctx.listDirectory, listfile::kMarks3),
+                       static_cast<std::uint64_t>(first) * 7, data);
 }
 
 bool SaveListFile(const std::filesystem::path& path, const std::vector<std::string>& list) {

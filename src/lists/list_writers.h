@@ -20,16 +20,16 @@ inline constexpr std::string_view kTerminatorLine = ";\r\n";
 // Appends a line (CR LF is added). With beforeTerminator the line goes in place of the
 // terminator line, which is written again after it; a new file becomes the line and the
 // terminator.
-bool AppendListLine(const CatalogueFlags& flags, const std::filesystem::path& path, std::string_view line,
-                    bool beforeTerminator);
+bool AppendListLine(const CatalogueFlags& flags, const std::filesystem::path& path,
+                    std::string_view line, bool beforeTerminator);
 // Rewrites the file from line `first` on with the list's lines (and the terminator), and cuts
 // it there. An empty list writes nothing.
 bool RewriteListFrom(const CatalogueFlags& flags, const std::filesystem::path& path,
                      const std::vector<std::string>& list, bool withTerminator, std::size_t first);
 // Cuts the file after `index` lines of lineLength bytes (plus CR LF), writing the terminator
 // there first when asked.
-bool TruncateListAt(const CatalogueFlags& flags, const std::filesystem::path& path, std::size_t lineLength,
-                    bool withTerminator, std::size_t index);
+bool TruncateListAt(const CatalogueFlags& flags, const std::filesystem::path& path,
+                    std::size_t lineLength, bool withTerminator, std::size_t index);
 // Rewrites 3M3.txt from the record of row `first` on, ending it with the terminator record.
 bool Rewrite3M3From(const ListContext& ctx, std::size_t first);
 

@@ -4,13 +4,13 @@
 #include <unordered_map>
 #include <vector>
 
+#include "catalogue/catalogue_file.h"
 #include "catalogue/settings.h"
 #include "catalogue/song_table.h"
-#include "catalogue/catalogue_file.h"
 #include "lists/list_context.h"
-#include "lists/list_state.h"
 #include "lists/list_files.h"
 #include "lists/list_lines.h"
+#include "lists/list_state.h"
 #include "lists/list_writers.h"
 #include "platform/prompts.h"
 #include "text/big5.h"
@@ -23,24 +23,27 @@ namespace {
 
 constexpr std::size_t kCodeOffset = 9;  // the code's place in both singer lines
 
-bool WriteSingerLine(ListContext& ctx, Prompts& prompts, std::string_view name, std::string_view line,
-                     std::size_t index) {
+bool WriteSingerLine(ListContext& ctx, Prompts& prompts, std::string_view name,
+                     std::string_view line, std::size_t index) {
     return WriteStringToFile(ctx.flags, prompts, ListPath(ctx.listDirectory, name), line, index);
 }
 
 // Both singer files from entry `first` on, with the terminator.
 void RewriteSingerFilesFrom(ListContext& ctx, std::size_t first) {
     if (ctx.flags.writesSuspended) return;  // spare collecting the lines
-    RewriteListFrom(ctx.flags, ListPath(ctx.listDirectory, listfile::kSingers), ctx.lists.singers.Lines(), true, first);
-    RewriteListFrom(ctx.flags, ListPath(ctx.listDirectory, listfile::kSingers3), ctx.lists.singers.Lines3(), true,
-                    first);
+    RewriteListFrom(ctx.flags, ListPath(ctx.listDirectory, listfile::kSingers),
+                    ctx.lists.singers.Lines(), true, first);
+    RewriteListFrom(ctx.flags, ListPath(ctx.listDirectory, listfile::kSingers3),
+                    ctx.lists.singers.Lines3(), true, first);
 }
 
 // Both M1 files at line `row`, the second only when the first was written.
 void WriteM1Line(ListContext& ctx, Prompts& prompts, std::size_t row) {
     const std::string& line = ctx.lists.m1[row];
-    if (WriteStringToFile(ctx.flags, prompts, ListPath(ctx.listDirectory, listfile::kM1), line, row))
-        WriteStringToFile(ctx.flags, prompts, ListPath(ctx.listDirectory, listfile::kM1_3), line, row);
+    if (WriteStringToFile(ctx.flags, prompts, ListPath(ctx.listDirectory, listfile::kM1), line,
+                          row))
+        WriteStringToFile(ctx.flags, prompts, ListPath(ctx.listDirectory, listfile::kM1_3), line,
+                          row);
 }
 
 void SetCode(SingerEntry& entry, int code) {
@@ -177,8 +180,10 @@ void AddSongToSingerLists(ListContext& ctx, Prompts& /*prompts*/, std::string_vi
     const SingerEntry& placed = singers.Insert(place, std::move(entry));
     if (ctx.flags.writesSuspended) return;
     if (atEnd) {
-        AppendListLine(ctx.flags, ListPath(ctx.listDirectory, listfile::kSingers), placed.line, true);
-        AppendListLine(ctx.flags, ListPath(ctx.listDirectory, listfile::kSingers3), placed.line3, true);
+        AppendListLine(ctx.flags, ListPath(ctx.listDirectory, listfile::kSingers), placed.line,
+                       true);
+        AppendListLine(ctx.flags, ListPath(ctx.listDirectory, listfile::kSingers3), placed.line3,
+                       true);
     } else {
         RewriteSingerFilesFrom(ctx, place);
     }

@@ -2,9 +2,9 @@
 // of M1.txt in step when a song changes singer, song class, singer class or priority.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -15,8 +15,8 @@ class Prompts;
 
 // Counts a song under its singer entry, creating the entry in its place in the singer order
 // when it is new. Songs of classes 6..9 count under the pseudo-singer named by their class.
-void AddSongToSingerLists(ListContext& ctx, Prompts& prompts, std::string_view singer, int singerClass,
-                          int songClass, std::string_view priority);
+void AddSongToSingerLists(ListContext& ctx, Prompts& prompts, std::string_view singer,
+                          int singerClass, int songClass, std::string_view priority);
 // Uncounts a song from its singer entry. An entry that keeps songs takes its group and class
 // from its first song; an entry that empties goes away and the entry holding the highest code
 // takes over its code, so that the codes stay 2001 .. 2000 + the number of entries.

@@ -12,7 +12,6 @@
 
 namespace songdisk {
 
-
 class KanaTables {
 public:
     // Both take the first two bytes of their arguments, which must hold two.

@@ -1,9 +1,9 @@
 #include "text/phonetic.h"
 
-#include "text/phonetic_table.h"
 #include "text/big5.h"
 #include "text/codec.h"
 #include "text/kana_tables.h"
+#include "text/phonetic_table.h"
 
 namespace songdisk {
 namespace {

@@ -82,7 +82,8 @@ protected:
         lib.events().Add(grid);
         ASSERT_TRUE(OpenLibrary(lib));
         lib.settings().songNameFormat = 1;
-        for (const char* singer : {"鄧麗君", "張三", "李四"}) lib.singerPicker().Add(B(singer), 2, 1);
+        for (const char* singer : {"鄧麗君", "張三", "李四"})
+            lib.singerPicker().Add(B(singer), 2, 1);
     }
     fs::path Media(const std::string& utf8Name) {
         const fs::path p = src.path() / fs::path(utf8Name);
@@ -123,10 +124,11 @@ TEST_F(ChangeEventsTest, MirrorFollowsEveryCommandThatChangesSongs) {
          }},
         {"batch add",
          [&] {
-             const BatchResult r = AddSongBatch(
-                 lib, BatchSelection{{Media("甜蜜蜜_鄧麗君_女_國語.mpg"),
-                                      Media("小城故事_鄧麗君_女_國語.mpg"), Media("月亮_李四_女_國語.mpg")},
-                                     src.path()});
+             const BatchResult r =
+                 AddSongBatch(lib, BatchSelection{{Media("甜蜜蜜_鄧麗君_女_國語.mpg"),
+                                                   Media("小城故事_鄧麗君_女_國語.mpg"),
+                                                   Media("月亮_李四_女_國語.mpg")},
+                                                  src.path()});
              EXPECT_EQ(r.successes.size(), 3u);
          }},
         {"rename a song", [&] { EXPECT_TRUE(EditText(lib, "00102", SongName, B("甜蜜蜜2"))); }},
@@ -152,8 +154,9 @@ TEST_F(ChangeEventsTest, MirrorFollowsEveryCommandThatChangesSongs) {
         step.run();
         EXPECT_TRUE(mirror.EqualsAllSong());
         EXPECT_EQ(mirror.openBatches, 0);
-        if (std::string_view(step.what).find("add") == std::string_view::npos)
+        if (std::string_view(step.what).find("add") == std::string_view::npos) {
             EXPECT_GT(mirror.cellEvents, cellsBefore);  // every edit changed something
+        }
     }
     EXPECT_EQ(lib.allSong().size(), 4u);
     // The grid the front end owns showed each new song as it came.

@@ -79,18 +79,17 @@ TEST_F(CliTest, CheckStopsAtABadRecord) {
     test::WriteBytes(lib / "song.qj2", stored);
     test::WriteBytes(lib / "song.qj2.backup", "old");
     const std::string file = (lib / "song.qj2").string();
-    EXPECT_EQ(RunIn(lib, {"check"}),
-              (Result{1, "",
-                      "error: 第2行,歌曲編號00105的歌曲種類欄位有問題\ncatalogue file: " + file +
-                          "\n"}));
+    EXPECT_EQ(
+        RunIn(lib, {"check"}),
+        (Result{1, "",
+                "error: 第2行,歌曲編號00105的歌曲種類欄位有問題\ncatalogue file: " + file + "\n"}));
     EXPECT_EQ(test::DirContents(lib), (Files{{"song.qj2", stored}, {"song.qj2.backup", "old"}}));
     // The copy made before the last change is named, for the operator to go back to.
     test::WriteBytes(lib / "song.qj2.bak", "older");
     EXPECT_EQ(RunIn(lib, {"check"}),
               (Result{1, "",
                       "error: 第2行,歌曲編號00105的歌曲種類欄位有問題\ncatalogue file: " + file +
-                          "\nthe copy made before the last change is kept in " + file +
-                          ".bak\n"}));
+                          "\nthe copy made before the last change is kept in " + file + ".bak\n"}));
 }
 
 TEST_F(CliTest, DumpPrintsTheStoredFieldsUnscrambled) {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/core/edition.h"
-#include "app/core/shutdown.h"
 #include "app/core/library.h"
+#include "app/core/shutdown.h"
 #include "catalogue/scramble.h"
 #include "platform/clock.h"
 #include "platform/prompts.h"
@@ -83,9 +83,10 @@ TEST_F(StartupTest, BadClassFieldStopsWithTheFileUnchanged) {
                                                  test::PlainLine("00105", "x", '1', ' ')});
     test::WriteBytes(dir / "song.qj2", bad);
     EXPECT_FALSE(Open());
-    EXPECT_EQ(Utf8(prompts.TextsOf(Kind::Error)),
-              (std::vector<std::string>{"第3行,歌曲編號00105的歌曲種類欄位有問題\ncatalogue file: " +
-                                        (dir / "song.qj2").string()}));
+    EXPECT_EQ(
+        Utf8(prompts.TextsOf(Kind::Error)),
+        (std::vector<std::string>{"第3行,歌曲編號00105的歌曲種類欄位有問題\ncatalogue file: " +
+                                  (dir / "song.qj2").string()}));
     EXPECT_EQ(test::ReadBytes(dir / "song.qj2"), bad);
     EXPECT_EQ(lib.catalogue().flags.writesSuspended, false);
     EXPECT_EQ(lib.catalogue().flags.backupSuspended, false);

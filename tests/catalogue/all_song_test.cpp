@@ -1,6 +1,3 @@
-#include "app/core/song_operations.h"
-#include "catalogue/song_numbers.h"
-
 #include <gtest/gtest.h>
 
 #include <random>
@@ -8,14 +5,16 @@
 #include <vector>
 
 #include "app/core/library.h"
+#include "app/core/song_operations.h"
 #include "catalogue/scramble.h"
+#include "catalogue/song_numbers.h"
 #include "platform/clock.h"
 #include "platform/prompts.h"
 #include "test_support.h"
-#include "ui/core/grid_view.h"
 #include "text/big5.h"
 #include "text/codec.h"
 #include "text/lines.h"
+#include "ui/core/grid_view.h"
 
 namespace songdisk {
 namespace {
@@ -95,14 +94,15 @@ TEST_F(AllSongTest, LoadFillsFromFileAndRefusesABlankSongNumber) {
     EXPECT_FALSE(LoadAllSong(other));
     ASSERT_EQ(prompts.TextsOf(ScriptedPrompts::Kind::Error).size(), 1u);
     // The message names the catalogue file, and the copy made before the last change.
-    EXPECT_EQ(Utf8FromBig5(prompts.entries.back().text),
-              "第2行的歌曲編號是空白, 歌庫無法載入\ncatalogue file: " + (dir / "song.qj2").string());
+    EXPECT_EQ(
+        Utf8FromBig5(prompts.entries.back().text),
+        "第2行的歌曲編號是空白, 歌庫無法載入\ncatalogue file: " + (dir / "song.qj2").string());
     test::WriteBytes(dir / "song.qj2.bak", "");
     EXPECT_FALSE(LoadAllSong(other));
-    EXPECT_EQ(Utf8FromBig5(prompts.entries.back().text),
-              "第2行的歌曲編號是空白, 歌庫無法載入\ncatalogue file: " + (dir / "song.qj2").string() +
-                  "\nthe copy made before the last change is kept in " +
-                  (dir / "song.qj2.bak").string());
+    EXPECT_EQ(
+        Utf8FromBig5(prompts.entries.back().text),
+        "第2行的歌曲編號是空白, 歌庫無法載入\ncatalogue file: " + (dir / "song.qj2").string() +
+            "\nthe copy made before the last change is kept in " + (dir / "song.qj2.bak").string());
     EXPECT_EQ(test::ReadBytes(dir / "song.qj2"), before);
 
     Library empty(dir.path(), {clock, prompts});

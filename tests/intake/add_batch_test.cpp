@@ -6,8 +6,8 @@
 #include <csignal>
 #include <vector>
 
-#include "app/core/song_operations.h"
 #include "app/core/library.h"
+#include "app/core/song_operations.h"
 #include "intake/library_disk.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -116,10 +116,9 @@ TEST_F(AddBatchTest, WarningSongsFollowTheSetting) {
         lib2.settings().isBatchAddIncludeWarningSong = include;
         lib2.singerPicker().Add(B("鄧麗君"), 2, 1);
         const BatchResult r =
-            AddSongBatch(lib2,
-                         BatchSelection{{File("甜蜜蜜_鄧麗君_女_國語.mpg", SpecialBytes()),
-                                         File("小城故事_鄧麗君_女_國語.mpg")},
-                                        {}});
+            AddSongBatch(lib2, BatchSelection{{File("甜蜜蜜_鄧麗君_女_國語.mpg", SpecialBytes()),
+                                               File("小城故事_鄧麗君_女_國語.mpg")},
+                                              {}});
         ASSERT_TRUE(r.ShowsResultDialog());
         const std::string warning =
             "甜蜜蜜_鄧麗君_女_國語.mpg(編碼特殊, QJ02系列點歌機可能會播放不順)";

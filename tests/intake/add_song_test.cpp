@@ -5,8 +5,8 @@
 #include <functional>
 #include <vector>
 
-#include "app/core/song_operations.h"
 #include "app/core/library.h"
+#include "app/core/song_operations.h"
 #include "intake/add_form.h"
 #include "intake/library_disk.h"
 #include "intake/singer_database.h"
@@ -398,7 +398,8 @@ TEST_F(AddSongTest, FormIsFilledFromAClickedFile) {
     EXPECT_EQ(form.phonetic, SongNameCode(lib.intakeContext(), form.songName, 1));
 
     AddForm untouched;
-    EXPECT_FALSE(FillFormFromFile(untouched, lib.intakeContext(), src / "\xF0\x9F\x8E\xB5.mpg", prompts));
+    EXPECT_FALSE(
+        FillFormFromFile(untouched, lib.intakeContext(), src / "\xF0\x9F\x8E\xB5.mpg", prompts));
     EXPECT_EQ(untouched.songName, "");
     EXPECT_EQ(prompts.TextsOf(Kind::Error).size(), 1u);
 }

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/core/song_operations.h"
 #include "app/core/library.h"
+#include "app/core/song_operations.h"
 #include "platform/clock.h"
 #include "platform/prompts.h"
 #include "test_support.h"

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "text/phonetic_table.h"
 #include "intake/singer_picker.h"
 #include "test_support.h"
 #include "text/big5.h"
 #include "text/codec.h"
+#include "text/phonetic_table.h"
 
 namespace songdisk {
 namespace {

@@ -38,7 +38,8 @@ public:
         const int kind = Pick(100);
 
         if (kind < 30 || t_.lib().allSong().empty()) return AddSong();
-        const auto row = static_cast<std::size_t>(Pick(static_cast<int>(t_.lib().allSong().size())));
+        const auto row =
+            static_cast<std::size_t>(Pick(static_cast<int>(t_.lib().allSong().size())));
         if (kind < 85) return UpdateCell(row);
         SetCell(row);
     }

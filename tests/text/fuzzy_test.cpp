@@ -1,5 +1,4 @@
 #include "text/fuzzy.h"
-#include "intake/fuzzy_find.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +6,7 @@
 #include <vector>
 
 #include "catalogue/song_table.h"
+#include "intake/fuzzy_find.h"
 #include "platform/prompts.h"
 #include "scripted_prompts.h"
 #include "text/codec.h"

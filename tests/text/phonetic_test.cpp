@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "text/phonetic_table.h"
 #include "intake/singer_database.h"
 #include "platform/data_dir.h"
 #include "platform/prompts.h"
 #include "test_support.h"
 #include "text/codec.h"
 #include "text/kana_tables.h"
+#include "text/phonetic_table.h"
 #include "text/texts.h"
 
 namespace songdisk {

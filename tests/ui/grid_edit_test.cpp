@@ -1,7 +1,6 @@
-#include "app/core/grid_commands.h"
-
 #include <gtest/gtest.h>
 
+#include "app/core/grid_commands.h"
 #include "app/core/song_operations.h"
 #include "catalogue/scramble.h"
 #include "intake/add_form.h"
@@ -192,7 +191,8 @@ TEST_F(GridEditTest, SelectionCommandsCoverEverySong) {
     ApplyFilter(grid, lib().allSong(), filter);
     (void)AntiSelectButton(lib());
     EXPECT_EQ(t.File("autolist.txt"), test::ListFileOf({"00101", "00103", "00104", "00105"}));
-    EXPECT_EQ(lib().lists().autolist, (std::vector<std::string>{"00101", "00103", "00104", "00105"}));
+    EXPECT_EQ(lib().lists().autolist,
+              (std::vector<std::string>{"00101", "00103", "00104", "00105"}));
     for (std::size_t row = 0; row < 5; ++row)
         EXPECT_EQ(FileRecord(row)[SelectMark], row == 1 ? "" : "*");
 

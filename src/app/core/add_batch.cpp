@@ -5,7 +5,6 @@
 
 #include "app/core/library.h"
 #include "app/core/song_operations.h"
-#include "ui/core/grid_view.h"
 #include "intake/add_form.h"
 #include "intake/file_name_format.h"
 #include "intake/library_disk.h"
@@ -15,6 +14,7 @@
 #include "text/codec.h"
 #include "text/counts.h"
 #include "text/texts.h"
+#include "ui/core/grid_view.h"
 
 namespace songdisk {
 
@@ -89,9 +89,8 @@ void AddOneFile(Library& lib, const fs::path& file, BatchReport& report) {
         report.Failure(shown, Txt::ReasonPathNotBig5);
         return;
     }
-    const ParsedFileName parsed =
-        ParseMediaFileName(path.text, lib.settings(), lib.singerPicker(), lib.singerDatabase(),
-                           prompts);
+    const ParsedFileName parsed = ParseMediaFileName(path.text, lib.settings(), lib.singerPicker(),
+                                                     lib.singerDatabase(), prompts);
     if (!parsed.recognised) {
         report.Failure(shown, Txt::ReasonSingerUnknown);
         return;
@@ -113,8 +112,8 @@ void AddOneFile(Library& lib, const fs::path& file, BatchReport& report) {
     if (stored == CopyResult::Copied)
         report.Success(shown);
     else
-        report.Failure(shown,
-                       stored == CopyResult::DiskFull ? Txt::ReasonDiskFull : Txt::ReasonCopyFailed);
+        report.Failure(
+            shown, stored == CopyResult::DiskFull ? Txt::ReasonDiskFull : Txt::ReasonCopyFailed);
 }
 
 }  // namespace

@@ -5,10 +5,10 @@
 #include "app/core/library.h"
 #include "app/core/song_operations.h"
 #include "intake/add_form.h"
+#include "intake/fuzzy_find.h"
 #include "intake/library_disk.h"
 #include "platform/prompts.h"
 #include "text/big5.h"
-#include "intake/fuzzy_find.h"
 #include "text/texts.h"
 
 namespace songdisk {

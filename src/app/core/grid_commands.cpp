@@ -60,9 +60,8 @@ Outcome ToggleMark(Library& lib, std::string_view songNumber, int column) {
         return Outcome::Done();
     }
     const std::string value =
-        (found >= 0 && !lib.allSong().Cell(static_cast<std::size_t>(found), column).empty())
-            ? ""
-            : "*";
+        (found >= 0 && !lib.allSong().Cell(static_cast<std::size_t>(found), column).empty()) ? ""
+                                                                                             : "*";
     const CellUpdate update = UpdateInAllSong(lib, songNumber, column, value);
     if (update.row < 0) return Outcome::Refused();
     UpdateMarkLists(lib, static_cast<std::size_t>(update.row), column);
@@ -188,9 +187,9 @@ Outcome EditChoice(Library& lib, GridView& grid, std::string_view songNumber, in
             value = std::to_string(index + 1);
         }
     }
-    if (column == SongClass && songs.FindSameSong(songs.Cell(row, SongName),
-                                                  songs.Cell(row, SingerName),
-                                                  songs.Cell(row, SongNumber), value) >= 0)
+    if (column == SongClass &&
+        songs.FindSameSong(songs.Cell(row, SongName), songs.Cell(row, SingerName),
+                           songs.Cell(row, SongNumber), value) >= 0)
         return SameSong(lib);
     bool ok = true;
     if (column == SingerPriority) {

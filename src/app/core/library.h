@@ -30,7 +30,7 @@ class Prompts;
 // What a library is given from outside: time, the operator, sound. Injected once, here.
 struct Services {
     Clock& clock;
-    Prompts& prompts;        // every message, question, chooser, wait window and progress step
+    Prompts& prompts;  // every message, question, chooser, wait window and progress step
     SoundPlayer* sound = nullptr;  // nullptr: the system's player
 };
 

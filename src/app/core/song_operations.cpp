@@ -235,7 +235,8 @@ bool SetAllSelectMarks(Library& lib, const std::vector<bool>& selected) {
 CopyResult StoreSong(Library& lib, SongRecord record, const std::filesystem::path& source) {
     record[Volume] = VolumeCode(lib.settings().defaultSongVolumn);
     const SongTable& songs = lib.allSong();
-    const std::string last = songs.empty() ? std::string() : songs.Cell(songs.size() - 1, SongNumber);
+    const std::string last =
+        songs.empty() ? std::string() : songs.Cell(songs.size() - 1, SongNumber);
     record[SongNumber] = NextSongNumber(last);
     if (record[SongNumber].empty()) return CopyResult::NoNumberLeft;
     const CopyResult copied = CopySongFile(lib.Root(), record, source);

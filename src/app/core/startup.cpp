@@ -17,7 +17,9 @@ namespace songdisk {
 // The start-up's share of the library: its tables, singers and flags.
 class LibraryLoader {
 public:
-    static void LoadSettings(Library& lib) { lib.settings_ = songdisk::LoadSettings(lib.Root() / kSettingsName); }
+    static void LoadSettings(Library& lib) {
+        lib.settings_ = songdisk::LoadSettings(lib.Root() / kSettingsName);
+    }
     static void Begin(Library& lib) {
         lib.startupSucceeded_ = false;
         lib.catalogue_.flags.backupSuspended = true;
