@@ -94,6 +94,29 @@ TEST_F(AddBatchTest, ResultDialogListsEveryFile) {
                                                       B("C:\\windows\\media\\ding.wav")}));
 }
 
+TEST_F(AddBatchTest, OutcomeTellsAWholeBatchFromAPartOne) {
+    EXPECT_EQ(BatchOutcome(Run({File("甜蜜蜜_鄧麗君_女_國語.mpg")})).status, Status::Done);
+    EXPECT_EQ(BatchOutcome(Run({File("春風_王五_男_國語.mpg")})).status, Status::Failed);
+    EXPECT_EQ(
+        BatchOutcome(Run({File("小城故事_鄧麗君_女_國語.mpg"), File("春雨_王五_男_國語.mpg")}))
+            .status,
+        Status::Partial);
+    EXPECT_EQ(BatchOutcome(Run({})).status, Status::Refused);
+}
+
+TEST_F(AddBatchTest, OperatorStopsALongBatchBetweenTwoSongs) {
+    prompts.cancelAfterSteps = 2;  // the first step is the batch's own start
+    const BatchResult r =
+        Run({File("甜蜜蜜_鄧麗君_女_國語.mpg"), File("小城故事_鄧麗君_女_國語.mpg"),
+             File("月亮_鄧麗君_女_國語.mpg")});
+    EXPECT_EQ(r.stoppedAfter, 1u);
+    EXPECT_EQ(lib.allSong().size(), 1u);
+    EXPECT_FALSE(r.ShowsResultDialog());
+    EXPECT_EQ(Utf8FromBig5(r.status), "stopped by the operator after 1 of 3 files; songs added: 1");
+    EXPECT_EQ(BatchOutcome(r).status, Status::Partial);
+    EXPECT_EQ(Utf8(prompts.TextsOf(ScriptedPrompts::Kind::WaitClosed)).size(), 1u);
+}
+
 TEST_F(AddBatchTest, FailureLabelsAreFittedToThirtyBytes) {
     const BatchResult r = Run({File("一二三四五六七八九十一二三四五六.avi_"),
                                File("abcdefghijklmnopqrstuvwxyz0123456789.txt"),

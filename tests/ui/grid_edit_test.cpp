@@ -56,6 +56,32 @@ protected:
     GridView grid;
 };
 
+TEST_F(GridEditTest, WordCountTakesOneToElevenOnly) {
+    const std::string before = Catalogue();
+    for (const char* bad : {"x", "-5", "0", "12", "3a"}) {
+        SCOPED_TRACE(bad);
+        prompts().entries.clear();
+        EXPECT_EQ(EditText(lib(), "00101", NameWords, bad).status, Status::Refused);
+        EXPECT_EQ(Errors(),
+                  (std::vector<std::string>{
+                      std::string("the word count must be a number from 1 to 11: ") + bad}));
+    }
+    EXPECT_EQ(Catalogue(), before);
+    EXPECT_EQ(EditText(lib(), "00101", NameWords, "11").status, Status::Done);
+    EXPECT_EQ(FileRecord(0)[NameWords], "11");
+}
+
+TEST_F(GridEditTest, FailedWriteEndsTheEditAsFailed) {
+    // The catalogue cannot be written: a directory stands in its place.
+    fs::remove(t.root() / "song.qj2");
+    fs::create_directory(t.root() / "song.qj2");
+    EXPECT_EQ(EditText(lib(), "00101", SongName, "Changed").status, Status::Failed);
+    EXPECT_EQ(ToggleMark(lib(), "00102", NewMark).status, Status::Failed);
+    EXPECT_EQ(EditChoice(lib(), grid, "00103", SongClass, B("台語")).status, Status::Failed);
+    EXPECT_EQ(AntiSelectButton(lib()).status, Status::Failed);
+    EXPECT_FALSE(prompts().TextsOf(ScriptedPrompts::Kind::Error).empty());
+}
+
 TEST_F(GridEditTest, TogglesFollowTheirLists) {
     EXPECT_EQ(ToggleMark(lib(), "00102", NewMark).status, Status::Done);
     EXPECT_EQ(Cell(1, NewMark), "*");
