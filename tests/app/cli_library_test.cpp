@@ -71,7 +71,7 @@ TEST_F(CliLibraryTest, EditsGoThroughTheGridRules) {
     EXPECT_EQ(r.err, "error:  歌庫中已有相同歌曲(歌名,歌手及語言皆相同)存在!\n");
     EXPECT_EQ(Run({"set", "00103", "新進", "*"}).exit, 2);
     EXPECT_EQ(Run({"toggle", "00103", "歌名"}).exit, 2);
-    EXPECT_EQ(Run({"set", "00103", "音量", "99"}).exit, 1);
+    EXPECT_EQ(Run({"set", "00103", "音量", "99"}).exit, 2);
     EXPECT_EQ(Run({"toggle", "00999", "新進"}).exit, 1);
 
     Ok({"select", "invert"});
@@ -97,7 +97,9 @@ TEST_F(CliLibraryTest, SettingsSingersAndClose) {
     // Closing asks for the ZR export; without an answer the command stops with exit 3.
     CliResult r = Run({"close"});
     EXPECT_EQ(r.exit, 3);
-    EXPECT_EQ(r.err, "question: 修改後ZR索引檔並未重新輸出, 是否執行輸出?\n");
+    EXPECT_EQ(r.err,
+              "question: 修改後ZR索引檔並未重新輸出, 是否執行輸出?\n"
+              "hint: answer with --yes or --no\n");
     r = Run({"--no", "close"});
     EXPECT_EQ(r.exit, 0);
     EXPECT_EQ(r.err, "question: 修改後ZR索引檔並未重新輸出, 是否執行輸出? -> no\n");

@@ -1,56 +1,57 @@
+#include "app/cli/arguments.h"
 #include "app/cli/cli.h"
 #include "catalogue/library.h"
+#include "catalogue/song_table.h"
 #include "platform/clock.h"
+#include "text/codec.h"
 #include "ui/core/grid_edit.h"
 #include "ui/core/grid_view.h"
 
 namespace songdisk::cli {
-namespace {
-
-// The column named by a header or a number, or -1 after a usage message.
-int ColumnArg(const std::string& arg, Prompts& prompts) {
-    auto big5 = ArgToBig5(arg, prompts);
-    if (!big5) return -1;
-    return GridColumnOf(*big5);
-}
-
-}  // namespace
 
 int CmdSet(const Invocation& inv, Prompts& prompts) {
-    if (inv.args.size() != 3) return Usage("set takes NUMBER COLUMN VALUE");
-    const int column = ColumnArg(inv.args[1], prompts);
-    if (column < 0) return Usage("unknown column " + inv.args[1]);
-    if (!IsTextColumn(column) && !IsChoiceColumn(column))
-        return Usage("column " + inv.args[1] + " cannot be edited; marks are toggled");
-    auto value = ArgToBig5(inv.args[2], prompts);
+    const std::string number = SongNumberArg(inv.Arg("NUMBER"));
+    const int column = ColumnArg(inv.Arg("COLUMN"));
+    auto value = ArgToBig5(SetValueArg(column, inv.Arg("VALUE")), prompts);
     if (!value) return kFailed;
+
     SystemClock clock;
     Library lib(inv.library, clock);
     if (!OpenForCommand(inv, prompts, lib)) return kFailed;
-    const EditResult r = IsTextColumn(column)
-                             ? EditText(lib, prompts, inv.args[0], column, *value)
-                             : EditChoice(lib, prompts, inv.args[0], column, *value);
+    if (!SongExists(lib, number, prompts)) return kFailed;
+    const EditResult r = IsTextColumn(column) ? EditText(lib, prompts, number, column, *value)
+                                              : EditChoice(lib, prompts, number, column, *value);
     return r == EditResult::Refused ? kFailed : kDone;
 }
 
 int CmdToggle(const Invocation& inv, Prompts& prompts) {
-    if (inv.args.size() != 2) return Usage("toggle takes NUMBER COLUMN");
-    const int column = ColumnArg(inv.args[1], prompts);
-    if (column < 0 || !IsToggleColumn(column))
-        return Usage("column " + inv.args[1] + " is not a mark that can be toggled");
+    const std::string number = SongNumberArg(inv.Arg("NUMBER"));
+    const int column = ColumnArg(inv.Arg("COLUMN"));
+    if (!IsToggleColumn(column))
+        throw UsageError("column " + inv.Arg("COLUMN") +
+                         " is not a mark; marks: " + ColumnList(IsToggleColumn));
+
     SystemClock clock;
     Library lib(inv.library, clock);
     if (!OpenForCommand(inv, prompts, lib)) return kFailed;
-    return ToggleMark(lib, prompts, inv.args[0], column) < 0 ? kFailed : kDone;
+    if (!SongExists(lib, number, prompts)) return kFailed;
+    if (ToggleMark(lib, prompts, number, column) < 0) return kFailed;
+    if (column == DeleteMark)
+        prompts.ShowInfo(Big5Literal(
+            "the mark 刪 lives in memory only and ends with this command; to delete marked "
+            "songs give their numbers to delete-marked NUMBER..."));
+    return kDone;
 }
 
 int CmdSelect(const Invocation& inv, Prompts& prompts) {
-    if (inv.args.size() != 1 || (inv.args[0] != "clear" && inv.args[0] != "invert"))
-        return Usage("select takes clear or invert");
+    const std::string& action = inv.Arg("ACTION");
+    if (action != "clear" && action != "invert")
+        throw UsageError("unknown action " + action + "; select takes clear or invert");
+
     SystemClock clock;
     Library lib(inv.library, clock);
     if (!OpenForCommand(inv, prompts, lib)) return kFailed;
-    if (inv.args[0] == "clear")
+    if (action == "clear")
         ClearSelectButton(lib, prompts);
     else
         AntiSelectButton(lib, prompts);

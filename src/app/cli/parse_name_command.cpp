@@ -49,8 +49,9 @@ private:
 }  // namespace
 
 int CmdParseName(const Invocation& inv, Prompts& prompts) {
-    if (inv.args.size() != 1) return Usage("parse-name takes one PATH");
-    const std::u8string utf8Path(inv.args[0].begin(), inv.args[0].end());
+    const std::string& arg = inv.Arg("PATH");
+    const std::u8string utf8Path(arg.begin(), arg.end());
+    if (!LibraryDirExists(inv, prompts)) return kFailed;
     const auto path = WindowsFormOfPath(std::filesystem::path(utf8Path), prompts);
     if (!path) return kFailed;
     SystemClock clock;

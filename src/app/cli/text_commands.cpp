@@ -32,8 +32,7 @@ PhoneticTable LoadPhoneticTable(const std::filesystem::path& library, Prompts& p
 }  // namespace
 
 int CmdText(const Invocation& inv, Prompts& prompts) {
-    if (inv.args.size() != 1) return Usage("text takes one TEXT");
-    auto text = ArgToBig5(inv.args[0], prompts);
+    auto text = ArgToBig5(inv.Arg("TEXT"), prompts);
     if (!text) return kFailed;
     const int words = WordCount(*text);
     PrintLine("strokes: " + std::to_string(StrokeCount(*text)));
