@@ -151,5 +151,21 @@ TEST_F(AddCliTest, AddBatchExitCodeTellsWhetherAllSomeOrNoneWereAdded) {
                       ""}));
 }
 
+// On a terminal the batch shows its progress on standard error, rewriting one line, and
+// erases it when done; off a terminal (every other test here) nothing extra is shown.
+TEST_F(AddCliTest, AddBatchShowsItsProgressOnATerminal) {
+    Run({"add", Media("x.mpg"), "--name", "x", "--singer", "鄧麗君", "--singer-class", "2",
+         "--class", "1"});
+    const Result r = test::RunCliOnTerminal(
+        {"--library", lib.string(), "--format", "1", "add-batch",
+         Media("甜蜜蜜_鄧麗君_女_國語.mpg"), Media("小城故事_鄧麗君_女_國語.mpg")},
+        io.path());
+    // The terminal turns each "\n" into "\r\n".
+    EXPECT_EQ(r, (Result{0,
+                         "\rprogress: 0%\rprogress: 0%\rprogress: 50%\r\033[K"
+                         "批量加入2首歌曲全部成功\r\n",
+                         ""}));
+}
+
 }  // namespace
 }  // namespace songdisk

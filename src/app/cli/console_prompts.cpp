@@ -14,7 +14,7 @@ ConsolePrompts::ConsolePrompts(Preset preset)
     : preset_(preset), terminal_(isatty(STDERR_FILENO) == 1) {}
 
 ConsolePrompts::~ConsolePrompts() {
-    if (progress_ == Progress::Shown) std::fputs("\n", stderr);
+    ClearProgressLine();
 }
 
 void ConsolePrompts::ClearProgressLine() {
@@ -80,7 +80,8 @@ void ConsolePrompts::SetProgress(int percent) {
         return;
     }
     if (percent >= 100) {
-        if (progress_ == Progress::Shown) std::fputs("\rprogress: 100%\n", stderr);
+        // Done: the line goes, leaving the terminal to the command's output.
+        if (progress_ == Progress::Shown) std::fputs("\r\033[K", stderr);
         progress_ = Progress::Done;
     } else {
         std::fprintf(stderr, "\rprogress: %d%%", percent < 0 ? 0 : percent);

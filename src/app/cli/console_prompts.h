@@ -32,7 +32,8 @@ public:
         return folder_;
     }
     void SetFolder(std::filesystem::path folder) { folder_ = std::move(folder); }
-    // "progress: N%" rewritten in place on a terminal; nothing when standard error is not one.
+    // "progress: N%" rewritten in place on a terminal, and erased at 100; nothing when standard
+    // error is not a terminal.
     void SetProgress(int percent) override;
 
     bool errorShown() const { return errorShown_; }
