@@ -44,6 +44,7 @@ TEST_F(CliHelpTest, VersionIsTheProjectVersion) {
 TEST_F(CliHelpTest, GeneralHelpListsEveryCommandAndTheGlobalOptions) {
     const std::string help = Help({"--help"});
     EXPECT_EQ(Help({"help"}), help);
+    EXPECT_EQ(Help({"help", "help"}), help);
     EXPECT_EQ(help.substr(0, help.find('\n') + 1),
               "songdisk-cli " SONGDISK_VERSION
               ": the command line of songdisk, the karaoke jukebox disk library manager\n");

@@ -146,6 +146,29 @@ std::optional<std::string> ReadParams(const CLI::App& sub, const Verb& verb, Inv
     return std::nullopt;
 }
 
+// Help: --help, help, help COMMAND, COMMAND --help. The exit code once help was asked for.
+std::optional<int> AnswerHelp(const Parser& parser) {
+    const CLI::App* chosen = parser.Chosen();
+    const Verb* helpFor = parser.ChosenVerb();
+    if (chosen == parser.helpCommand) {
+        if (!chosen->remaining().empty())
+            return ShowUsageError("help takes one COMMAND, not " + chosen->remaining().front(),
+                                  nullptr);
+        const auto named = chosen->get_option("COMMAND")->results();
+        if (!named.empty() && named.front() != "help") {  // "help help" is the general help
+            helpFor = FindVerb(named.front());
+            if (!helpFor)
+                return ShowUsageError(
+                    "unknown command " + named.front() + "; commands: " + VerbNames(), nullptr);
+        }
+    } else if (parser.help->count() == 0 &&
+               !(helpFor && chosen->get_option("--help")->count() > 0)) {
+        return std::nullopt;
+    }
+    PrintOut(helpFor ? VerbHelp(*helpFor) : GeneralHelp());
+    return kDone;
+}
+
 }  // namespace
 
 int ShowUsageError(const std::string& text, const Verb* verb) {
@@ -188,32 +211,8 @@ CommandLine ReadCommandLine(int argc, const char* const* argv) {
         return result;
     }
 
-    // Help: --help, help, help COMMAND, COMMAND --help.
-    const Verb* helpFor = nullptr;
-    bool helpAsked = parser.help->count() > 0;
-    if (chosen == parser.helpCommand) {
-        helpAsked = true;
-        if (!chosen->remaining().empty())
-            return {std::nullopt,
-                    ShowUsageError("help takes one COMMAND, not " + chosen->remaining().front(),
-                                   nullptr)};
-        const auto named = chosen->get_option("COMMAND")->results();
-        if (!named.empty()) {
-            helpFor = FindVerb(named.front());
-            if (!helpFor)
-                return {std::nullopt, ShowUsageError("unknown command " + named.front() +
-                                                         "; commands: " + VerbNames(),
-                                                     nullptr)};
-        }
-    } else if (chosen && chosen->get_option("--help")->count() > 0) {
-        helpAsked = true;
-        helpFor = verb;
-    } else if (helpAsked) {
-        helpFor = verb;
-    }
-    if (helpAsked) {
-        PrintOut(helpFor ? VerbHelp(*helpFor) : GeneralHelp());
-        result.exit = kDone;
+    if (auto helped = AnswerHelp(parser)) {
+        result.exit = *helped;
         return result;
     }
 
@@ -229,9 +228,9 @@ CommandLine ReadCommandLine(int argc, const char* const* argv) {
         try {
             inv.format = NumberArg(parser.format->results().back(), 0, 8, "--format");
         } catch (const UsageError& e) {
-            ShowUsageError(std::string(e.what()) +
-                               "; the formats are listed by songdisk-cli help " + "add-batch",
-                           nullptr);
+            ShowUsageError(
+                std::string(e.what()) + "; the formats are listed by songdisk-cli help add-batch",
+                nullptr);
             return result;
         }
     }
