@@ -25,10 +25,6 @@ long DigitsValue(const std::string& s) {
     return std::stol(s);
 }
 
-std::string Header(int column) {
-    return TUtf8(static_cast<Txt>(static_cast<int>(Txt::Header0) + column));
-}
-
 std::string ClassList(int last, const std::string& (*name)(int)) {
     std::string list;
     for (int code = 1; code <= last; ++code)
@@ -50,11 +46,15 @@ bool IsSettable(int column) {
 
 }  // namespace
 
+std::string ColumnHeader(int column) {
+    return TUtf8(static_cast<Txt>(static_cast<int>(Txt::Header0) + column));
+}
+
 std::string ColumnList(bool (*accepts)(int column)) {
     std::string list;
     for (int c = 0; c < static_cast<int>(kGridColumns); ++c) {
         if (accepts && !accepts(c)) continue;
-        list += (list.empty() ? "" : ", ") + Header(c) + " (" + std::to_string(c) + ")";
+        list += (list.empty() ? "" : ", ") + ColumnHeader(c) + " (" + std::to_string(c) + ")";
     }
     return list;
 }
@@ -136,7 +136,7 @@ SortArg SortKeyArg(const std::string& arg) {
 }
 
 std::string SetValueArg(int column, const std::string& value) {
-    const std::string header = Header(column);
+    const std::string header = ColumnHeader(column);
     auto refuse = [&](const std::string& choices) {
         return UsageError(header + " takes " + choices + ", not '" + value + "'");
     };

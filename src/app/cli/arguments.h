@@ -9,6 +9,9 @@
 
 namespace songdisk::cli {
 
+// The grid header of a column 0-18, UTF-8.
+std::string ColumnHeader(int column);
+
 // Accepted values, UTF-8, for the help and the usage messages.
 // "歌號 (0), 歌名 (1), ..., 刪 (18)"; with a predicate only the columns it accepts.
 std::string ColumnList(bool (*accepts)(int column) = nullptr);

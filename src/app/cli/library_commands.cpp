@@ -18,10 +18,6 @@
 namespace songdisk::cli {
 namespace {
 
-std::string HeaderUtf8(std::size_t column) {
-    return TUtf8(static_cast<Txt>(static_cast<int>(Txt::Header0) + static_cast<int>(column)));
-}
-
 // The 19 grid cells of a row, each without trailing blanks, in UTF-8.
 std::vector<std::string> SongCells(const SongRow& row, bool display) {
     std::vector<std::string> cells;
@@ -41,7 +37,8 @@ std::string TabLine(const std::vector<std::string>& cells) {
 // The cells as a JSON object keyed by the grid headers.
 std::string JsonLine(const std::vector<std::string>& cells) {
     std::vector<std::pair<std::string, std::string>> members;
-    for (std::size_t c = 0; c < cells.size(); ++c) members.emplace_back(HeaderUtf8(c), cells[c]);
+    for (std::size_t c = 0; c < cells.size(); ++c)
+        members.emplace_back(ColumnHeader(static_cast<int>(c)), cells[c]);
     return JsonObject(members);
 }
 
@@ -116,7 +113,8 @@ int CmdList(const Invocation& inv, Prompts& prompts) {
 
     if (a->header) {
         std::vector<std::string> headers;
-        for (std::size_t c = 0; c < kGridColumns; ++c) headers.push_back(HeaderUtf8(c));
+        for (std::size_t c = 0; c < kGridColumns; ++c)
+            headers.push_back(ColumnHeader(static_cast<int>(c)));
         PrintUtf8Line(TabLine(headers));
     }
     for (int row : lib.grid.visibleRows) {
@@ -154,9 +152,10 @@ int CmdSingers(const Invocation& inv, Prompts& prompts) {
         const auto shown = [display](int code, const std::string& (*name)(int)) {
             return display ? Utf8FromBig5(name(code)) : std::to_string(code);
         };
-        PrintUtf8Line(JsonObject({{HeaderUtf8(SingerName), Utf8FromBig5(s.name)},
-                                  {HeaderUtf8(SingerClass), shown(s.singerClass, SingerClassName)},
-                                  {HeaderUtf8(SongClass), shown(s.songClass, SongClassName)}}));
+        PrintUtf8Line(
+            JsonObject({{ColumnHeader(SingerName), Utf8FromBig5(s.name)},
+                        {ColumnHeader(SingerClass), shown(s.singerClass, SingerClassName)},
+                        {ColumnHeader(SongClass), shown(s.songClass, SongClassName)}}));
     });
     return kDone;
 }
