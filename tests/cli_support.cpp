@@ -15,6 +15,16 @@ std::string Quoted(const std::string& s) {
     return q + "'";
 }
 
+std::string CliCommand(const std::vector<std::string>& args) {
+    std::string command = Quoted(SONGDISK_CLI_PATH);
+    for (const auto& a : args) command += " " + Quoted(a);
+    return command;
+}
+
+int ExitOf(int status) {
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 }  // namespace
 
 std::ostream& operator<<(std::ostream& os, const CliResult& r) {
@@ -22,15 +32,23 @@ std::ostream& operator<<(std::ostream& os, const CliResult& r) {
 }
 
 CliResult RunCli(const std::vector<std::string>& args, const std::filesystem::path& ioDir) {
-    std::string command = Quoted(SONGDISK_CLI_PATH);
-    for (const auto& a : args) command += " " + Quoted(a);
+    std::string command = CliCommand(args);
     command += " >" + Quoted((ioDir / "out").string()) + " 2>" + Quoted((ioDir / "err").string()) +
                " </dev/null";
-    const int status = std::system(command.c_str());
     CliResult r;
-    r.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.exit = ExitOf(std::system(command.c_str()));
     r.out = ReadBytes(ioDir / "out");
     r.err = ReadBytes(ioDir / "err");
+    return r;
+}
+
+CliResult RunCliOnTerminal(const std::vector<std::string>& args,
+                           const std::filesystem::path& ioDir) {
+    const std::string command = "script -qec " + Quoted(CliCommand(args)) + " /dev/null >" +
+                                Quoted((ioDir / "terminal").string()) + " 2>&1 </dev/null";
+    CliResult r;
+    r.exit = ExitOf(std::system(command.c_str()));
+    r.out = ReadBytes(ioDir / "terminal");
     return r;
 }
 

@@ -20,4 +20,9 @@ std::ostream& operator<<(std::ostream& os, const CliResult& r);
 // under ioDir.
 CliResult RunCli(const std::vector<std::string>& args, const std::filesystem::path& ioDir);
 
+// Runs the built songdisk-cli with args on a pseudo-terminal (through script(1)); exit is its
+// exit status, out what the terminal received from both of its outputs, err empty.
+CliResult RunCliOnTerminal(const std::vector<std::string>& args,
+                           const std::filesystem::path& ioDir);
+
 }  // namespace songdisk::test

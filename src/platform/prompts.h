@@ -47,33 +47,4 @@ private:
     std::string question_;
 };
 
-// For the command line: messages go to standard error as "kind: text" in UTF-8; questions are
-// answered by a preset answer, else on the terminal, else they throw QuestionUnanswered.
-class ConsolePrompts final : public Prompts {
-public:
-    enum class Preset { None, Yes, No };
-    explicit ConsolePrompts(Preset preset = Preset::None) : preset_(preset) {}
-
-    void ShowError(const std::string& text) override;
-    void ShowWarning(const std::string& text) override;
-    void ShowInfo(const std::string& text) override;
-    bool AskYesNo(const std::string& text) override;
-    // The command line has no wait window; long commands simply run.
-    void ShowWaitWindow(const std::string&) override {}
-    void CloseWaitWindow() override {}
-    // The folder given on the command line stands for the operator's choice.
-    std::optional<std::filesystem::path> ChooseFolder(const std::string&,
-                                                      const std::filesystem::path&) override {
-        return folder_;
-    }
-    void SetFolder(std::filesystem::path folder) { folder_ = std::move(folder); }
-
-    bool errorShown() const { return errorShown_; }
-
-private:
-    Preset preset_;
-    bool errorShown_ = false;
-    std::optional<std::filesystem::path> folder_;
-};
-
 }  // namespace songdisk

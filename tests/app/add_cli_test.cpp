@@ -119,5 +119,53 @@ TEST_F(AddCliTest, MkdirsMakesTheBlankDirectories) {
     EXPECT_EQ(test::ReadBytes(disk / "000" / "000.jpg"), "jpeg");
 }
 
+TEST_F(AddCliTest, AddTypesThePhoneticCodeAsTheFieldTakesIt) {
+    EXPECT_EQ(Run({"add", Media("a.mpg"), "--name", "Love", "--singer", "Amy", "--singer-class",
+                   "4", "--class", "4", "--phonetic", "l-v 3abcdefghijk中"}),
+              (Result{0, "[Love] 新增完成\n", ""}));
+    EXPECT_NE(Run({"list"}).out.find("\tLove\tLVABCDEFGH\t"), std::string::npos);
+}
+
+TEST_F(AddCliTest, AddBatchExitCodeTellsWhetherAllSomeOrNoneWereAdded) {
+    Run({"add", Media("x.mpg"), "--name", "x", "--singer", "鄧麗君", "--singer-class", "2",
+         "--class", "1"});
+    const std::string song = Media("甜蜜蜜_鄧麗君_女_國語.mpg");
+    // One added, one not a media file.
+    EXPECT_EQ(Run({"--format", "1", "add-batch", Media("b.wmv"), song}),
+              (Result{4,
+                      "批量加2首歌,成功1首,警示0首,失敗1首\n"
+                      "--------失敗歌曲--------\n"
+                      "b.wmv                          原因:歌曲影音檔格式不支援\n"
+                      "--------*警示歌曲已加入*--------\n"
+                      "--------成功歌曲--------\n"
+                      "甜蜜蜜_鄧麗君_女_國語.mpg\n",
+                      ""}));
+    // The same song again: nothing added.
+    EXPECT_EQ(Run({"--format", "1", "add-batch", song}),
+              (Result{1,
+                      "批量加1首歌,成功0首,警示0首,失敗1首\n"
+                      "--------失敗歌曲--------\n"
+                      "甜蜜蜜_鄧麗君_女_國語.mpg      原因:該歌手已有相同語言的同名歌曲存在\n"
+                      "--------*警示歌曲已加入*--------\n"
+                      "--------成功歌曲--------\n",
+                      ""}));
+}
+
+// On a terminal the batch shows its progress on standard error, rewriting one line, and
+// erases it when done; off a terminal (every other test here) nothing extra is shown.
+TEST_F(AddCliTest, AddBatchShowsItsProgressOnATerminal) {
+    Run({"add", Media("x.mpg"), "--name", "x", "--singer", "鄧麗君", "--singer-class", "2",
+         "--class", "1"});
+    const Result r = test::RunCliOnTerminal(
+        {"--library", lib.string(), "--format", "1", "add-batch",
+         Media("甜蜜蜜_鄧麗君_女_國語.mpg"), Media("小城故事_鄧麗君_女_國語.mpg")},
+        io.path());
+    // The terminal turns each "\n" into "\r\n".
+    EXPECT_EQ(r, (Result{0,
+                         "\rprogress: 0%\rprogress: 0%\rprogress: 50%\r\033[K"
+                         "批量加入2首歌曲全部成功\r\n",
+                         ""}));
+}
+
 }  // namespace
 }  // namespace songdisk

@@ -18,6 +18,13 @@ std::string Row(std::vector<std::string> cells) {
     return line + "\n";
 }
 
+// The cell `column` of the first listed song.
+std::string Cell(const std::string& listing, std::size_t column) {
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < column; ++i) start = listing.find('\t', start) + 1;
+    return listing.substr(start, listing.find_first_of("\t\n", start) - start);
+}
+
 class CliLibraryTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -71,7 +78,7 @@ TEST_F(CliLibraryTest, EditsGoThroughTheGridRules) {
     EXPECT_EQ(r.err, "error:  歌庫中已有相同歌曲(歌名,歌手及語言皆相同)存在!\n");
     EXPECT_EQ(Run({"set", "00103", "新進", "*"}).exit, 2);
     EXPECT_EQ(Run({"toggle", "00103", "歌名"}).exit, 2);
-    EXPECT_EQ(Run({"set", "00103", "音量", "99"}).exit, 1);
+    EXPECT_EQ(Run({"set", "00103", "音量", "99"}).exit, 2);
     EXPECT_EQ(Run({"toggle", "00999", "新進"}).exit, 1);
 
     Ok({"select", "invert"});
@@ -97,10 +104,153 @@ TEST_F(CliLibraryTest, SettingsSingersAndClose) {
     // Closing asks for the ZR export; without an answer the command stops with exit 3.
     CliResult r = Run({"close"});
     EXPECT_EQ(r.exit, 3);
-    EXPECT_EQ(r.err, "question: 修改後ZR索引檔並未重新輸出, 是否執行輸出?\n");
+    EXPECT_EQ(r.err,
+              "question: 修改後ZR索引檔並未重新輸出, 是否執行輸出?\n"
+              "hint: answer with --yes or --no\n");
     r = Run({"--no", "close"});
     EXPECT_EQ(r.exit, 0);
     EXPECT_EQ(r.err, "question: 修改後ZR索引檔並未重新輸出, 是否執行輸出? -> no\n");
+}
+
+TEST_F(CliLibraryTest, NumbersArePaddedAndUnknownSongsNamed) {
+    Ok({"set", "101", "歌名", "Hi"});
+    Ok({"toggle", "0102", "最愛"});
+    EXPECT_EQ(Ok({"list", "--range", "101", "102"}).out,
+              Row({"00101", "Hi", "", "1", "singer", "", "2", "4", "0"}) +
+                  Row({"00102", "World", "", "1", "singer", "", "1", "1", "0", "", "", "", "*"}));
+    // Nothing is written for a number the catalogue lacks (the start-up of the commands above
+    // has already brought the catalogue into its stored form).
+    const std::string catalogue = test::ReadBytes(lib.path() / "song.qj2");
+    struct Case {
+        std::vector<std::string> args;
+        std::string number;
+    };
+    const Case cases[] = {
+        {{"set", "999", "歌名", "x"}, "00999"},
+        {{"set", "00999", "聲道", "左"}, "00999"},
+        {{"toggle", "999", "新進"}, "00999"},
+        {{"toggle", "0", "刪"}, "00000"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Run(c.args), (CliResult{1, "", "error: no song " + c.number + "\n"}));
+    EXPECT_EQ(test::ReadBytes(lib.path() / "song.qj2"), catalogue);
+}
+
+TEST_F(CliLibraryTest, ClassesByNameOrCode) {
+    struct Case {
+        std::string column, value;
+        std::size_t cell;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"歌星種類", "2", 6, "女歌手"},  {"歌星種類", "團體歌手", 6, "團體歌手"},
+        {"6", "6", 6, "雙人對唱"},       {"歌曲種類", "3", 7, "粵語"},
+        {"歌曲種類", "台語", 7, "台語"},
+    };
+    for (const Case& c : cases) {
+        Ok({"set", "102", c.column, c.value});
+        EXPECT_EQ(Cell(Ok({"list", "--display", "--range", "102", "102"}).out, c.cell), c.shown)
+            << c.column << " " << c.value;
+    }
+    const std::string englishSongs = Ok({"list", "--class", "4"}).out;
+    EXPECT_EQ(englishSongs, Row({"00101", "Hello", "", "1", "singer", "", "2", "4", "0"}) +
+                                Row({"00103", "hello", "", "1", "singer", "", "1", "4", "0"}));
+    EXPECT_EQ(Ok({"list", "--class", "英語"}).out, englishSongs);
+}
+
+TEST_F(CliLibraryTest, WordCountTakesOneToEleven) {
+    const std::string before = Ok({"list"}).out;
+    for (const std::string value : {"x", "-5", "0", "12", ""})
+        EXPECT_EQ(Run({"set", "101", "字數", value}),
+                  (CliResult{2, "",
+                             "error: 字數 takes a number from 1 to 11, not '" + value +
+                                 "'\nsee: songdisk-cli help set\n"}));
+    EXPECT_EQ(Ok({"list"}).out, before);
+    for (const auto& [value, stored] : {std::pair{"11", "11"}, {"07", "7"}}) {
+        Ok({"set", "101", "3", value});
+        EXPECT_EQ(Cell(Ok({"list", "--range", "101", "101"}).out, 3), stored) << value;
+    }
+}
+
+TEST_F(CliLibraryTest, ChoiceValuesAsTheEditorShowsThem) {
+    struct Case {
+        std::string column, value;
+        std::size_t cell;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"音量", "07", 15, "7"}, {"音量", "", 15, ""},  {"聲道", "左", 16, "左"},
+        {"聲道", "", 16, ""},    {"優先", "3", 5, "3"}, {"優先", "", 5, ""},
+    };
+    for (const Case& c : cases) {
+        Ok({"set", "102", c.column, c.value});
+        EXPECT_EQ(Cell(Ok({"list", "--display", "--range", "102", "102"}).out, c.cell), c.shown)
+            << c.column << " " << c.value;
+    }
+}
+
+TEST_F(CliLibraryTest, PhoneticIsTypedAsTheFieldTakesIt) {
+    // Letters only, upper-cased, at most ten; a Chinese character brings in no letter.
+    Ok({"set", "101", "拼音", "l-v 3abcdefghijk中"});
+    EXPECT_EQ(Cell(Ok({"list", "--range", "101", "101"}).out, 2), "LVABCDEFGH");
+    Ok({"set", "101", "拼音", "中q"});
+    EXPECT_EQ(Cell(Ok({"list", "--range", "101", "101"}).out, 2), "Q");
+}
+
+TEST_F(CliLibraryTest, TheDeleteMarkIsToggledInMemoryOnly) {
+    EXPECT_EQ(Run({"toggle", "101", "刪"}),
+              (CliResult{0, "",
+                         "info: the mark 刪 lives in memory only and ends with this command; to "
+                         "delete marked songs give their numbers to delete-marked NUMBER...\n"}));
+    EXPECT_EQ(Cell(Ok({"list", "--range", "101", "101"}).out, 18), "");
+}
+
+TEST_F(CliLibraryTest, HeaderAndJsonLines) {
+    const std::string headers =
+        "歌號\t歌名\t拼音\t字數\t歌星名\t優先\t歌星種類\t歌曲種類\t筆劃\t新進\t特刪\t流行\t最愛"
+        "\t懷舊\t經典\t音量\t聲道\t選擇\t刪\n";
+    EXPECT_EQ(Ok({"list", "--header", "--range", "101", "101"}).out,
+              headers + Row({"00101", "Hello", "", "1", "singer", "", "2", "4", "0"}));
+    EXPECT_EQ(Ok({"list", "--header", "--search", "nothing"}).out, headers);
+
+    Ok({"set", "102", "音量", "12"});
+    Ok({"set", "102", "聲道", "右"});
+    EXPECT_EQ(Ok({"list", "--json", "--range", "101", "102"}).out,
+              "{\"歌號\":\"00101\",\"歌名\":\"Hello\",\"拼音\":\"\",\"字數\":\"1\",\"歌星名\":"
+              "\"singer\",\"優先\":\"\",\"歌星種類\":\"2\",\"歌曲種類\":\"4\",\"筆劃\":\"0\","
+              "\"新進\":\"\",\"特刪\":\"\",\"流行\":\"\",\"最愛\":\"\",\"懷舊\":\"\",\"經典\":"
+              "\"\",\"音量\":\"\",\"聲道\":\"\",\"選擇\":\"\",\"刪\":\"\"}\n"
+              "{\"歌號\":\"00102\",\"歌名\":\"World\",\"拼音\":\"\",\"字數\":\"1\",\"歌星名\":"
+              "\"singer\",\"優先\":\"\",\"歌星種類\":\"1\",\"歌曲種類\":\"1\",\"筆劃\":\"0\","
+              "\"新進\":\"\",\"特刪\":\"\",\"流行\":\"\",\"最愛\":\"\",\"懷舊\":\"\",\"經典\":"
+              "\"\",\"音量\":\"C\",\"聲道\":\"1\",\"選擇\":\"\",\"刪\":\"\"}\n");
+    EXPECT_EQ(Ok({"list", "--json", "--display", "--range", "102", "102"}).out,
+              "{\"歌號\":\"00102\",\"歌名\":\"World\",\"拼音\":\"\",\"字數\":\"1\",\"歌星名\":"
+              "\"singer\",\"優先\":\"\",\"歌星種類\":\"男歌手\",\"歌曲種類\":\"國語\",\"筆劃\":"
+              "\"0\",\"新進\":\"\",\"特刪\":\"\",\"流行\":\"\",\"最愛\":\"\",\"懷舊\":\"\","
+              "\"經典\":\"\",\"音量\":\"12\",\"聲道\":\"右\",\"選擇\":\"\",\"刪\":\"\"}\n");
+}
+
+TEST_F(CliLibraryTest, JsonEscapesQuotesBackslashesAndControlCharacters) {
+    test::WriteBytes(lib.path() / "song.qj2",
+                     test::PlainFile({test::PlainLine("00101", "a\x01\"b\\c\x1f")}));
+    const std::string json = Ok({"list", "--json"}).out;
+    EXPECT_EQ(json.substr(0, json.find(",\"拼音\"")),
+              "{\"歌號\":\"00101\",\"歌名\":\"a\\u0001\\\"b\\\\c\\u001F\"");
+}
+
+TEST_F(CliLibraryTest, SingersAsJson) {
+    // The singers of the songs are known in the language of the last song of each entry.
+    test::WriteBytes(lib.path() / "singer.bin",
+                     test::Pad("Adele", 30) + "4 3\r\n#################################\r\n");
+    EXPECT_EQ(Ok({"singers", "--json"}).out,
+              "{\"歌星名\":\"singer\",\"歌星種類\":\"1\",\"歌曲種類\":\"4\"}\n"
+              "{\"歌星名\":\"singer\",\"歌星種類\":\"2\",\"歌曲種類\":\"4\"}\n"
+              "{\"歌星名\":\"Adele\",\"歌星種類\":\"4\",\"歌曲種類\":\"4\"}\n");
+    EXPECT_EQ(Ok({"singers", "--json", "--display"}).out,
+              "{\"歌星名\":\"singer\",\"歌星種類\":\"男歌手\",\"歌曲種類\":\"英語\"}\n"
+              "{\"歌星名\":\"singer\",\"歌星種類\":\"女歌手\",\"歌曲種類\":\"英語\"}\n"
+              "{\"歌星名\":\"Adele\",\"歌星種類\":\"外語歌手\",\"歌曲種類\":\"英語\"}\n");
 }
 
 }  // namespace

@@ -157,5 +157,50 @@ TEST_F(CliTest, UsageErrors) {
     EXPECT_TRUE(fs::is_empty(lib));
 }
 
+// Only init makes the library directory; text needs none. Every other command stops before
+// doing anything, also when the name is that of a file.
+TEST_F(CliTest, AMissingLibraryDirectoryIsNotMade) {
+    const std::string media = (dir / "a.mpg").string();
+    test::WriteBytes(media, "media");
+    const fs::path disk = dir / "disk";
+    const std::vector<std::string> commands[] = {
+        {"check"},
+        {"dump"},
+        {"open"},
+        {"list"},
+        {"set", "101", "歌名", "x"},
+        {"toggle", "101", "新進"},
+        {"select", "clear"},
+        {"add", media, "--name", "x", "--singer", "y", "--singer-class", "1", "--class", "1"},
+        {"add-batch", media},
+        {"mkdirs", disk.string()},
+        {"parse-name", media},
+        {"settings"},
+        {"singers"},
+        {"--yes", "close"},
+    };
+    const fs::path file = dir / "file";
+    test::WriteBytes(file, "not a directory");
+    for (const fs::path& library : {lib, file}) {
+        for (const auto& command : commands) {
+            std::vector<std::string> args = {"--library", library.string()};
+            args.insert(args.end(), command.begin(), command.end());
+            EXPECT_EQ(Run(args),
+                      (Result{1, "", "error: no library directory " + library.string() + "\n"}))
+                << command.front();
+        }
+    }
+    EXPECT_FALSE(fs::exists(lib));
+    EXPECT_FALSE(fs::exists(disk));
+    EXPECT_EQ(test::ReadBytes(file), "not a directory");
+
+    const Result text = RunIn(lib, {"text", "中"});
+    EXPECT_EQ(text.exit, 0) << text;
+    EXPECT_EQ(text.out.substr(0, text.out.find("\nwords")), "strokes: 4");
+    EXPECT_FALSE(fs::exists(lib));
+    EXPECT_EQ(RunIn(lib, {"init"}), (Result{0, "", ""}));
+    EXPECT_TRUE(fs::is_directory(lib));
+}
+
 }  // namespace
 }  // namespace songdisk

@@ -4,31 +4,21 @@
 #include <string>
 #include <vector>
 
+#include "app/cli/arguments.h"
 #include "app/cli/cli.h"
-#include "app/core/library.h"
 #include "app/core/add_batch.h"
-#include "intake/add_form.h"
 #include "app/core/add_song.h"
+#include "app/core/library.h"
+#include "intake/add_form.h"
 #include "intake/file_name_format.h"
 #include "intake/library_disk.h"
 #include "platform/clock.h"
 #include "platform/files.h"
-#include "text/big5.h"
-#include "text/counts.h"
 
 namespace songdisk::cli {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A class given as its code or its name ("2" or "女歌手"); 0 when it is neither.
-int ClassCode(const std::string& big5, int lastCode, const std::string& (*name)(int)) {
-    long long n = 0;
-    if (ParseInteger(big5, n)) return (n >= 1 && n <= lastCode) ? static_cast<int>(n) : 0;
-    for (int code = 1; code <= lastCode; ++code)
-        if (big5 == name(code)) return code;
-    return 0;
-}
 
 // The file as the file browser would give it: a whole path.
 fs::path BrowserPath(const std::string& arg) {
@@ -38,69 +28,51 @@ fs::path BrowserPath(const std::string& arg) {
 }
 
 struct AddOptions {
-    std::optional<std::string> name, singer, phonetic, strokes;
+    std::optional<std::string> name, singer, phonetic, strokes;  // Big5
     int singerClass = 0, songClass = 0, words = 0;
     bool fuzzy = false;
-    std::vector<std::string> files;
+    std::filesystem::path file;
 };
 
-// Reads the options of "add"; an empty text when they are fine, else the usage complaint.
-// Texts that Big5 cannot hold are reported through the prompts and set `failed`.
-std::string ReadAddOptions(const std::vector<std::string>& a, Prompts& prompts, AddOptions& o,
-                           bool& failed) {
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const std::string& opt = a[i];
-        if (opt == "--fuzzy") {
-            o.fuzzy = true;
-            continue;
-        }
-        if (opt.rfind("--", 0) != 0) {
-            o.files.push_back(opt);
-            continue;
-        }
-        if (i + 1 >= a.size()) return opt + " needs a value";
-        auto value = ArgToBig5(a[++i], prompts);
-        if (!value) {
-            failed = true;
-            return {};
-        }
-        long long n = 0;
-        if (opt == "--name") {
-            o.name = *value;
-        } else if (opt == "--singer") {
-            o.singer = *value;
-        } else if (opt == "--phonetic") {
-            o.phonetic = *value;
-        } else if (opt == "--strokes") {
-            if (!ParseInteger(*value, n) || n < 0 || n > 99)
-                return "--strokes needs a number from 0 to 99";
-            o.strokes = std::to_string(n);
-        } else if (opt == "--words") {
-            if (!ParseInteger(*value, n) || n < 1 || n > 11)
-                return "--words needs a word count from 1 to 11";
-            o.words = static_cast<int>(n);
-        } else if (opt == "--singer-class") {
-            o.singerClass = ClassCode(*value, 6, SingerClassName);
-            if (o.singerClass == 0) return "--singer-class needs a singer class 1-6 or its name";
-        } else if (opt == "--class") {
-            o.songClass = ClassCode(*value, 9, SongClassName);
-            if (o.songClass == 0) return "--class needs a song class 1-9 or its name";
-        } else {
-            return "unknown add option " + opt;
+// The options of "add"; nothing after a message when a text cannot be held in Big5.
+std::optional<AddOptions> ReadAddOptions(const Invocation& inv, ConsolePrompts& prompts) {
+    AddOptions o;
+    o.fuzzy = inv.Flag("--fuzzy");
+    if (auto v = inv.Option("--singer-class")) o.singerClass = SingerClassArg(*v, "--singer-class");
+    if (auto v = inv.Option("--class")) o.songClass = SongClassArg(*v, "--class");
+    if (auto v = inv.Option("--words")) o.words = NumberArg(*v, 1, 11, "--words");
+    if (auto v = inv.Option("--strokes"))
+        o.strokes = std::to_string(NumberArg(*v, 0, 99, "--strokes"));
+    if (auto v = inv.Option("--phonetic")) o.phonetic = PhoneticArg(*v);
+    for (auto [option, field] : {std::pair{"--name", &o.name}, std::pair{"--singer", &o.singer}}) {
+        if (auto v = inv.Option(option)) {
+            *field = ArgToBig5(*v, prompts);
+            if (!*field) return std::nullopt;
         }
     }
-    return {};
+    o.file = BrowserPath(inv.Arg("FILE"));
+    return o;
+}
+
+// 0 when the batch did all its work, 4 when it added some songs and failed on others (or was
+// stopped), 1 when it added none.
+int BatchExitCode(const BatchResult& r) {
+    switch (BatchOutcome(r).status) {
+        case Status::Done:
+        case Status::Unchanged:
+            return kDone;
+        case Status::Partial:
+            return kPartlyDone;
+        default:
+            return kFailed;
+    }
 }
 
 }  // namespace
 
-int CmdAdd(const Invocation& inv, Prompts& prompts) {
-    AddOptions o;
-    bool failed = false;
-    const std::string complaint = ReadAddOptions(inv.args, prompts, o, failed);
-    if (failed) return kFailed;
-    if (!complaint.empty()) return Usage(complaint);
-    if (o.files.size() != 1) return Usage("add takes one FILE");
+int CmdAdd(const Invocation& inv, ConsolePrompts& prompts) {
+    const std::optional<AddOptions> o = ReadAddOptions(inv, prompts);
+    if (!o) return kFailed;
 
     SystemClock clock;
     Library lib(inv.library, {clock, prompts});
@@ -108,38 +80,41 @@ int CmdAdd(const Invocation& inv, Prompts& prompts) {
     // The fields are filled as the operator fills the form: the classes, then the name, whose
     // fields follow from it, then whatever was given instead of them.
     AddForm form;
-    form.singerClass = o.singerClass;
-    form.songClass = o.songClass;
-    form.fuzzy = o.fuzzy;
-    if (o.name) SetSongName(form, lib.intakeContext(), *o.name);
-    if (o.singer) form.singer = *o.singer;
-    if (o.words) form.wordItem = o.words - 1;
-    if (o.strokes) form.strokes = *o.strokes;
-    if (o.phonetic) form.phonetic = *o.phonetic;
+    form.singerClass = o->singerClass;
+    form.songClass = o->songClass;
+    form.fuzzy = o->fuzzy;
+    if (o->name) SetSongName(form, lib.intakeContext(), *o->name);
+    if (o->singer) form.singer = *o->singer;
+    if (o->words) form.wordItem = o->words - 1;
+    if (o->strokes) form.strokes = *o->strokes;
+    if (o->phonetic) form.phonetic = *o->phonetic;
 
-    const std::vector<fs::path> selected = {BrowserPath(o.files.front())};
-    const bool added = static_cast<bool>(AddOneSong(lib, form, selected));
+    const std::vector<fs::path> selected = {o->file};
+    const Outcome added = AddOneSong(lib, form, selected);
     if (!form.status.empty()) PrintLine(form.status);
     return added ? kDone : kFailed;
 }
 
-int CmdAddBatch(const Invocation& inv, Prompts& prompts) {
-    for (const std::string& a : inv.args)
-        if (a.rfind("--", 0) == 0) return Usage("unknown add-batch option " + a);
+int CmdAddBatch(const Invocation& inv, ConsolePrompts& prompts) {
+    const std::vector<std::string>& paths = inv.Values("PATH");
     SystemClock clock;
     Library lib(inv.library, {clock, prompts});
     if (!OpenForCommand(inv, prompts, lib)) return kFailed;
 
+    // What is given stands for the file browser's selection; the format decides which.
     const int format = lib.settings().songNameFormat;
     BatchSelection selection;
     if (format == kFormatSingerFoldersFolder || format == kFormatCustomFolders) {
-        if (inv.args.size() != 1 || !DirExists(inv.args.front()))
-            return Usage("add-batch under formats 5 and 6 takes one folder");
-        selection.shownDirectory = BrowserPath(inv.args.front());
+        if (paths.size() != 1 || !DirExists(paths.front()))
+            throw UsageError("under format " + std::to_string(format) +
+                             " add-batch takes one folder; formats 0-4, 7 and 8 take files");
+        selection.shownDirectory = BrowserPath(paths.front());
     } else {
-        for (const std::string& a : inv.args) {
-            if (!FileExists(a)) return Usage("add-batch: not a file: " + a);
-            selection.selectedFiles.push_back(BrowserPath(a));
+        for (const std::string& p : paths) {
+            if (!FileExists(p))
+                throw UsageError("not a file: " + p + "; under format " + std::to_string(format) +
+                                 " add-batch takes media files (formats 5 and 6 one folder)");
+            selection.selectedFiles.push_back(BrowserPath(p));
         }
     }
     const BatchResult result = AddSongBatch(lib, selection);
@@ -148,14 +123,14 @@ int CmdAddBatch(const Invocation& inv, Prompts& prompts) {
     } else if (!result.status.empty()) {
         PrintLine(result.status);
     }
-    return (result.ran && result.failures.empty()) ? kDone : kFailed;
+    return BatchExitCode(result);
 }
 
-int CmdMkdirs(const Invocation& inv, Prompts& prompts) {
-    if (inv.args.size() != 1) return Usage("mkdirs takes one DIR");
+int CmdMkdirs(const Invocation& inv, ConsolePrompts& prompts) {
+    const fs::path disk = BrowserPath(inv.Arg("DIR"));
+    if (!LibraryDirExists(inv, prompts)) return kFailed;
     // The directory given stands for the one the operator picks in the folder chooser.
-    auto* console = dynamic_cast<ConsolePrompts*>(&prompts);
-    if (console) console->SetFolder(BrowserPath(inv.args.front()));
+    prompts.SetFolder(disk);
     return CreateBlankDirectories(inv.library, prompts) ? kDone : kFailed;
 }
 

@@ -9,20 +9,19 @@
 
 namespace songdisk::cli {
 
-int CmdInit(const Invocation& inv, Prompts& prompts) {
-    if (!inv.args.empty()) return Usage("init takes no arguments");
+int CmdInit(const Invocation& inv, ConsolePrompts& prompts) {
     return InitLibrary(inv.library, ShippedDataDir(), prompts) ? kDone : kFailed;
 }
 
-int CmdCheck(const Invocation& inv, Prompts& prompts) {
-    if (!inv.args.empty()) return Usage("check takes no arguments");
+int CmdCheck(const Invocation& inv, ConsolePrompts& prompts) {
+    if (!LibraryDirExists(inv, prompts)) return kFailed;
     SystemClock clock;
     CatalogueFile catalogue(inv.library, clock);
     return PrepareCatalogue(catalogue, prompts) ? kDone : kFailed;
 }
 
-int CmdDump(const Invocation& inv, Prompts& prompts) {
-    if (!inv.args.empty()) return Usage("dump takes no arguments");
+int CmdDump(const Invocation& inv, ConsolePrompts& prompts) {
+    if (!LibraryDirExists(inv, prompts)) return kFailed;
     SystemClock clock;
     CatalogueFile catalogue(inv.library, clock);
     if (!FileExists(catalogue.Path())) {

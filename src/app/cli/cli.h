@@ -1,12 +1,20 @@
 // songdisk-cli: the command-line front end.
+//
+// Every command is a row of the verb table (verbs.cpp): its name, summary, arguments, options,
+// accepted values, examples and handler. The command line is parsed by CLI11 from that table
+// (command_line.cpp); help is printed from it (help.cpp). A handler reads and checks its
+// arguments (arguments.h), then calls the core.
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "platform/prompts.h"
+#include "app/cli/console_prompts.h"
 
 namespace songdisk {
 class Library;
@@ -14,46 +22,72 @@ class Library;
 
 namespace songdisk::cli {
 
-enum ExitCode { kDone = 0, kFailed = 1, kUsage = 2, kUnanswered = 3 };
+enum ExitCode { kDone = 0, kFailed = 1, kUsage = 2, kUnanswered = 3, kPartlyDone = 4 };
 
+// Thrown for a usage error of the command being run: the text names what was wrong and the
+// valid choices (UTF-8). Printed as "error: TEXT" and a pointer to the command's help.
+class UsageError : public std::runtime_error {
+public:
+    explicit UsageError(const std::string& text) : std::runtime_error(text) {}
+};
+
+struct Verb;
+
+// One run of songdisk-cli: the global options and the command with its arguments.
 struct Invocation {
     std::filesystem::path library = ".";
     ConsolePrompts::Preset answer = ConsolePrompts::Preset::None;
     std::optional<int> format;
-    std::string command;
-    std::vector<std::string> args;  // UTF-8, as given
+    const Verb* verb = nullptr;
+    // The values given, by parameter name as in the verb table ("NUMBER", "--class"); a flag
+    // holds one empty value per use. UTF-8, as given.
+    std::map<std::string, std::vector<std::string>, std::less<>> given;
+
+    // The value of an argument or option given once; empty when it is absent.
+    const std::string& Arg(std::string_view name) const;
+    std::optional<std::string> Option(std::string_view name) const;
+    // Every value of a parameter, in order.
+    const std::vector<std::string>& Values(std::string_view name) const;
+    bool Flag(std::string_view name) const;
 };
 
-int Usage(const std::string& why);
+using Handler = int (*)(const Invocation& inv, ConsolePrompts& prompts);
 
 // Commands of the catalogue file.
-int CmdInit(const Invocation& inv, Prompts& prompts);
-int CmdCheck(const Invocation& inv, Prompts& prompts);
-int CmdDump(const Invocation& inv, Prompts& prompts);
-// Runs the start-up on lib, then applies the options of this run.
-bool OpenForCommand(const Invocation& inv, Prompts& prompts, Library& lib);
-
+int CmdInit(const Invocation& inv, ConsolePrompts& prompts);
+int CmdCheck(const Invocation& inv, ConsolePrompts& prompts);
+int CmdDump(const Invocation& inv, ConsolePrompts& prompts);
 // Opening, listing and closing a library.
-int CmdOpen(const Invocation& inv, Prompts& prompts);
-int CmdList(const Invocation& inv, Prompts& prompts);
-int CmdClose(const Invocation& inv, Prompts& prompts);
-int CmdSettings(const Invocation& inv, Prompts& prompts);
-int CmdSingers(const Invocation& inv, Prompts& prompts);
+int CmdOpen(const Invocation& inv, ConsolePrompts& prompts);
+int CmdList(const Invocation& inv, ConsolePrompts& prompts);
+int CmdClose(const Invocation& inv, ConsolePrompts& prompts);
+int CmdSettings(const Invocation& inv, ConsolePrompts& prompts);
+int CmdSingers(const Invocation& inv, ConsolePrompts& prompts);
 // Editing songs as the grid does.
-int CmdSet(const Invocation& inv, Prompts& prompts);
-int CmdToggle(const Invocation& inv, Prompts& prompts);
-int CmdSelect(const Invocation& inv, Prompts& prompts);
+int CmdSet(const Invocation& inv, ConsolePrompts& prompts);
+int CmdToggle(const Invocation& inv, ConsolePrompts& prompts);
+int CmdSelect(const Invocation& inv, ConsolePrompts& prompts);
 // Facts about a name.
-int CmdText(const Invocation& inv, Prompts& prompts);
+int CmdText(const Invocation& inv, ConsolePrompts& prompts);
 // The file-name parser's result for a path.
-int CmdParseName(const Invocation& inv, Prompts& prompts);
+int CmdParseName(const Invocation& inv, ConsolePrompts& prompts);
 // Adding songs, and the blank directories of a new library disk.
-int CmdAdd(const Invocation& inv, Prompts& prompts);
-int CmdAddBatch(const Invocation& inv, Prompts& prompts);
-int CmdMkdirs(const Invocation& inv, Prompts& prompts);
+int CmdAdd(const Invocation& inv, ConsolePrompts& prompts);
+int CmdAddBatch(const Invocation& inv, ConsolePrompts& prompts);
+int CmdMkdirs(const Invocation& inv, ConsolePrompts& prompts);
+
+// False, after "error: no library directory DIR", when the library directory does not exist.
+// Every command but init and text checks this before doing anything.
+bool LibraryDirExists(const Invocation& inv, Prompts& prompts);
+// Checks the library directory, runs the start-up on lib, then applies the options of this run.
+bool OpenForCommand(const Invocation& inv, Prompts& prompts, Library& lib);
+// False, after "error: no song NUMBER", when the catalogue has no song of that number.
+bool SongExists(const Library& lib, const std::string& number, Prompts& prompts);
 
 // Prints UTF-8 of Big5 text to standard output.
 void PrintLine(const std::string& big5);
+// Prints UTF-8 text to standard output as it is.
+void PrintUtf8Line(const std::string& utf8);
 // Converts an argument to Big5, reporting text that Big5 cannot hold.
 std::optional<std::string> ArgToBig5(const std::string& utf8, Prompts& prompts);
 

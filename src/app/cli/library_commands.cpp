@@ -1,12 +1,16 @@
 #include <string>
 
+#include "app/cli/arguments.h"
 #include "app/cli/cli.h"
+#include "app/cli/json.h"
+#include "app/core/library.h"
 #include "app/core/shutdown.h"
 #include "app/core/startup.h"
-#include "app/core/library.h"
 #include "catalogue/settings.h"
+#include "intake/singer_picker.h"
 #include "platform/clock.h"
 #include "text/big5.h"
+#include "text/codec.h"
 #include "text/counts.h"
 #include "text/texts.h"
 #include "ui/core/grid_view.h"
@@ -14,26 +18,66 @@
 namespace songdisk::cli {
 namespace {
 
-// The 19 grid cells of a row, each without trailing blanks, tab-separated: always 19 fields.
-std::string SongLine(const SongRow& row, bool display) {
+// The 19 grid cells of a row, each without trailing blanks, in UTF-8.
+std::vector<std::string> SongCells(const SongRow& row, bool display) {
+    std::vector<std::string> cells;
+    for (std::size_t c = 0; c < kGridColumns; ++c)
+        cells.push_back(Utf8FromBig5(
+            TrimRightBlanks(display ? DisplayCell(row, static_cast<int>(c)) : row[c])));
+    return cells;
+}
+
+// The cells tab-separated: always 19 fields.
+std::string TabLine(const std::vector<std::string>& cells) {
     std::string line;
-    for (std::size_t c = 0; c < kGridColumns; ++c) {
-        if (c) line += '\t';
-        line += TrimRightBlanks(display ? DisplayCell(row, static_cast<int>(c)) : row[c]);
-    }
+    for (std::size_t c = 0; c < cells.size(); ++c) line += (c ? "\t" : "") + cells[c];
     return line;
+}
+
+// The cells as a JSON object keyed by the grid headers.
+std::string JsonLine(const std::vector<std::string>& cells) {
+    std::vector<std::pair<std::string, std::string>> members;
+    for (std::size_t c = 0; c < cells.size(); ++c)
+        members.emplace_back(ColumnHeader(static_cast<int>(c)), cells[c]);
+    return JsonObject(members);
+}
+
+struct ListArgs {
+    GridFilter filter;
+    std::optional<std::pair<std::string, std::string>> range;  // FIRST and LAST, padded
+    std::vector<SortArg> sorts;
+    bool display = false, header = false, json = false;
+};
+
+// The options of "list"; nothing after a message when the search text cannot be held in Big5.
+std::optional<ListArgs> ReadListArgs(const Invocation& inv, ConsolePrompts& prompts) {
+    ListArgs a;
+    a.filter.newOnly = inv.Flag("--new");
+    a.filter.specialDeletedOnly = inv.Flag("--special-deleted");
+    a.filter.selectedOnly = inv.Flag("--selected");
+    a.filter.hideSpecialDeleted = inv.Flag("--hide-special-deleted");
+    a.display = inv.Flag("--display");
+    a.header = inv.Flag("--header");
+    a.json = inv.Flag("--json");
+    if (a.header && a.json)
+        throw UsageError("--header and --json exclude each other: JSON lines name their columns");
+    if (auto c = inv.Option("--class")) a.filter.songClass = SongClassArg(*c, "--class");
+    if (auto f = inv.Option("--favourite")) a.filter.favourite = NumberArg(*f, 0, 4, "--favourite");
+    if (const auto& r = inv.Values("--range"); !r.empty())
+        a.range.emplace(SongNumberArg(r[0], "FIRST of --range"),
+                        SongNumberArg(r[1], "LAST of --range"));
+    for (const std::string& s : inv.Values("--sort")) a.sorts.push_back(SortKeyArg(s));
+    if (auto text = inv.Option("--search")) {
+        auto big5 = ArgToBig5(*text, prompts);
+        if (!big5) return std::nullopt;
+        a.filter.searchText = *big5;
+    }
+    return a;
 }
 
 }  // namespace
 
-bool OpenForCommand(const Invocation& inv, Prompts& prompts, Library& lib) {
-    if (!OpenLibrary(lib)) return false;
-    if (inv.format) lib.settings().songNameFormat = *inv.format;
-    return true;
-}
-
-int CmdOpen(const Invocation& inv, Prompts& prompts) {
-    if (!inv.args.empty()) return Usage("open takes no arguments");
+int CmdOpen(const Invocation& inv, ConsolePrompts& prompts) {
     SystemClock clock;
     Library lib(inv.library, {clock, prompts});
     if (!OpenForCommand(inv, prompts, lib)) return kFailed;
@@ -42,8 +86,7 @@ int CmdOpen(const Invocation& inv, Prompts& prompts) {
     return kDone;
 }
 
-int CmdClose(const Invocation& inv, Prompts& prompts) {
-    if (!inv.args.empty()) return Usage("close takes no arguments");
+int CmdClose(const Invocation& inv, ConsolePrompts& prompts) {
     SystemClock clock;
     Library lib(inv.library, {clock, prompts});
     if (!OpenForCommand(inv, prompts, lib)) return kFailed;
@@ -51,112 +94,70 @@ int CmdClose(const Invocation& inv, Prompts& prompts) {
     return kDone;
 }
 
-int CmdList(const Invocation& inv, Prompts& prompts) {
-    GridFilter filter;
-    bool display = false;
-    bool range = false;
-    std::string first, last;
-    struct Sort {
-        SortKey key;
-        int state;
-    };
-    std::vector<Sort> sorts;
-    const auto& a = inv.args;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const std::string& o = a[i];
-        auto next = [&](const char* what) -> const std::string* {
-            if (i + 1 >= a.size()) return nullptr;
-            (void)what;
-            return &a[++i];
-        };
-        long long n = 0;
-        if (o == "--new")
-            filter.newOnly = true;
-        else if (o == "--special-deleted")
-            filter.specialDeletedOnly = true;
-        else if (o == "--selected")
-            filter.selectedOnly = true;
-        else if (o == "--hide-special-deleted")
-            filter.hideSpecialDeleted = true;
-        else if (o == "--display")
-            display = true;
-        else if (o == "--search") {
-            const std::string* v = next("TEXT");
-            if (!v) return Usage("--search needs a text");
-            auto big5 = ArgToBig5(*v, prompts);
-            if (!big5) return kFailed;
-            filter.searchText = *big5;
-        } else if (o == "--class") {
-            const std::string* v = next("CODE");
-            if (!v || !ParseInteger(*v, n) || n < 1 || n > 9)
-                return Usage("--class needs a song class code 1-9");
-            filter.songClass = static_cast<int>(n);
-        } else if (o == "--favourite") {
-            const std::string* v = next("N");
-            if (!v || !ParseInteger(*v, n) || n < 0 || n > 4)
-                return Usage("--favourite needs a number 0-4");
-            filter.favourite = static_cast<int>(n);
-        } else if (o == "--range") {
-            if (i + 2 >= a.size()) return Usage("--range needs FIRST and LAST");
-            range = true;
-            first = a[++i];
-            last = a[++i];
-        } else if (o == "--sort") {
-            const std::string* v = next("KEY:STATE");
-            if (!v) return Usage("--sort needs KEY:STATE");
-            const auto colon = v->find(':');
-            const std::string key = v->substr(0, colon);
-            Sort s{SortKey::Name, 0};
-            if (key == "name")
-                s.key = SortKey::Name;
-            else if (key == "singer")
-                s.key = SortKey::Singer;
-            else if (key == "class")
-                s.key = SortKey::Class;
-            else
-                return Usage("unknown sort key " + key);
-            if (colon == std::string::npos || !ParseInteger(v->substr(colon + 1), n) || n < 0 ||
-                n > 2)
-                return Usage("sort state must be 0, 1 or 2");
-            s.state = static_cast<int>(n);
-            sorts.push_back(s);
-        } else {
-            return Usage("unknown list option " + o);
-        }
-    }
+int CmdList(const Invocation& inv, ConsolePrompts& prompts) {
+    const std::optional<ListArgs> a = ReadListArgs(inv, prompts);
+    if (!a) return kFailed;
+
     SystemClock clock;
     Library lib(inv.library, {clock, prompts});
     if (!OpenForCommand(inv, prompts, lib)) return kFailed;
     GridView grid;
-    if (range)
-        ShowNumberRange(grid, lib.allSong(), first, last);
+    if (a->range)
+        ShowNumberRange(grid, lib.allSong(), a->range->first, a->range->second);
     else
-        ApplyFilter(grid, lib.allSong(), filter);
+        ApplyFilter(grid, lib.allSong(), a->filter);
     // Each key is pressed until it reaches its state, as in the grid.
-    for (const Sort& s : sorts)
+    for (const SortArg& s : a->sorts)
         while (!grid.visibleRows.empty() &&
                grid.sortState[static_cast<std::size_t>(s.key)] != s.state)
             PressSortKey(grid, lib.allSong(), lib.collator(), s.key);
-    for (int row : grid.visibleRows)
-        PrintLine(SongLine(lib.allSong()[static_cast<std::size_t>(row)], display));
+
+    if (a->header) {
+        std::vector<std::string> headers;
+        for (std::size_t c = 0; c < kGridColumns; ++c)
+            headers.push_back(ColumnHeader(static_cast<int>(c)));
+        PrintUtf8Line(TabLine(headers));
+    }
+    for (int row : grid.visibleRows) {
+        const auto cells = SongCells(lib.allSong()[static_cast<std::size_t>(row)], a->display);
+        PrintUtf8Line(a->json ? JsonLine(cells) : TabLine(cells));
+    }
     return kDone;
 }
 
-int CmdSettings(const Invocation& inv, Prompts& prompts) {
-    (void)prompts;
-    if (!inv.args.empty()) return Usage("settings takes no arguments");
+int CmdSettings(const Invocation& inv, ConsolePrompts& prompts) {
+    if (!LibraryDirExists(inv, prompts)) return kFailed;
     Settings settings = LoadSettings(inv.library / kSettingsName);
     if (inv.format) settings.songNameFormat = *inv.format;
     for (const std::string& line : SettingsListing(settings)) PrintLine(line);
     return kDone;
 }
 
-int CmdSingers(const Invocation& inv, Prompts& prompts) {
-    if (!inv.args.empty()) return Usage("singers takes no arguments");
+int CmdSingers(const Invocation& inv, ConsolePrompts& prompts) {
+    const bool json = inv.Flag("--json");
+    const bool display = inv.Flag("--display");
+    if (display && !json)
+        throw UsageError(
+            "--display goes with --json; without it the entries are shown as the "
+            "picker shows them");
+
     SystemClock clock;
     Library lib(inv.library, {clock, prompts});
     if (!OpenForCommand(inv, prompts, lib)) return kFailed;
-    for (const std::string& entry : lib.singerPicker().Entries()) PrintLine(entry);
+    if (!json) {
+        for (const std::string& entry : lib.singerPicker().Entries()) PrintLine(entry);
+        return kDone;
+    }
+    lib.singerPicker().ForEach([&](const SingerPicker::Entry& entry) {
+        const PickedSinger s = PickSinger(entry);
+        const auto shown = [display](int code, const std::string& (*name)(int)) {
+            return display ? Utf8FromBig5(name(code)) : std::to_string(code);
+        };
+        PrintUtf8Line(
+            JsonObject({{ColumnHeader(SingerName), Utf8FromBig5(s.name)},
+                        {ColumnHeader(SingerClass), shown(s.singerClass, SingerClassName)},
+                        {ColumnHeader(SongClass), shown(s.songClass, SongClassName)}}));
+    });
     return kDone;
 }
 

@@ -1,9 +1,9 @@
 #include <string>
 
 #include "app/cli/cli.h"
-#include "catalogue/catalogue_file.h"
 #include "app/core/library.h"
 #include "app/core/startup.h"
+#include "catalogue/catalogue_file.h"
 #include "catalogue/settings.h"
 #include "intake/file_name_format.h"
 #include "platform/clock.h"
@@ -25,16 +25,17 @@ bool LoadKnownSingers(const Invocation& inv, Prompts& prompts, Library& lib) {
 
 }  // namespace
 
-int CmdParseName(const Invocation& inv, Prompts& prompts) {
-    if (inv.args.size() != 1) return Usage("parse-name takes one PATH");
-    const std::u8string utf8Path(inv.args[0].begin(), inv.args[0].end());
+int CmdParseName(const Invocation& inv, ConsolePrompts& prompts) {
+    const std::string& arg = inv.Arg("PATH");
+    const std::u8string utf8Path(arg.begin(), arg.end());
+    if (!LibraryDirExists(inv, prompts)) return kFailed;
     const auto path = WindowsFormOfPath(std::filesystem::path(utf8Path), prompts);
     if (!path) return kFailed;
     SystemClock clock;
     Library lib(inv.library, {clock, prompts});
     if (!LoadKnownSingers(inv, prompts, lib)) return kFailed;
-    const ParsedFileName parsed =
-        ParseMediaFileName(*path, lib.settings(), lib.singerPicker(), lib.singerDatabase(), prompts);
+    const ParsedFileName parsed = ParseMediaFileName(*path, lib.settings(), lib.singerPicker(),
+                                                     lib.singerDatabase(), prompts);
     if (parsed.formBroken) return kFailed;
     PrintLine("name: " + parsed.name);
     PrintLine("singer: " + parsed.singer);

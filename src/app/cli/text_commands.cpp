@@ -2,13 +2,13 @@
 
 #include "app/cli/cli.h"
 #include "catalogue/settings.h"
-#include "text/phonetic_table.h"
 #include "intake/singer_database.h"
 #include "platform/data_dir.h"
 #include "platform/files.h"
 #include "text/counts.h"
 #include "text/kana_tables.h"
 #include "text/phonetic.h"
+#include "text/phonetic_table.h"
 #include "text/texts.h"
 
 namespace songdisk::cli {
@@ -31,9 +31,8 @@ PhoneticTable LoadPhoneticTable(const std::filesystem::path& library, Prompts& p
 
 }  // namespace
 
-int CmdText(const Invocation& inv, Prompts& prompts) {
-    if (inv.args.size() != 1) return Usage("text takes one TEXT");
-    auto text = ArgToBig5(inv.args[0], prompts);
+int CmdText(const Invocation& inv, ConsolePrompts& prompts) {
+    auto text = ArgToBig5(inv.Arg("TEXT"), prompts);
     if (!text) return kFailed;
     const int words = WordCount(*text);
     PrintLine("strokes: " + std::to_string(StrokeCount(*text)));

@@ -1,0 +1,73 @@
+// What every handler shares: the values of the command line, the library directory and
+// catalogue checks, and the output of data lines.
+#include <cstdio>
+#include <string>
+
+#include "app/cli/cli.h"
+#include "app/core/library.h"
+#include "app/core/startup.h"
+#include "platform/files.h"
+#include "text/codec.h"
+#include "text/texts.h"
+
+namespace songdisk::cli {
+
+const std::string& Invocation::Arg(std::string_view name) const {
+    static const std::string none;
+    const auto& values = Values(name);
+    return values.empty() ? none : values.front();
+}
+
+std::optional<std::string> Invocation::Option(std::string_view name) const {
+    const auto& values = Values(name);
+    if (values.empty()) return std::nullopt;
+    return values.front();
+}
+
+const std::vector<std::string>& Invocation::Values(std::string_view name) const {
+    static const std::vector<std::string> none;
+    const auto it = given.find(name);
+    return it == given.end() ? none : it->second;
+}
+
+bool Invocation::Flag(std::string_view name) const {
+    return !Values(name).empty();
+}
+
+bool LibraryDirExists(const Invocation& inv, Prompts& prompts) {
+    if (DirExists(inv.library)) return true;
+    prompts.ShowError("no library directory " + PathText(inv.library));
+    return false;
+}
+
+bool OpenForCommand(const Invocation& inv, Prompts& prompts, Library& lib) {
+    if (!LibraryDirExists(inv, prompts)) return false;
+    if (!OpenLibrary(lib)) return false;
+    if (inv.format) lib.settings().songNameFormat = *inv.format;
+    return true;
+}
+
+bool SongExists(const Library& lib, const std::string& number, Prompts& prompts) {
+    if (lib.allSong().FindRowByNumber(number) >= 0) return true;
+    prompts.ShowError("no song " + number);
+    return false;
+}
+
+void PrintLine(const std::string& big5) {
+    PrintUtf8Line(Utf8FromBig5(big5));
+}
+
+void PrintUtf8Line(const std::string& utf8) {
+    std::string line = utf8;
+    line += '\n';
+    std::fwrite(line.data(), 1, line.size(), stdout);
+}
+
+std::optional<std::string> ArgToBig5(const std::string& utf8, Prompts& prompts) {
+    Big5Result r = Big5FromUtf8(utf8);
+    if (r.ok) return std::move(r.text);
+    prompts.ShowError(NotBig5Message(utf8, r));
+    return std::nullopt;
+}
+
+}  // namespace songdisk::cli

@@ -1,0 +1,348 @@
+// songdisk-cli help, version and usage errors, run as a separate process.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli_support.h"
+#include "test_support.h"
+#include "text/codec.h"
+
+namespace songdisk {
+namespace {
+
+namespace fs = std::filesystem;
+using Result = test::CliResult;
+
+// The lines from the one equal to `first` up to the next empty line, each with its "\n".
+std::string Block(const std::string& text, const std::string& first) {
+    const std::size_t start = text.find(first + "\n");
+    if (start == std::string::npos) return "(no " + first + ")";
+    const std::size_t end = text.find("\n\n", start);
+    return text.substr(start, end == std::string::npos ? std::string::npos : end + 1 - start);
+}
+
+class CliHelpTest : public testing::Test {
+protected:
+    Result Run(const std::vector<std::string>& args) { return test::RunCli(args, io.path()); }
+    // Runs and expects success with nothing on standard error; gives standard output.
+    std::string Help(const std::vector<std::string>& args) {
+        const Result r = Run(args);
+        EXPECT_EQ(r.exit, 0) << r;
+        EXPECT_EQ(r.err, "") << r;
+        return r.out;
+    }
+
+    test::TempDir io;
+    test::TempDir dir;
+};
+
+TEST_F(CliHelpTest, VersionIsTheProjectVersion) {
+    EXPECT_EQ(Run({"--version"}), (Result{0, "songdisk-cli " SONGDISK_VERSION "\n", ""}));
+}
+
+TEST_F(CliHelpTest, GeneralHelpListsEveryCommandAndTheGlobalOptions) {
+    const std::string help = Help({"--help"});
+    EXPECT_EQ(Help({"help"}), help);
+    EXPECT_EQ(Help({"help", "help"}), help);
+    EXPECT_EQ(help.substr(0, help.find('\n') + 1),
+              "songdisk-cli " SONGDISK_VERSION
+              ": the command line of songdisk, the karaoke jukebox disk library manager\n");
+    EXPECT_NE(help.find("\nusage: songdisk-cli [--library DIR] [--yes | --no] [--format N] "
+                        "COMMAND [ARGS...]\n"),
+              std::string::npos);
+    EXPECT_EQ(Block(help, "global options:"),
+              "global options:\n"
+              "  --library DIR  the library directory (default: the current directory)\n"
+              "  --yes          answer yes to every question the command asks\n"
+              "  --no           answer no to every question the command asks\n"
+              "  --format N     the file-name format 0-8 for this run, instead of setting.ini's\n"
+              "                 SongNameFormat (see songdisk-cli help add-batch)\n"
+              "  --help         this help; COMMAND --help or help COMMAND for one command\n"
+              "  --version      print the version\n");
+    EXPECT_EQ(
+        Block(help, "commands:"),
+        "commands:\n"
+        "  init        create an empty library in DIR\n"
+        "  check       convert older catalogue files and run the load check of song.qj2\n"
+        "  dump        print the catalogue as stored, one record a line, 18 fields tab-separated\n"
+        "  open        run the start-up; print the number of songs and of singers\n"
+        "  list        print the songs the grid shows, in its order\n"
+        "  set         change one cell as editing it in the grid does\n"
+        "  toggle      toggle a mark of a song as a click in the grid does\n"
+        "  select      clear or invert the selection marks (選擇) of every song\n"
+        "  add         add one song as the add form's 新增 does\n"
+        "  add-batch   add songs as 批量 does, reading each song out of its file's path\n"
+        "  mkdirs      make the 500 blank directories of a new library disk on DIR\n"
+        "  text        print the strokes, word counts, phonetic and kana codes of a name\n"
+        "  parse-name  print what the file-name parser reads out of a path\n"
+        "  settings    print the settings in effect, one Section/Key=value a line\n"
+        "  singers     print the singer picker, top first\n"
+        "  close       ask the closing questions of the program and do what they ask\n");
+    EXPECT_NE(help.find("\nexit codes: 0 done, 1 failed, 2 usage error, 3 question not "
+                        "answered, 4 batch done in part\nsee: songdisk-cli help COMMAND\n"),
+              std::string::npos);
+}
+
+TEST_F(CliHelpTest, EveryCommandHasItsOwnHelpThreeWays) {
+    struct Case {
+        std::string command, usage;
+    };
+    const Case cases[] = {
+        {"init", "songdisk-cli init"},
+        {"check", "songdisk-cli check"},
+        {"dump", "songdisk-cli dump"},
+        {"open", "songdisk-cli open"},
+        {"list", "songdisk-cli list [OPTIONS]"},
+        {"set", "songdisk-cli set NUMBER COLUMN VALUE"},
+        {"toggle", "songdisk-cli toggle NUMBER COLUMN"},
+        {"select", "songdisk-cli select ACTION"},
+        {"add", "songdisk-cli add [OPTIONS] FILE"},
+        {"add-batch", "songdisk-cli add-batch [PATH...]"},
+        {"mkdirs", "songdisk-cli mkdirs DIR"},
+        {"text", "songdisk-cli text TEXT"},
+        {"parse-name", "songdisk-cli parse-name PATH"},
+        {"settings", "songdisk-cli settings"},
+        {"singers", "songdisk-cli singers [OPTIONS]"},
+        {"close", "songdisk-cli close"},
+    };
+    for (const Case& c : cases) {
+        const std::string help = Help({"help", c.command});
+        EXPECT_EQ(help.substr(0, help.find('\n') + 1), "usage: " + c.usage + "\n") << c.command;
+        // Every command shows how it is used: an example line naming the command.
+        const std::string examples =
+            Block(help, help.find("\nexamples:\n") != std::string::npos ? "examples:" : "example:");
+        EXPECT_NE(examples.find("\n  songdisk-cli "), std::string::npos) << c.command;
+        EXPECT_TRUE(examples.find(" " + c.command + " ") != std::string::npos ||
+                    examples.find(" " + c.command + "\n") != std::string::npos)
+            << examples;
+        EXPECT_EQ(Help({c.command, "--help"}), help) << c.command;
+        EXPECT_EQ(Help({"--help", c.command}), help) << c.command;
+    }
+    // Help wins over arguments that would be wrong.
+    EXPECT_EQ(Help({"set", "x", "--help"}), Help({"help", "set"}));
+}
+
+TEST_F(CliHelpTest, CommandHelpShowsTheAcceptedValues) {
+    const std::string columns =
+        "columns (by header or number):\n"
+        "  歌號 (0), 歌名 (1), 拼音 (2), 字數 (3), 歌星名 (4), 優先 (5), 歌星種類 (6),\n"
+        "  歌曲種類 (7), 筆劃 (8), 新進 (9), 特刪 (10), 流行 (11), 最愛 (12), 懷舊 (13),\n"
+        "  經典 (14), 音量 (15), 聲道 (16), 選擇 (17), 刪 (18)\n";
+    const std::string singerClasses =
+        "singer classes (by name or code):\n"
+        "  1 男歌手, 2 女歌手, 3 團體歌手, 4 外語歌手, 5 其他, 6 雙人對唱\n";
+    const std::string songClasses =
+        "song classes (by name or code):\n"
+        "  1 國語, 2 台語, 3 粵語, 4 英語, 5 其他, 6 日語, 7 客語, 8 越語, 9 兒歌\n";
+    struct Case {
+        std::string command, firstLine, block;
+    };
+    const Case cases[] = {
+        {"set", "columns (by header or number):", columns},
+        {"set", "singer classes (by name or code):", singerClasses},
+        {"set", "song classes (by name or code):", songClasses},
+        {"set", "values by column:",
+         "values by column:\n"
+         "  歌名 (1), 歌星名 (4): any text (Big5); blanks around it are dropped\n"
+         "  拼音 (2): letters only, upper-cased, at most 10; other characters are dropped\n"
+         "  字數 (3): 1-11 (11: more than ten)\n"
+         "  優先 (5): 1-9 or empty\n"
+         "  歌星種類 (6): a singer class, by name or code\n"
+         "  歌曲種類 (7): a song class, by name or code\n"
+         "  音量 (15): 1-15 or empty\n"
+         "  聲道 (16): 左, 右 or empty\n"
+         "  the marks are toggled with songdisk-cli toggle;\n"
+         "  歌號 (0), 筆劃 (8) and 特刪 (10) are not changed by set\n"},
+        {"set", "examples:",
+         "examples:\n"
+         "  songdisk-cli set 101 歌名 月亮代表我的心\n"
+         "  songdisk-cli set 101 歌星種類 女歌手\n"
+         "  songdisk-cli set 101 15 12\n"
+         "  songdisk-cli set 101 聲道 ''\n"},
+        {"toggle", "marks (by header or number):",
+         "marks (by header or number):\n"
+         "  新進 (9), 流行 (11), 最愛 (12), 懷舊 (13), 經典 (14), 選擇 (17), 刪 (18)\n"
+         "  刪 lives in memory only and ends with the command;\n"
+         "  delete-marked takes the songs to delete as arguments\n"},
+        {"list", "columns (by header or number):", columns},
+        {"list", "song classes (by name or code):", songClasses},
+        {"list", "sort keys (--sort KEY:STATE, pressed in the order given):",
+         "sort keys (--sort KEY:STATE, pressed in the order given):\n"
+         "  name, singer, class; states 1 grouped, 2 ordered, 0 catalogue order\n"},
+        {"add", "singer classes (by name or code):", singerClasses},
+        {"add", "song classes (by name or code):", songClasses},
+        {"add", "options:",
+         "options:\n"
+         "  --name NAME           the song name\n"
+         "  --singer SINGER       the singer; several singers separated by spaces\n"
+         "  --singer-class CLASS  singer class, by name or code\n"
+         "  --class CLASS         song class, by name or code\n"
+         "  --words W             word count 1-11 (11: more than ten)\n"
+         "  --strokes S           stroke count 0-99\n"
+         "  --phonetic P          phonetic code: letters only, upper-cased, at most 10 (others "
+         "are dropped)\n"
+         "  --fuzzy               歌名模糊比對: show similar names first and ask whether to add\n"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Block(Help({"help", c.command}), c.firstLine), c.block) << c.command;
+}
+
+// Each format of the help comes with a file name; parse-name reads that name as the help
+// shows it, under the SelfDefine values the help names for the custom forms.
+TEST_F(CliHelpTest, FormatExamplesReadAsShown) {
+    const std::string help = Help({"help", "add-batch"});
+    const std::string formats =
+        Block(help, "file-name formats (setting.ini's SongNameFormat, or --format N):");
+    EXPECT_NE(Help({"help", "parse-name"}).find(formats), std::string::npos) << formats;
+    const fs::path lib = dir / "lib";
+    fs::create_directory(lib);
+    std::string singer = Big5Literal("張三");
+    singer.resize(30, ' ');
+    test::WriteBytes(lib / "singer.bin", singer + "1 1\r\n" + std::string(33, '#') + "\r\n");
+    test::WriteBytes(lib / "setting.ini",
+                     "[Basic Setting]\r\nSelfDefine1=1\r\nSelfDefine2=2\r\nSelfDefine3=3\r\n"
+                     "SelfDefine4=0\r\nSelfDefine5=1\r\nSelfDefine6=2\r\nSelfDefine7=3\r\n"
+                     "SelfDefine8=4\r\n");
+    struct Case {
+        std::string label, name, singer;
+    };
+    const Case cases[] = {
+        {"原始設定1  [檔案形式]", "春風", "張三"},
+        {"歌名_歌手名稱&&歌手名稱_性別_語言.xxx  [檔案形式]", "春風", "張三  李四"},
+        {"語言/性別/歌名_歌手名稱&&歌手名稱.xxx  [資料夾形式(選檔案)]", "春風", "張三"},
+        {"性別/語言/歌名_歌手名稱&&歌手名稱.xxx  [資料夾形式(選檔案)]", "春風", "張三"},
+        {"語言/性別/歌手名稱/歌名.xxx  [資料夾形式(選檔案)]", "春風", "張三"},
+        {"語言/性別/歌手名稱/歌名.xxx  [資料夾形式(選資料夾)]", "春風", "張三"},
+        {"語言/歌手種類/歌手名稱/歌名.xxx  [資料夾形式(選資料夾)]", "春風", "張三"},
+        {"語言_性別_歌手名稱_歌名.xxx  [檔案形式]", "春風", "張三"},
+        {"原始設定2  [檔案形式]", "春風(Live)", "張三"},
+    };
+    for (int format = 0; format <= 8; ++format) {
+        const Case& c = cases[format];
+        const std::string line = "  " + std::to_string(format) + "  " + c.label + "\n     e.g. ";
+        const std::size_t at = help.find(line);
+        ASSERT_NE(at, std::string::npos) << line;
+        const std::size_t start = at + line.size();
+        const std::string path = help.substr(start, help.find_first_of(" \n", start) - start);
+        EXPECT_EQ(Run({"--library", lib.string(), "--format", std::to_string(format), "parse-name",
+                       "/media/" + path}),
+                  (Result{0,
+                          "name: " + c.name + "\nsinger: " + c.singer +
+                              "\nsinger-class: 1\nsong-class: 1\nrecognised: yes\n",
+                          ""}))
+            << format << " " << path;
+    }
+}
+
+TEST_F(CliHelpTest, UsageErrorsNameTheChoicesAndPointToTheHelp) {
+    const std::string commands =
+        "commands: init, check, dump, open, list, set, toggle, select, add, add-batch, mkdirs, "
+        "text, parse-name, settings, singers, close\nsee: songdisk-cli help\n";
+    const std::string columns =
+        "歌號 (0), 歌名 (1), 拼音 (2), 字數 (3), 歌星名 (4), 優先 (5), 歌星種類 (6), "
+        "歌曲種類 (7), 筆劃 (8), 新進 (9), 特刪 (10), 流行 (11), 最愛 (12), 懷舊 (13), "
+        "經典 (14), 音量 (15), 聲道 (16), 選擇 (17), 刪 (18)";
+    const std::string settable =
+        "set changes 歌名 (1), 拼音 (2), 字數 (3), 歌星名 (4), 優先 (5), 歌星種類 (6), "
+        "歌曲種類 (7), 音量 (15), 聲道 (16)\n";
+    const std::string seeSet = "see: songdisk-cli help set\n";
+    const std::string seeList = "see: songdisk-cli help list\n";
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{}, "error: no command given; " + commands},
+        {{"bogus"}, "error: unknown command bogus; " + commands},
+        {{"help", "bogus"}, "error: unknown command bogus; " + commands},
+        {{"--bogus", "open"},
+         "error: unknown option --bogus; global options: --library DIR, --yes, --no, --format N, "
+         "--help, --version\nsee: songdisk-cli help\n"},
+        {{"--format", "9", "open"},
+         "error: --format takes a number from 0 to 8, not '9'; the formats are listed by "
+         "songdisk-cli help add-batch\nsee: songdisk-cli help\n"},
+        {{"--format"}, "error: --format needs N, a format 0-8\nsee: songdisk-cli help\n"},
+        {{"--yes", "--no", "close"},
+         "error: --yes and --no exclude each other; give one of them\nsee: songdisk-cli help\n"},
+        {{"close", "--yes"},
+         "error: --yes is a global option: give it before the command (songdisk-cli --yes close "
+         "...)\nsee: songdisk-cli help close\n"},
+        {{"open", "extra"},
+         "error: unexpected argument extra; usage: songdisk-cli open\nsee: songdisk-cli help "
+         "open\n"},
+        {{"set", "101"},
+         "error: missing COLUMN; usage: songdisk-cli set NUMBER COLUMN VALUE\n" + seeSet},
+        {{"set", "101", "XYZ", "v"},
+         "error: unknown column XYZ; columns: " + columns + "\n" + seeSet},
+        {{"set", "123456", "歌名", "x"},
+         "error: NUMBER must be a song number of 1 to 5 digits, not '123456' (101 stands for "
+         "00101)\n" +
+             seeSet},
+        {{"set", "1a", "歌名", "x"},
+         "error: NUMBER must be a song number of 1 to 5 digits, not '1a' (101 stands for "
+         "00101)\n" +
+             seeSet},
+        {{"set", "101", "新進", "*"},
+         "error: column 新進 is a mark: toggle it with songdisk-cli toggle; " + settable + seeSet},
+        {{"set", "101", "0", "00102"},
+         "error: column 歌號 cannot be changed; " + settable + seeSet},
+        {{"set", "101", "音量", "16"}, "error: 音量 takes 1-15 or empty, not '16'\n" + seeSet},
+        {{"set", "101", "聲道", "中"}, "error: 聲道 takes 左, 右 or empty, not '中'\n" + seeSet},
+        {{"set", "101", "優先", "0"}, "error: 優先 takes 1-9 or empty, not '0'\n" + seeSet},
+        {{"set", "101", "歌曲種類", "10"},
+         "error: unknown song class '10' for 歌曲種類; song classes: 1 國語, 2 台語, 3 粵語, "
+         "4 英語, 5 其他, 6 日語, 7 客語, 8 越語, 9 兒歌\n" +
+             seeSet},
+        {{"set", "101", "歌星種類", ""},
+         "error: unknown singer class '' for 歌星種類; singer classes: 1 男歌手, 2 女歌手, "
+         "3 團體歌手, 4 外語歌手, 5 其他, 6 雙人對唱\n" +
+             seeSet},
+        {{"toggle", "101", "歌名"},
+         "error: column 歌名 is not a mark; marks: 新進 (9), 流行 (11), 最愛 (12), 懷舊 (13), "
+         "經典 (14), 選擇 (17), 刪 (18)\nsee: songdisk-cli help toggle\n"},
+        {{"list", "--bogus"},
+         "error: unknown option --bogus for list; options: --new, --special-deleted, --selected, "
+         "--hide-special-deleted, --search, --class, --favourite, --range, --sort, --display, "
+         "--header, --json, --help (a value starting with - goes after --)\n" +
+             seeList},
+        {{"list", "--search"}, "error: --search needs TEXT\n" + seeList},
+        {{"list", "--range", "101"},
+         "error: --range needs FIRST LAST; usage: songdisk-cli list [OPTIONS]\n" + seeList},
+        {{"list", "--sort", "name:3"},
+         "error: sort state of name must be 1 (grouped), 2 (ordered) or 0 (catalogue order), "
+         "not '3'\n" +
+             seeList},
+        {{"list", "--sort", "year:1"},
+         "error: unknown sort key 'year'; keys: name, singer, class, as KEY:STATE (name:1)\n" +
+             seeList},
+        {{"list", "--favourite", "5"},
+         "error: --favourite takes a number from 0 to 4, not '5'\n" + seeList},
+        {{"list", "--header", "--json"},
+         "error: --header and --json exclude each other: JSON lines name their columns\n" +
+             seeList},
+        {{"select", "all"},
+         "error: unknown action all; select takes clear or invert\nsee: songdisk-cli help "
+         "select\n"},
+        {{"add", "a.mpg", "--singer-class", "7"},
+         "error: unknown singer class '7' for --singer-class; singer classes: 1 男歌手, "
+         "2 女歌手, 3 團體歌手, 4 外語歌手, 5 其他, 6 雙人對唱\nsee: songdisk-cli help add\n"},
+        {{"add", "a.mpg", "--words", "12"},
+         "error: --words takes a number from 1 to 11, not '12'\nsee: songdisk-cli help add\n"},
+        {{"singers", "--display"},
+         "error: --display goes with --json; without it the entries are shown as the picker "
+         "shows them\nsee: songdisk-cli help singers\n"},
+    };
+    // Usage is checked before the library: the directory named need not exist, and is not
+    // made.
+    const fs::path lib = dir / "lib";
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--library", lib.string()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        EXPECT_EQ(Run(args), (Result{2, "", c.err}));
+    }
+    EXPECT_FALSE(fs::exists(lib));
+}
+
+}  // namespace
+}  // namespace songdisk
