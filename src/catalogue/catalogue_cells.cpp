@@ -8,22 +8,27 @@
 
 namespace songdisk {
 
-bool SaveCatalogueCells(const CatalogueFile& catalogue, const SongTable& songs, int column,
-                        const std::vector<std::size_t>& rows) {
+bool WriteCatalogueCells(const CatalogueFile& catalogue, int column,
+                         const std::vector<std::pair<std::size_t, std::string>>& cells) {
     if (catalogue.flags.writesSuspended) return true;
     const auto path = catalogue.Path();
     if (!FileExists(path)) return false;
     const auto field = static_cast<std::size_t>(column);
-    bool ok = true;
-    for (std::size_t row : rows) {
-        if (row >= songs.size()) continue;
-        const std::string cell =
-            ScrambleLine(row, FitField(songs.Cell(row, column), kFieldWidth[field]));
-        const std::uint64_t at =
-            static_cast<std::uint64_t>(row) * kRecordStride + kFieldStart[field] - 1;
-        ok = WriteAt(path, at, cell) && ok;
-    }
-    return ok;
+    std::vector<std::pair<std::uint64_t, std::string>> pieces;
+    pieces.reserve(cells.size());
+    for (const auto& [row, text] : cells)
+        pieces.emplace_back(static_cast<std::uint64_t>(row) * kRecordStride + kFieldStart[field] - 1,
+                            ScrambleLine(row, FitField(text, kFieldWidth[field])));
+    return WriteAtMany(path, pieces);
+}
+
+bool SaveCatalogueCells(const CatalogueFile& catalogue, const SongTable& songs, int column,
+                        const std::vector<std::size_t>& rows) {
+    std::vector<std::pair<std::size_t, std::string>> cells;
+    cells.reserve(rows.size());
+    for (std::size_t row : rows)
+        if (row < songs.size()) cells.emplace_back(row, songs.Cell(row, column));
+    return WriteCatalogueCells(catalogue, column, cells);
 }
 
 bool SaveCatalogueColumn(const CatalogueFile& catalogue, const SongTable& songs, int column) {

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace songdisk {
@@ -14,6 +16,9 @@ class SongTable;
 // missing or a write failed.
 bool SaveCatalogueCells(const CatalogueFile& catalogue, const SongTable& songs, int column,
                         const std::vector<std::size_t>& rows);
+// Writes the texts of field `column` into the lines of their rows, the file opened once.
+bool WriteCatalogueCells(const CatalogueFile& catalogue, int column,
+                         const std::vector<std::pair<std::size_t, std::string>>& cells);
 // The same for every row; a missing catalogue file is made first.
 bool SaveCatalogueColumn(const CatalogueFile& catalogue, const SongTable& songs, int column);
 

@@ -42,6 +42,29 @@ std::string FixCutDoubleByte(std::string_view text) {
     return out;
 }
 
+std::string StoredField(int field, std::string_view text) {
+    const std::size_t width = kFieldWidth[static_cast<std::size_t>(field)];
+    if (text.size() <= width) return std::string(text);
+    std::string cut(text.substr(0, width));
+    std::size_t i = 0;
+    while (i < cut.size()) i += IsLeadByte(cut[i]) ? 2 : 1;
+    if (i > cut.size()) cut.pop_back();  // a lead byte without its trail byte
+    return TrimRightBlanks(cut);
+}
+
+bool HasControlCharacter(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (IsLeadByte(b) && i + 1 < text.size()) {
+            i += 2;
+            continue;
+        }
+        if (b < 0x20 || b == 0x7F) return true;
+        ++i;
+    }
+    return false;
+}
+
 std::string VolumeCode(long long level) {
     if (level < 1 || level > 15) return {};
     return std::string(1, "0123456789ABCDEF"[level]);

@@ -52,6 +52,14 @@ std::string ComposeRecord(const SongRecord& fields);
 std::string FitField(std::string_view text, std::size_t width, bool zeroPad = false);
 // Replaces a last byte that is a lead byte without its trail byte by a blank.
 std::string FixCutDoubleByte(std::string_view text);
+// The text a record field keeps of `text`: a text longer than the field is cut to its width
+// (never in the middle of a double-byte character) without trailing blanks; a shorter one is
+// kept as it is. Memory holds this, so that it never differs from what the catalogue holds.
+std::string StoredField(int field, std::string_view text);
+// True when the text holds a control character (a byte below 0x20 or 0x7F outside a
+// double-byte character): a line break in a field would break the catalogue's lines.
+bool HasControlCharacter(std::string_view text);
+
 // The stored volume code of a level 1..15: "1".."9", "A".."F"; empty for any other level.
 std::string VolumeCode(long long level);
 

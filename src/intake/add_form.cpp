@@ -55,13 +55,13 @@ SongRecord NewSongRecord(std::string_view name, std::string_view phonetic, int s
                          std::string_view singer, int singerClass, int songClass,
                          std::string_view strokes) {
     SongRecord r{};
-    r[SongName] = std::string(name);
-    r[PingYing] = std::string(phonetic);
+    r[SongName] = StoredField(SongName, name);
+    r[PingYing] = StoredField(PingYing, phonetic);
     r[NameWords] = std::to_string(storedWords);
-    r[SingerName] = WidenSingerSpaces(singer);
+    r[SingerName] = StoredField(SingerName, WidenSingerSpaces(singer));
     r[SingerClass] = std::to_string(singerClass);
     r[SongClass] = std::to_string(songClass);
-    r[Strokes] = std::string(strokes);
+    r[Strokes] = StoredField(Strokes, strokes);
     r[NewMark] = std::string(1, '*');
     return r;
 }

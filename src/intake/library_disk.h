@@ -26,7 +26,15 @@ constexpr bool ReserveAllows(std::uint64_t free, std::uint64_t size) {
 // dot: ".mpg", ".MPEG" ...).
 bool IsMediaExtension(std::string_view extension);
 
-enum class CopyResult { Copied, NoNumberLeft, DirectoryFailed, SizeUnknown, DiskFull, CopyFailed };
+enum class CopyResult {
+    Copied,
+    NoNumberLeft,
+    DirectoryFailed,
+    SizeUnknown,
+    DiskFull,
+    CopyFailed,
+    RecordFailed,  // the media file was copied, but the catalogue could not take the record
+};
 
 // Copies a new song's media file into its numbered directory under root, named after the
 // number, with the volume and channel codes of the record in the name. Nothing is left under

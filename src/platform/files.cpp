@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <random>
@@ -220,6 +221,20 @@ bool WriteAt(const fs::path& p, std::uint64_t offset, std::string_view data) {
     Fd guard(fd);
     bool ok = PWriteFully(fd, offset, data);
     return guard.CloseChecked() && ok;
+}
+
+bool WriteAtMany(const fs::path& p,
+                 const std::vector<std::pair<std::uint64_t, std::string>>& pieces) {
+    int fd = ::open(p.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return false;
+    Fd guard(fd);
+    for (const auto& [offset, data] : pieces)
+        if (!PWriteFully(fd, offset, data)) return false;
+    return guard.CloseChecked();
+}
+
+std::string SystemReason() {
+    return Big5Lossy(std::strerror(errno));
 }
 
 bool AppendToFile(const fs::path& p, std::string_view data) {

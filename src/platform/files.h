@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace songdisk {
 
@@ -35,6 +37,10 @@ bool RemoveFile(const fs::path& p);
 bool CreateDirectories(const fs::path& p);
 // Writes data at offset of an existing file, or of a new one when it does not exist.
 bool WriteAt(const fs::path& p, std::uint64_t offset, std::string_view data);
+// Writes each piece at its offset of an existing file, opened once. False when the file cannot
+// be opened or a write failed (the pieces before it are written).
+bool WriteAtMany(const fs::path& p,
+                 const std::vector<std::pair<std::uint64_t, std::string>>& pieces);
 // Appends data at the end of the file, creating it when needed.
 bool AppendToFile(const fs::path& p, std::string_view data);
 
@@ -43,6 +49,9 @@ bool AppendToFile(const fs::path& p, std::string_view data);
 std::optional<std::uint64_t> FreeBytes(const fs::path& p);
 // Makes a file writable again.
 bool ClearReadOnly(const fs::path& p);
+
+// The system's reason for the last failed file operation (errno), as Big5 text for messages.
+std::string SystemReason();
 
 // Big5 text of a path for messages, with the system's separator. A character that Big5 cannot
 // hold is shown as "?".

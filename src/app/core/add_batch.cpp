@@ -91,6 +91,10 @@ void AddOneFile(Library& lib, const fs::path& file, BatchReport& report) {
     }
     const ParsedFileName parsed = ParseMediaFileName(path.text, lib.settings(), lib.singerPicker(),
                                                      lib.singerDatabase(), prompts);
+    if (HasControlCharacter(parsed.name) || HasControlCharacter(parsed.singer)) {
+        report.Failure(shown, Txt::ReasonControlCharacter);
+        return;
+    }
     if (!parsed.recognised) {
         report.Failure(shown, Txt::ReasonSingerUnknown);
         return;

@@ -77,6 +77,11 @@ Outcome EditText(Library& lib, std::string_view songNumber, int column, std::str
         return Outcome::Refused();
     }
     const auto row = static_cast<std::size_t>(found);
+    if (HasControlCharacter(text)) {
+        const std::string message = T(Txt::ControlCharacterInText) + std::string(text);
+        lib.prompts().ShowError(message);
+        return Outcome::Refused(message);
+    }
     std::string value = TrimBlanks(text);
     if (column == PingYing) {
         // The editor takes letters only, upper-cased, at most ten.
@@ -93,6 +98,7 @@ Outcome EditText(Library& lib, std::string_view songNumber, int column, std::str
         lib.prompts().ShowError(message);
         return Outcome::Refused(message);
     }
+    value = StoredField(column, value);  // what the record can hold of it
     if (value == songs.Cell(row, column)) return Outcome::Unchanged();
     const std::string& number = songs.Cell(row, SongNumber);
     const std::string& songClass = songs.Cell(row, SongClass);
@@ -102,18 +108,15 @@ Outcome EditText(Library& lib, std::string_view songNumber, int column, std::str
     if (column == SingerName &&
         songs.FindSameSong(songs.Cell(row, SongName), value, number, songClass) >= 0)
         return SameSong(lib);
-    bool ok = UpdateInAllSong(lib, songNumber, column, value).written;
+    // A new name brings its strokes, word count and phonetic code in the same record write.
+    std::vector<CellValue> following;
     if (column == SongName) {
         const int classCode = IntCell(lib, row, SongClass);
-        ok = SetAllSongCell(lib, row, Strokes, std::to_string(StrokeCount(value))) && ok;
-        ok = SetAllSongCell(lib, row, NameWords,
-                            std::to_string(StoredWordCount(WordCount(value)))) &&
-             ok;
-        ok = SetAllSongCell(lib, row, PingYing,
-                            SongNameCode(lib.intakeContext(), value, classCode)) &&
-             ok;
+        following = {{Strokes, std::to_string(StrokeCount(value))},
+                     {NameWords, std::to_string(StoredWordCount(WordCount(value)))},
+                     {PingYing, SongNameCode(lib.intakeContext(), value, classCode)}};
     }
-    return Written(ok);
+    return Written(UpdateInAllSong(lib, songNumber, column, value, following).written);
 }
 
 std::vector<std::string> ChoiceItems(Library& lib, GridView& grid, int column) {
@@ -197,7 +200,9 @@ Outcome EditChoice(Library& lib, GridView& grid, std::string_view songNumber, in
     } else {
         ok = UpdateInAllSong(lib, songNumber, column, value).written;
     }
-    if (column == Volume || column == Channel) {
+    // The media file follows only a record that is safely written: its name must never tell
+    // another volume than the catalogue.
+    if (ok && (column == Volume || column == Channel)) {
         SetMediaFileSuffix(lib.Root(), songNumber, DisplayCell(songs[row], Volume),
                            DisplayCell(songs[row], Channel));
     }

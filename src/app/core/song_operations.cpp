@@ -46,43 +46,54 @@ std::string ChoiceToStored(int column, std::string_view value) {
 }
 
 void SetCell(Library& lib, std::size_t row, int column, std::string value) {
+    if (column < static_cast<int>(kFieldCount)) value = StoredField(column, value);
     SongOperations::Songs(lib).SetCell(row, column, std::move(value));
     lib.events().CellChanged(row, column);
 }
 
-// Appends the row and its list lines; the observers are told by the caller.
+// Appends the row and its list lines; the observers are told by the caller. The record goes to
+// the catalogue first: when it cannot be written nothing changes and false is returned.
 bool AppendSong(Library& lib, SongRecord fields) {
     SongTable& songs = SongOperations::Songs(lib);
+    const std::size_t r = songs.size();
+    // While the catalogue is being read nothing is written: the rows are its own records.
+    if (!lib.catalogue().flags.writesSuspended) {
+        for (std::size_t f = 0; f < kFieldCount; ++f)
+            fields[f] = StoredField(static_cast<int>(f), fields[f]);
+        if (!lib.catalogue().AppendRecord(r, fields)) return false;
+    }
     SongRow row;
     std::move(fields.begin(), fields.end(), row.begin());
     row[SingerWords] = std::to_string(WordCount(row[SingerName]));
     row[SingerStrokes] = std::to_string(StrokeCount(row[SingerName]));
     songs.Append(std::move(row));
-    const std::size_t r = songs.size() - 1;
-    bool ok = true;
-    // While the catalogue is being read nothing is written, so the record is not built then.
-    if (!lib.catalogue().flags.writesSuspended)
-        ok = lib.catalogue().AppendRecord(r, songs.Record(r));
     const SongRow& song = songs[r];
     SongOperations::Picker(lib).Add(song[SingerName], CellInteger(song[SingerClass]),
                                     CellInteger(song[SongClass]));
     AddSongToLists(lib.listContext(), lib.prompts(), r);
-    return ok;
+    return true;
 }
 
-// Stores a cell, rewrites the song's record and the song-list lines that depend on the cell.
-bool StoreCell(Library& lib, std::size_t row, int column, std::string value) {
-    SetCell(lib, row, column, std::move(value));
+// Stores cells of one song, rewrites its record once (so that a cell and the cells that follow
+// from it reach the disk together), then the song-list lines that depend on each cell.
+bool StoreCells(Library& lib, std::size_t row, const std::vector<CellValue>& cells) {
+    for (const CellValue& cell : cells) SetCell(lib, row, cell.column, cell.value);
     Prompts& prompts = lib.prompts();
     bool ok = lib.catalogue().WriteRecord(prompts, row, lib.allSong().Record(row));
     ListContext& ctx = lib.listContext();
-    // The slist line also shows the class name for classes 6..9, so a class change rewrites
-    // it too; otherwise the jukebox would show the old text until the next start.
-    if (column == SongName || column == SingerName || column == SongClass)
-        ok = UpdateSlistLine(ctx, prompts, row) && ok;
-    if (column == SongClass) ok = UpdateAndSaveMX(ctx, prompts, 2, row) && ok;
-    if (column == NameWords) ok = UpdateAndSaveMX(ctx, prompts, 3, row) && ok;
-    if (column == PingYing) ok = UpdateAndSaveMX(ctx, prompts, 5, row) && ok;
+    bool slist = false;
+    for (const CellValue& cell : cells) {
+        const int column = cell.column;
+        // The slist line also shows the class name for classes 6..9, so a class change
+        // rewrites it too; otherwise the jukebox would show the old text until the next start.
+        if (!slist && (column == SongName || column == SingerName || column == SongClass)) {
+            ok = UpdateSlistLine(ctx, prompts, row) && ok;
+            slist = true;
+        }
+        if (column == SongClass) ok = UpdateAndSaveMX(ctx, prompts, 2, row) && ok;
+        if (column == NameWords) ok = UpdateAndSaveMX(ctx, prompts, 3, row) && ok;
+        if (column == PingYing) ok = UpdateAndSaveMX(ctx, prompts, 5, row) && ok;
+    }
     return ok;
 }
 
@@ -134,13 +145,17 @@ bool RebuildLists(Library& lib) {
 }
 
 bool AddSong(Library& lib, SongRecord fields) {
-    const bool ok = AppendSong(lib, std::move(fields));
+    if (!AppendSong(lib, std::move(fields))) {
+        lib.prompts().ShowError(T(Txt::CatalogueAppendFailed) + PathText(lib.catalogue().Path()) +
+                                " (" + SystemReason() + ")");
+        return false;
+    }
     lib.events().SongsAppended(lib.allSong().size() - 1, 1);
-    return ok;
+    return true;
 }
 
 CellUpdate UpdateInAllSong(Library& lib, std::string_view songNumber, int column,
-                           std::string_view value) {
+                           std::string_view value, const std::vector<CellValue>& following) {
     Prompts& prompts = lib.prompts();
     const int found = lib.allSong().FindRowByNumber(songNumber);
     if (found < 0) {
@@ -151,7 +166,9 @@ CellUpdate UpdateInAllSong(Library& lib, std::string_view songNumber, int column
     const std::string old = lib.allSong().Cell(row, column);
     std::string stored(value);
     if (column == Volume || column == Channel) stored = ChoiceToStored(column, value);
-    CellUpdate result{found, StoreCell(lib, row, column, stored)};
+    std::vector<CellValue> cells{{column, stored}};
+    cells.insert(cells.end(), following.begin(), following.end());
+    CellUpdate result{found, StoreCells(lib, row, cells)};
 
     const std::string& singer = lib.allSong().Cell(row, SingerName);
     const std::string& priority = lib.allSong().Cell(row, SingerPriority);
@@ -186,7 +203,7 @@ CellUpdate UpdateInAllSong(Library& lib, std::string_view songNumber, int column
 
 bool SetAllSongCell(Library& lib, std::size_t row, int column, std::string_view value) {
     if (row >= lib.allSong().size()) return true;
-    return StoreCell(lib, row, column, std::string(value));
+    return StoreCells(lib, row, {{column, std::string(value)}});
 }
 
 void SetDeleteMark(Library& lib, std::size_t row, bool marked) {
@@ -210,26 +227,38 @@ bool SetSingerPriority(Library& lib, std::string_view singer, std::string_view p
 }
 
 bool SetAllSelectMarks(Library& lib, const std::vector<bool>& selected) {
+    const SongTable& songs = lib.allSong();
+    auto on = [&](std::size_t r) { return r < selected.size() && selected[r]; };
+    // The catalogue first, in one write of the column: when it fails nothing else changes, so
+    // that the autolist never holds songs that the catalogue does not mark.
+    std::vector<std::pair<std::size_t, std::string>> cells;
+    cells.reserve(songs.size());
+    for (std::size_t r = 0; r < songs.size(); ++r) cells.emplace_back(r, on(r) ? "*" : "");
+    if (!FileExists(lib.catalogue().Path()) ||
+        !WriteCatalogueCells(lib.catalogue(), SelectMark, cells)) {
+        lib.prompts().ShowError(T(Txt::CannotWriteFile) + PathText(lib.catalogue().Path()) +
+                                " (" + SystemReason() + ")");
+        return false;
+    }
     BatchScope batch(lib.events(), BatchKind::Selection);
     std::vector<std::string>& autolist = SongOperations::Lists(lib).autolist;
     autolist.clear();
-    for (std::size_t r = 0; r < lib.allSong().size(); ++r) {
-        const bool on = r < selected.size() && selected[r];
-        if (lib.allSong().Cell(r, SelectMark) != (on ? "*" : ""))
-            SetCell(lib, r, SelectMark, on ? "*" : "");
-        if (on) autolist.push_back(lib.allSong().Cell(r, SongNumber));
+    for (std::size_t r = 0; r < songs.size(); ++r) {
+        if (songs.Cell(r, SelectMark) != (on(r) ? "*" : "")) SetCell(lib, r, SelectMark, on(r) ? "*" : "");
+        if (on(r)) autolist.push_back(songs.Cell(r, SongNumber));
     }
-    bool ok = SaveCatalogueColumn(lib.catalogue(), lib.allSong(), SelectMark);
     const auto path = ListPath(lib.ListDirectory(), listfile::kAutolist);
     if (autolist.empty()) {
-        if (FileExists(path)) RemoveFile(path);
-        return ok;
+        if (FileExists(path) && !lib.catalogue().flags.writesSuspended) return RemoveFile(path);
+        return true;
     }
-    if (lib.catalogue().flags.writesSuspended) return ok;
+    if (lib.catalogue().flags.writesSuspended) return true;
     std::string data;
     for (const std::string& number : autolist) data += number + "\r\n";
     data += ";\r\n";
-    return WriteFileAtomic(path, data) && ok;
+    if (WriteFileAtomic(path, data)) return true;
+    lib.prompts().ShowError(T(Txt::CannotWriteFile) + PathText(path) + " (" + SystemReason() + ")");
+    return false;
 }
 
 CopyResult StoreSong(Library& lib, SongRecord record, const std::filesystem::path& source) {
@@ -241,7 +270,13 @@ CopyResult StoreSong(Library& lib, SongRecord record, const std::filesystem::pat
     if (record[SongNumber].empty()) return CopyResult::NoNumberLeft;
     const CopyResult copied = CopySongFile(lib.Root(), record, source);
     if (copied != CopyResult::Copied) return copied;
-    AddSong(lib, record);
+    if (!AddSong(lib, record)) {
+        // Without its record the copy would be an orphan that the next song's number takes.
+        const auto dir = SongDirectory(lib.Root(), record[SongNumber]);
+        const std::string file = FindMediaFile(dir, record[SongNumber]);
+        if (!file.empty()) RemoveFile(dir / file);
+        return CopyResult::RecordFailed;
+    }
     return CopyResult::Copied;
 }
 

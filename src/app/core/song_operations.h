@@ -27,18 +27,27 @@ void ClearAllSong(Library& lib);
 // writes 3M3.txt. False, with the files untouched, when the catalogue cannot be loaded.
 bool RebuildLists(Library& lib);
 
-// Appends a song: its row, its catalogue record and its list lines, and counts its singer in
-// the singer picker. False when the record or a list line could not be written.
+// Appends a song: its catalogue record, then its row and its list lines, and counts its singer
+// in the singer picker. False, with nothing added, when the record could not be written
+// (reported).
 bool AddSong(Library& lib, SongRecord fields);
+
+// A cell to store: its column and the value.
+struct CellValue {
+    int column;
+    std::string value;
+};
 
 struct CellUpdate {
     int row = -1;          // the song's row; -1 for an unknown number (reported)
     bool written = false;  // the record and the list lines it touches were written
 };
 // Stores one cell of the song with this number and passes the change on, the singer lists
-// included. Volume and channel take the choice's number (1 for the empty item).
+// included. Volume and channel take the choice's number (1 for the empty item). The cells that
+// follow from it (a new name's strokes, word count and phonetic code) are stored with it, so
+// that the record is written once with all of them.
 CellUpdate UpdateInAllSong(Library& lib, std::string_view songNumber, int column,
-                           std::string_view value);
+                           std::string_view value, const std::vector<CellValue>& following = {});
 // Stores one cell of a known row; the singer lists are not touched. False when a write failed.
 bool SetAllSongCell(Library& lib, std::size_t row, int column, std::string_view value);
 
@@ -50,8 +59,10 @@ void UpdateMarkLists(Library& lib, std::size_t row, int column);
 // priority column of the catalogue, and moves the singer's entry to its place for the new
 // priority. False when the catalogue could not be written.
 bool SetSingerPriority(Library& lib, std::string_view singer, std::string_view priority);
-// Sets the selection mark of every song ("*" where `selected` holds true), saves the column
-// and writes the autolist (in catalogue order), or deletes it when nothing is selected.
+// Sets the selection mark of every song ("*" where `selected` holds true): the catalogue's
+// column in one write, then memory and the autolist (in catalogue order), which is deleted
+// when nothing is selected. False when a write failed (reported); when the catalogue could not
+// be written nothing has changed.
 bool SetAllSelectMarks(Library& lib, const std::vector<bool>& selected);
 
 // Numbers the song after the last one, copies its media file into the library under that
