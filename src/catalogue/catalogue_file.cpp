@@ -215,15 +215,24 @@ std::string CatalogueFile::LoadCheckNote() const {
     return note;
 }
 
-void CatalogueFile::MakeBak() {
-    if (flags.backupSuspended) return;
-    CopyFileReplacing(Path(), BakPath());
+bool CatalogueFile::MakeBak() {
+    if (flags.backupSuspended) return true;
+    const bool ok = CopyFileReplacing(Path(), BakPath());
     SettlePause(clock_, milliseconds(100));
+    return ok;
+}
+
+std::string CatalogueFile::BakFailedMessage() const {
+    return T(Txt::CannotWriteFile) + PathText(BakPath()) + " (" + SystemReason() + ")";
 }
 
 bool CatalogueFile::WriteRecord(Prompts& prompts, std::size_t row, const SongRecord& record) {
+    if (flags.writesSuspended) return true;
     std::string line = ComposeRecord(record);
-    MakeBak();
+    if (!MakeBak()) {
+        prompts.ShowError(BakFailedMessage());
+        return false;
+    }
     ScrambleInPlace(row, line.data(), line.size());
     return WriteStringToFile(flags, prompts, Path(), line, row);
 }
@@ -231,7 +240,7 @@ bool CatalogueFile::WriteRecord(Prompts& prompts, std::size_t row, const SongRec
 bool CatalogueFile::AppendRecord(std::size_t row, const SongRecord& record) {
     if (flags.writesSuspended) return true;
     std::string line = ComposeRecord(record);
-    MakeBak();
+    if (!MakeBak()) return false;
     ScrambleInPlace(row, line.data(), line.size());
     line += "\r\n";
     return AppendToFile(Path(), line);

@@ -52,16 +52,21 @@ public:
     // The records as stored, unscrambled; nothing when the file cannot be read.
     std::optional<std::vector<SongRecord>> ReadRecords() const;
 
-    // Rewrites line `row` from the record, after a ".bak" copy unless suspended.
+    // Rewrites line `row` from the record, after a ".bak" copy unless suspended. When the copy
+    // cannot be made the record is left as it was (reported): no change without its way back.
     bool WriteRecord(Prompts& prompts, std::size_t row, const SongRecord& record);
-    // Appends the record as line `row`, which must be the last row.
+    // Appends the record as line `row`, which must be the last row; false, with the file as it
+    // was, when the ".bak" copy or the append failed.
     bool AppendRecord(std::size_t row, const SongRecord& record);
 
     // The lines that follow a load-check error: the file, and the ".bak" copy when there is one.
     std::string LoadCheckNote() const;
 
-    // Copies the catalogue to its ".bak" name, unless backups are suspended.
-    void MakeBak();
+    // Copies the catalogue to its ".bak" name, unless backups are suspended. False when the copy
+    // failed.
+    [[nodiscard]] bool MakeBak();
+    // The error for a ".bak" copy that failed, with the system's reason.
+    std::string BakFailedMessage() const;
 
     CatalogueFlags flags;
 

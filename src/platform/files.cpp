@@ -11,6 +11,7 @@
 #include <fstream>
 #include <random>
 
+#include "platform/file_faults.h"
 #include "text/codec.h"
 
 namespace songdisk {
@@ -133,6 +134,7 @@ std::optional<std::string> ReadFile(const fs::path& p) {
 }
 
 bool WriteFileAtomic(const fs::path& p, std::string_view data) {
+    if (FileChangeFails()) return false;
     fs::path tmp = TempBeside(p);
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) return false;
@@ -184,6 +186,7 @@ bool CopyThroughBuffer(int in, int out) {
 }  // namespace
 
 bool CopyFileReplacing(const fs::path& from, const fs::path& to) {
+    if (FileChangeFails()) return false;
     int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) return false;
     Fd inGuard(in);
@@ -202,20 +205,24 @@ bool CopyFileReplacing(const fs::path& from, const fs::path& to) {
 }
 
 bool RenameFile(const fs::path& from, const fs::path& to) {
+    if (FileChangeFails()) return false;
     return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
 bool RemoveFile(const fs::path& p) {
+    if (FileChangeFails()) return false;
     return ::unlink(p.c_str()) == 0;
 }
 
 bool CreateDirectories(const fs::path& p) {
+    if (FileChangeFails()) return false;
     std::error_code ec;
     fs::create_directories(p, ec);
     return !ec && DirExists(p);
 }
 
 bool WriteAt(const fs::path& p, std::uint64_t offset, std::string_view data) {
+    if (FileChangeFails()) return false;
     int fd = ::open(p.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) return false;
     Fd guard(fd);
@@ -225,6 +232,7 @@ bool WriteAt(const fs::path& p, std::uint64_t offset, std::string_view data) {
 
 bool WriteAtMany(const fs::path& p,
                  const std::vector<std::pair<std::uint64_t, std::string>>& pieces) {
+    if (FileChangeFails()) return false;
     int fd = ::open(p.c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0) return false;
     Fd guard(fd);
@@ -238,6 +246,7 @@ std::string SystemReason() {
 }
 
 bool AppendToFile(const fs::path& p, std::string_view data) {
+    if (FileChangeFails()) return false;
     int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd < 0) return false;
     Fd guard(fd);

@@ -45,7 +45,7 @@ TEST_F(CliTest, InitMakesAnEmptyLibraryOnce) {
     test::WriteBytes(lib / "song.qj2", "kept");
     EXPECT_EQ(
         RunIn(lib, {"init"}),
-        (Result{1, "", "error: the directory already holds song.qj2: " + lib.string() + "\n"}));
+        (Result{1, "", "error: 目錄中已有song.qj2: " + lib.string() + "\n"}));
     EXPECT_EQ(test::ReadBytes(lib / "song.qj2"), "kept");
 }
 
@@ -82,14 +82,14 @@ TEST_F(CliTest, CheckStopsAtABadRecord) {
     EXPECT_EQ(
         RunIn(lib, {"check"}),
         (Result{1, "",
-                "error: 第2行,歌曲編號00105的歌曲種類欄位有問題\ncatalogue file: " + file + "\n"}));
+                "error: 第2行,歌曲編號00105的歌曲種類欄位有問題\n歌庫檔: " + file + "\n"}));
     EXPECT_EQ(test::DirContents(lib), (Files{{"song.qj2", stored}, {"song.qj2.backup", "old"}}));
     // The copy made before the last change is named, for the operator to go back to.
     test::WriteBytes(lib / "song.qj2.bak", "older");
     EXPECT_EQ(RunIn(lib, {"check"}),
               (Result{1, "",
-                      "error: 第2行,歌曲編號00105的歌曲種類欄位有問題\ncatalogue file: " + file +
-                          "\nthe copy made before the last change is kept in " + file + ".bak\n"}));
+                      "error: 第2行,歌曲編號00105的歌曲種類欄位有問題\n歌庫檔: " + file +
+                          "\n上次修改前的備份: " + file + ".bak\n"}));
 }
 
 TEST_F(CliTest, DumpPrintsTheStoredFieldsUnscrambled) {
@@ -127,7 +127,7 @@ TEST_F(CliTest, TextPrintsCounts) {
         EXPECT_EQ(r.err, "") << r;
     }
     EXPECT_EQ(RunIn(lib, {"text", "a😀"}),
-              (Result{1, "", "error: text cannot be held in Big5: a? (character U+1F600)\n"}));
+              (Result{1, "", "error: 文字中有Big5無法表示的字元: a? (字元 U+1F600)\n"}));
 }
 
 TEST_F(CliTest, UsageErrors) {

@@ -78,7 +78,7 @@ TEST_F(ParseNameCliTest, FailuresAndUsage) {
     SetFormat(0);
     EXPECT_EQ(
         Run({"parse-name", "/media/我们.mpg"}),
-        (Result{1, "", "error: text cannot be held in Big5: /media/我?.mpg (character U+4EEC)\n"}));
+        (Result{1, "", "error: 文字中有Big5無法表示的字元: /media/我?.mpg (字元 U+4EEC)\n"}));
     SetFormat(6, "SelfDefine1=1\r\n");
     EXPECT_EQ(Run({"parse-name", "/media/國語/春風.mpg"}),
               (Result{1, "", "error: 自訂資料夾形式有誤!\n"}));

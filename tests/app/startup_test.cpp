@@ -85,7 +85,7 @@ TEST_F(StartupTest, BadClassFieldStopsWithTheFileUnchanged) {
     EXPECT_FALSE(Open());
     EXPECT_EQ(
         Utf8(prompts.TextsOf(Kind::Error)),
-        (std::vector<std::string>{"第3行,歌曲編號00105的歌曲種類欄位有問題\ncatalogue file: " +
+        (std::vector<std::string>{"第3行,歌曲編號00105的歌曲種類欄位有問題\n歌庫檔: " +
                                   (dir / "song.qj2").string()}));
     EXPECT_EQ(test::ReadBytes(dir / "song.qj2"), bad);
     EXPECT_EQ(lib.catalogue().flags.writesSuspended, false);
@@ -105,8 +105,8 @@ TEST_F(StartupTest, DamagedLibraryOpensAsFarAsItCan) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0], "無法產生目錄[" + (Root() / "000").string() + "]");
     EXPECT_EQ(Utf8(prompts.TextsOf(Kind::Warning)),
-              (std::vector<std::string>{"singer.bin: skipped bad singer lines: 1",
-                                        "singer.bin: skipped bad phonetic lines: 3"}));
+              (std::vector<std::string>{"singer.bin: 略過格式錯誤的歌手資料行: 1",
+                                        "singer.bin: 略過格式錯誤的注音資料行: 3"}));
     EXPECT_EQ(test::ReadBytes(dir / "000"), "a file where the list directory should be");
     EXPECT_EQ(test::ReadBytes(dir / "song.qj2"), catalogue);
 }
@@ -128,7 +128,7 @@ TEST_F(StartupTest, ClosingAsksOnlyForWhatIsOutOfDate) {
     EXPECT_EQ(Utf8(prompts.TextsOf(Kind::Question)),
               (std::vector<std::string>{"修改後ZR索引檔並未重新輸出, 是否執行輸出?"}));
     EXPECT_EQ(Utf8(prompts.TextsOf(Kind::Info)),
-              (std::vector<std::string>{"this command is not available yet: 輸出ZR點歌機索引檔"}));
+              (std::vector<std::string>{"此功能尚未提供: 輸出ZR點歌機索引檔"}));
 
     // An index newer than the catalogue and no cloud song book: nothing is asked.
     prompts.entries.clear();

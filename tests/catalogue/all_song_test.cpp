@@ -96,13 +96,13 @@ TEST_F(AllSongTest, LoadFillsFromFileAndRefusesABlankSongNumber) {
     // The message names the catalogue file, and the copy made before the last change.
     EXPECT_EQ(
         Utf8FromBig5(prompts.entries.back().text),
-        "第2行的歌曲編號是空白, 歌庫無法載入\ncatalogue file: " + (dir / "song.qj2").string());
+        "第2行的歌曲編號是空白, 歌庫無法載入\n歌庫檔: " + (dir / "song.qj2").string());
     test::WriteBytes(dir / "song.qj2.bak", "");
     EXPECT_FALSE(LoadAllSong(other));
     EXPECT_EQ(
         Utf8FromBig5(prompts.entries.back().text),
-        "第2行的歌曲編號是空白, 歌庫無法載入\ncatalogue file: " + (dir / "song.qj2").string() +
-            "\nthe copy made before the last change is kept in " + (dir / "song.qj2.bak").string());
+        "第2行的歌曲編號是空白, 歌庫無法載入\n歌庫檔: " + (dir / "song.qj2").string() +
+            "\n上次修改前的備份: " + (dir / "song.qj2.bak").string());
     EXPECT_EQ(test::ReadBytes(dir / "song.qj2"), before);
 
     Library empty(dir.path(), {clock, prompts});

@@ -180,7 +180,7 @@ TEST_F(CatalogueFileTest, BadClassFieldStopsTheLoadAndLeavesTheFileAlone) {
         test::WriteBytes(Qj2(), c.stored);
         EXPECT_FALSE(catalogue.CheckCatalogue(prompts)) << c.message;
         EXPECT_EQ(Errors(),
-                  Strings{std::string(c.message) + "\ncatalogue file: " + Qj2().string()});
+                  Strings{std::string(c.message) + "\n歌庫檔: " + Qj2().string()});
         EXPECT_EQ(test::DirContents(dir.path()), (Files{{"song.qj2", c.stored}}));
     }
 }
@@ -201,7 +201,7 @@ TEST_F(CatalogueFileTest, RandomBytesGiveAMessageAndLeaveTheFileAlone) {
 // Saving the repaired catalogue fails; the check must stop with the file as it was.
 TEST_F(CatalogueFileTest, RepairThatCannotBeSavedStopsTheLoad) {
     const std::string stored = PlainLine("00101") + "\r\n" + PlainLine("00102");
-    const std::string message = "cannot write file: " + Qj2().string();
+    const std::string message = "無法寫入檔案: " + Qj2().string();
 
     // Writes beyond a small file size limit fail, for every user.
     {
@@ -409,6 +409,11 @@ TEST_F(CatalogueFileTest, RecordWritesThatCannotOpenTheFile) {
     fs::create_directory(Qj2());  // a directory where the catalogue should be
     EXPECT_FALSE(catalogue.AppendRecord(0, PlainRecord("00101", "x")));
     EXPECT_TRUE(prompts.entries.empty());
+    // No change without its way back: a ".bak" copy that cannot be made stops the write.
+    EXPECT_FALSE(catalogue.WriteRecord(prompts, 0, PlainRecord("00101", "x")));
+    EXPECT_EQ(Errors(), Strings{"無法寫入檔案: " + Qj2().string() + ".bak (Is a directory)"});
+    prompts.entries.clear();
+    catalogue.flags.backupSuspended = true;
     EXPECT_FALSE(catalogue.WriteRecord(prompts, 0, PlainRecord("00101", "x")));
     EXPECT_EQ(Errors(), Strings{"Open file:" + Qj2().string() + " error!"});
 }

@@ -112,7 +112,7 @@ TEST_F(AddBatchTest, OperatorStopsALongBatchBetweenTwoSongs) {
     EXPECT_EQ(r.stoppedAfter, 1u);
     EXPECT_EQ(lib.allSong().size(), 1u);
     EXPECT_FALSE(r.ShowsResultDialog());
-    EXPECT_EQ(Utf8FromBig5(r.status), "stopped by the operator after 1 of 3 files; songs added: 1");
+    EXPECT_EQ(Utf8FromBig5(r.status), "已依使用者要求停止, 已處理1/3個檔案, 新增歌曲: 1");
     EXPECT_EQ(BatchOutcome(r).status, Status::Partial);
     EXPECT_EQ(Utf8(prompts.TextsOf(ScriptedPrompts::Kind::WaitClosed)).size(), 1u);
 }

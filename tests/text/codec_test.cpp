@@ -38,12 +38,12 @@ TEST(Codec, TextThatBig5CannotHoldIsRefusedWhole) {
         std::string message;
     };
     const Case cases[] = {
-        {"ab😀cd", "😀", 0x1F600, "text cannot be held in Big5: ab?cd (character U+1F600)"},
+        {"ab😀cd", "😀", 0x1F600, "文字中有Big5無法表示的字元: ab?cd (字元 U+1F600)"},
         // In Big5-HKSCS, but outside code page 950 and the kana rows.
-        {"嘅歌", "嘅", 0x5605, "text cannot be held in Big5: ?歌 (character U+5605)"},
-        {"é", "é", 0xE9, "text cannot be held in Big5: ? (character U+00E9)"},
-        {"ok\xFF", "\\xFF", 0, "text cannot be held in Big5: ok? (character \\xFF)"},
-        {"\xE4\xB8", "\\xE4", 0, "text cannot be held in Big5: ? (character \\xE4)"},
+        {"嘅歌", "嘅", 0x5605, "文字中有Big5無法表示的字元: ?歌 (字元 U+5605)"},
+        {"é", "é", 0xE9, "文字中有Big5無法表示的字元: ? (字元 U+00E9)"},
+        {"ok\xFF", "\\xFF", 0, "文字中有Big5無法表示的字元: ok? (字元 \\xFF)"},
+        {"\xE4\xB8", "\\xE4", 0, "文字中有Big5無法表示的字元: ? (字元 \\xE4)"},
     };
     for (const auto& c : cases) {
         Big5Result r = Big5FromUtf8(c.utf8);

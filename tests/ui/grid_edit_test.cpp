@@ -64,7 +64,7 @@ TEST_F(GridEditTest, WordCountTakesOneToElevenOnly) {
         EXPECT_EQ(EditText(lib(), "00101", NameWords, bad).status, Status::Refused);
         EXPECT_EQ(Errors(),
                   (std::vector<std::string>{
-                      std::string("the word count must be a number from 1 to 11: ") + bad}));
+                      std::string("字數必須是1到11的數字: ") + bad}));
     }
     EXPECT_EQ(Catalogue(), before);
     EXPECT_EQ(EditText(lib(), "00101", NameWords, "11").status, Status::Done);
@@ -170,7 +170,7 @@ TEST_F(GridEditTest, VolumeAndChannelRenameTheMediaFile) {
     EXPECT_EQ(FileRecord(4)[Channel], "");
 
     EXPECT_EQ(EditChoice(lib(), grid, "00105", Volume, "16").status, Status::Refused);
-    EXPECT_EQ(Errors(), (std::vector<std::string>{"not one of the column's choices: 16"}));
+    EXPECT_EQ(Errors(), (std::vector<std::string>{"不是此欄的選項: 16"}));
 }
 
 TEST_F(GridEditTest, LastChosenClassComesFirstForSixtySeconds) {

@@ -130,7 +130,8 @@ std::vector<fs::path> FilesUnder(const fs::path& dir) {
 
 Outcome BatchOutcome(const BatchResult& result) {
     if (!result.ran) return Outcome::Refused();
-    if (result.failures.empty() && !result.stoppedAfter) return Outcome::Done(result.status);
+    if (result.failures.empty() && !result.stoppedAfter && !result.writeFailed)
+        return Outcome::Done(result.status);
     if (result.successes.empty()) return Outcome::Failed(result.status);
     return Outcome::Partial(result.status);
 }
@@ -158,7 +159,10 @@ BatchResult AddSongBatch(Library& lib, const BatchSelection& selection) {
         {
             // One ".bak" copy keeps the catalogue as it was before the batch: copying the whole
             // catalogue again before each of its songs costs more than adding the songs.
-            lib.catalogue().MakeBak();
+            if (!lib.catalogue().MakeBak()) {
+                prompts.ShowError(lib.catalogue().BakFailedMessage());
+                result.writeFailed = true;
+            }
             BackupsSuspended suspended(lib);
             for (std::size_t k = 0; k < files.size(); ++k) {
                 // The operator may stop a long batch between two songs.

@@ -35,6 +35,7 @@ struct BatchResult {
     // The operator stopped the batch before this file (counted from 0); the files from it on
     // were not tried, and the status line says how far the batch came.
     std::optional<std::size_t> stoppedAfter;
+    bool writeFailed = false;  // a write of the batch's own failed (the ".bak" copy; reported)
 
     bool ShowsResultDialog() const { return ran && (!failures.empty() || !warnings.empty()); }
 };

@@ -79,9 +79,13 @@ bool OpenLibrary(Library& lib, const StartupHooks& hooks) {
     flags.writesSuspended = true;
     LibraryLoader::ResetPicker(lib);
     if (!LoadAllSong(lib)) return LibraryLoader::Stop(lib);
-    SaveAllLists(lib.listContext(), prompts);
+    bool listsSaved = SaveAllLists(lib.listContext(), prompts);
     flags.writesSuspended = false;
-    Rewrite3M3From(lib.listContext(), 0);
+    listsSaved = Rewrite3M3From(lib.listContext(), 0) && listsSaved;
+    // A list directory that could not be made was reported above.
+    if (!listsSaved && lib.listDirectoryReady())
+        prompts.ShowError(T(Txt::CannotWriteListFiles) + PathText(lib.ListDirectory()) + " (" +
+                          SystemReason() + ")");
 
     Run(hooks.fillSingerChooser);
     Run(hooks.spreadsheetConnect);
