@@ -17,8 +17,9 @@ bool WriteCatalogueCells(const CatalogueFile& catalogue, int column,
     std::vector<std::pair<std::uint64_t, std::string>> pieces;
     pieces.reserve(cells.size());
     for (const auto& [row, text] : cells)
-        pieces.emplace_back(static_cast<std::uint64_t>(row) * kRecordStride + kFieldStart[field] - 1,
-                            ScrambleLine(row, FitField(text, kFieldWidth[field])));
+        pieces.emplace_back(
+            static_cast<std::uint64_t>(row) * kRecordStride + kFieldStart[field] - 1,
+            ScrambleLine(row, FitField(text, kFieldWidth[field])));
     return WriteAtMany(path, pieces);
 }
 

@@ -101,49 +101,42 @@ bool Update3M3Record(const ListContext& ctx, std::size_t row) {
     return WriteAt(path, static_cast<std::uint64_t>(row) * 7, MarkRecord(ctx.lists, row));
 }
 
-void UpdateAutolist(ListContext& ctx, std::size_t row) {
-    if (row >= ctx.allSong.size()) return;
+bool UpdateAutolist(ListContext& ctx, std::size_t row) {
+    if (row >= ctx.allSong.size()) return true;
     const std::string& number = ctx.allSong.Cell(row, SongNumber);
     std::vector<std::string>& autolist = ctx.lists.autolist;
     const auto path = ListPath(ctx.listDirectory, listfile::kAutolist);
     const auto found = std::find(autolist.begin(), autolist.end(), number);
     if (ctx.allSong.Cell(row, SelectMark) != "*") {
-        if (found == autolist.end()) return;
+        if (found == autolist.end()) return true;
         const auto place = static_cast<std::size_t>(found - autolist.begin());
         const std::size_t lineLength = found->size();
         autolist.erase(found);
-        if (autolist.empty()) {
-            if (!ctx.flags.writesSuspended && FileExists(path)) RemoveFile(path);
-        } else if (place < autolist.size()) {
-            RewriteListFrom(ctx.flags, path, autolist, true, place);
-        } else {
-            TruncateListAt(ctx.flags, path, lineLength, true, place);
-        }
-        return;
+        if (autolist.empty())
+            return ctx.flags.writesSuspended || !FileExists(path) || RemoveFile(path);
+        if (place < autolist.size()) return RewriteListFrom(ctx.flags, path, autolist, true, place);
+        return TruncateListAt(ctx.flags, path, lineLength, true, place);
     }
-    if (found != autolist.end()) return;
+    if (found != autolist.end()) return true;
     const auto after = std::find_if(autolist.begin(), autolist.end(), [&](const std::string& s) {
         return ctx.collator.Compare(s, number) > 0;
     });
     if (after == autolist.end()) {
         autolist.push_back(number);
-        AppendListLine(ctx.flags, path, number, true);
-        return;
+        return AppendListLine(ctx.flags, path, number, true);
     }
     const auto place = static_cast<std::size_t>(after - autolist.begin());
     autolist.insert(after, number);
-    RewriteListFrom(ctx.flags, path, autolist, true, place);
+    return RewriteListFrom(ctx.flags, path, autolist, true, place);
 }
 
-void UpdateMarkLists(ListContext& ctx, Prompts& prompts, std::size_t row, int column) {
-    if (column == SelectMark) {
-        UpdateAutolist(ctx, row);
-        return;
-    }
+bool UpdateMarkLists(ListContext& ctx, Prompts& prompts, std::size_t row, int column) {
+    if (column == SelectMark) return UpdateAutolist(ctx, row);
     const auto it = std::find(kMarkColumns.begin(), kMarkColumns.end(), column);
-    if (it == kMarkColumns.end()) return;
-    UpdateAndSaveM5X(ctx, prompts, static_cast<int>(it - kMarkColumns.begin()) + 1, row);
-    Update3M3Record(ctx, row);
+    if (it == kMarkColumns.end()) return true;
+    const bool ok =
+        UpdateAndSaveM5X(ctx, prompts, static_cast<int>(it - kMarkColumns.begin()) + 1, row);
+    return Update3M3Record(ctx, row) && ok;
 }
 
 }  // namespace songdisk

@@ -24,10 +24,12 @@ bool UpdateAndSaveM5X(ListContext& ctx, Prompts& prompts, int x, std::size_t row
 bool Update3M3Record(const ListContext& ctx, std::size_t row);
 // Adds the song to the autolist or takes it out, by its selection mark. The autolist is kept
 // in locale order of the song numbers; autolist.txt goes away when it empties.
-void UpdateAutolist(ListContext& ctx, std::size_t row);
+// False when a write failed.
+bool UpdateAutolist(ListContext& ctx, std::size_t row);
 
 // What the grid does after it stored one of the marks with UpdateInAllSong: the mark list
 // line and the 3M3.txt record, or the autolist. Other columns are left alone.
-void UpdateMarkLists(ListContext& ctx, Prompts& prompts, std::size_t row, int column);
+// False when a write failed.
+bool UpdateMarkLists(ListContext& ctx, Prompts& prompts, std::size_t row, int column);
 
 }  // namespace songdisk

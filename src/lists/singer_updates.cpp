@@ -29,12 +29,13 @@ bool WriteSingerLine(ListContext& ctx, Prompts& prompts, std::string_view name,
 }
 
 // Both singer files from entry `first` on, with the terminator.
-void RewriteSingerFilesFrom(ListContext& ctx, std::size_t first) {
-    if (ctx.flags.writesSuspended) return;  // spare collecting the lines
-    RewriteListFrom(ctx.flags, ListPath(ctx.listDirectory, listfile::kSingers),
-                    ctx.lists.singers.Lines(), true, first);
-    RewriteListFrom(ctx.flags, ListPath(ctx.listDirectory, listfile::kSingers3),
-                    ctx.lists.singers.Lines3(), true, first);
+bool RewriteSingerFilesFrom(ListContext& ctx, std::size_t first) {
+    if (ctx.flags.writesSuspended) return true;  // spare collecting the lines
+    const bool ok = RewriteListFrom(ctx.flags, ListPath(ctx.listDirectory, listfile::kSingers),
+                                    ctx.lists.singers.Lines(), true, first);
+    return RewriteListFrom(ctx.flags, ListPath(ctx.listDirectory, listfile::kSingers3),
+                           ctx.lists.singers.Lines3(), true, first) &&
+           ok;
 }
 
 // Both M1 files at line `row`, the second only when the first was written.
@@ -224,11 +225,11 @@ std::optional<std::vector<std::size_t>> SingerPriorityRows(const ListContext& ct
     return changed;
 }
 
-void MoveSingerForPriority(ListContext& ctx, Prompts& prompts, std::string_view singer,
+bool MoveSingerForPriority(ListContext& ctx, Prompts& prompts, std::string_view singer,
                            std::string_view priority) {
     SingerTable& singers = ctx.lists.singers;
     SingerEntry* entry = singers.Find(SingerKey(singer));
-    if (!entry) return;
+    if (!entry) return true;
     entry->line3 = entry->line3.substr(0, 15) + StrokeGroup(priority, entry->key) + ";";
     const SingerOrderKey moved = WithPriority(entry->order, priority);
     const std::size_t from = singers.IndexOf(entry);
@@ -242,13 +243,13 @@ void MoveSingerForPriority(ListContext& ctx, Prompts& prompts, std::string_view 
     entry->order = moved;
     if (to > from) {
         singers.Move(from, to - 1);
-        RewriteSingerFilesFrom(ctx, from);
-    } else if (to < from) {
-        singers.Move(from, to);
-        RewriteSingerFilesFrom(ctx, to);
-    } else {
-        WriteSingerLine(ctx, prompts, listfile::kSingers3, entry->line3, from);
+        return RewriteSingerFilesFrom(ctx, from);
     }
+    if (to < from) {
+        singers.Move(from, to);
+        return RewriteSingerFilesFrom(ctx, to);
+    }
+    return WriteSingerLine(ctx, prompts, listfile::kSingers3, entry->line3, from);
 }
 
 std::pair<std::string, std::string> SplitDuet(std::string_view field) {

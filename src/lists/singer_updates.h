@@ -27,7 +27,8 @@ void RemoveSongFromSingerLists(ListContext& ctx, Prompts& prompts, std::string_v
 std::optional<std::vector<std::size_t>> SingerPriorityRows(const ListContext& ctx,
                                                            std::string_view singer);
 // Moves the singer's entry to its place for the new priority (the songs already hold it).
-void MoveSingerForPriority(ListContext& ctx, Prompts& prompts, std::string_view singer,
+// False when a write failed.
+bool MoveSingerForPriority(ListContext& ctx, Prompts& prompts, std::string_view singer,
                            std::string_view priority);
 
 // The two singers of a duet field: split at the first full-width blank, else at the first

@@ -179,8 +179,7 @@ TEST_F(CatalogueFileTest, BadClassFieldStopsTheLoadAndLeavesTheFileAlone) {
         prompts.entries.clear();
         test::WriteBytes(Qj2(), c.stored);
         EXPECT_FALSE(catalogue.CheckCatalogue(prompts)) << c.message;
-        EXPECT_EQ(Errors(),
-                  Strings{std::string(c.message) + "\n歌庫檔: " + Qj2().string()});
+        EXPECT_EQ(Errors(), Strings{std::string(c.message) + "\n歌庫檔: " + Qj2().string()});
         EXPECT_EQ(test::DirContents(dir.path()), (Files{{"song.qj2", c.stored}}));
     }
 }

@@ -118,9 +118,10 @@ TEST(SingerDatabaseLoad, SkipsAndReportsBadLines) {
     EXPECT_EQ(l.database.skippedLines, (std::vector<int>{2, 3, 5}));
     EXPECT_EQ(l.database.skippedPhoneticLines, (std::vector<int>{8, 10, 11}));
     EXPECT_EQ(l.phonetics.keys(), "u");
-    EXPECT_EQ(SingerLoadMessages(l.database, "."),
-              (std::vector<std::string>{Big5Literal("singer.bin: 略過格式錯誤的歌手資料行: 2, 3, 5"),
-                                        Big5Literal("singer.bin: 略過格式錯誤的注音資料行: 8, 10, 11")}));
+    EXPECT_EQ(
+        SingerLoadMessages(l.database, "."),
+        (std::vector<std::string>{Big5Literal("singer.bin: 略過格式錯誤的歌手資料行: 2, 3, 5"),
+                                  Big5Literal("singer.bin: 略過格式錯誤的注音資料行: 8, 10, 11")}));
 }
 
 TEST(SingerDatabaseLoad, LongListsOfBadLinesAreShortenedInTheMessage) {
@@ -129,9 +130,9 @@ TEST(SingerDatabaseLoad, LongListsOfBadLinesAreShortenedInTheMessage) {
     Loaded l = Parse(data);
     EXPECT_EQ(l.database.skippedLines.size(), 25u);
     EXPECT_EQ(SingerLoadMessages(l.database, "."),
-              std::vector<std::string>{
-                  Big5Literal("singer.bin: 略過格式錯誤的歌手資料行: 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, "
-                              "11, 12, 13, 14, 15, 16, 17, 18, 19, 20, ... (共25行)")});
+              std::vector<std::string>{Big5Literal(
+                  "singer.bin: 略過格式錯誤的歌手資料行: 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, "
+                  "11, 12, 13, 14, 15, 16, 17, 18, 19, 20, ... (共25行)")});
 }
 
 TEST(SingerDatabaseLoad, FromTheLibraryDirectory) {

@@ -64,8 +64,8 @@ Outcome ToggleMark(Library& lib, std::string_view songNumber, int column) {
                                                                                              : "*";
     const CellUpdate update = UpdateInAllSong(lib, songNumber, column, value);
     if (update.row < 0) return Outcome::Refused();
-    UpdateMarkLists(lib, static_cast<std::size_t>(update.row), column);
-    return Written(update.written);
+    if (!update.written) return Outcome::Failed();
+    return Written(UpdateMarkLists(lib, static_cast<std::size_t>(update.row), column));
 }
 
 Outcome EditText(Library& lib, std::string_view songNumber, int column, std::string_view text) {

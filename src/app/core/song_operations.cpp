@@ -74,12 +74,28 @@ bool AppendSong(Library& lib, SongRecord fields) {
     return true;
 }
 
+// How far StoreCells came.
+enum class Stored {
+    Not,          // the record could not be written: memory and catalogue as they were
+    ListsFailed,  // the record is written; a list line was not (reported)
+    Fully,
+};
+
 // Stores cells of one song, rewrites its record once (so that a cell and the cells that follow
 // from it reach the disk together), then the song-list lines that depend on each cell.
-bool StoreCells(Library& lib, std::size_t row, const std::vector<CellValue>& cells) {
+Stored StoreCells(Library& lib, std::size_t row, const std::vector<CellValue>& cells) {
+    std::vector<CellValue> before;
+    for (const CellValue& cell : cells)
+        before.push_back({cell.column, lib.allSong().Cell(row, cell.column)});
     for (const CellValue& cell : cells) SetCell(lib, row, cell.column, cell.value);
     Prompts& prompts = lib.prompts();
-    bool ok = lib.catalogue().WriteRecord(prompts, row, lib.allSong().Record(row));
+    if (!lib.catalogue().WriteRecord(prompts, row, lib.allSong().Record(row))) {
+        // The catalogue keeps the song as it was, and so does memory.
+        for (auto it = before.rbegin(); it != before.rend(); ++it)
+            SetCell(lib, row, it->column, it->value);
+        return Stored::Not;
+    }
+    bool ok = true;
     ListContext& ctx = lib.listContext();
     bool slist = false;
     for (const CellValue& cell : cells) {
@@ -94,7 +110,7 @@ bool StoreCells(Library& lib, std::size_t row, const std::vector<CellValue>& cel
         if (column == NameWords) ok = UpdateAndSaveMX(ctx, prompts, 3, row) && ok;
         if (column == PingYing) ok = UpdateAndSaveMX(ctx, prompts, 5, row) && ok;
     }
-    return ok;
+    return ok ? Stored::Fully : Stored::ListsFailed;
 }
 
 }  // namespace
@@ -168,7 +184,9 @@ CellUpdate UpdateInAllSong(Library& lib, std::string_view songNumber, int column
     if (column == Volume || column == Channel) stored = ChoiceToStored(column, value);
     std::vector<CellValue> cells{{column, stored}};
     cells.insert(cells.end(), following.begin(), following.end());
-    CellUpdate result{found, StoreCells(lib, row, cells)};
+    const Stored written = StoreCells(lib, row, cells);
+    CellUpdate result{found, written == Stored::Fully};
+    if (written == Stored::Not) return result;
 
     const std::string& singer = lib.allSong().Cell(row, SingerName);
     const std::string& priority = lib.allSong().Cell(row, SingerPriority);
@@ -203,7 +221,7 @@ CellUpdate UpdateInAllSong(Library& lib, std::string_view songNumber, int column
 
 bool SetAllSongCell(Library& lib, std::size_t row, int column, std::string_view value) {
     if (row >= lib.allSong().size()) return true;
-    return StoreCells(lib, row, {{column, std::string(value)}});
+    return StoreCells(lib, row, {{column, std::string(value)}}) == Stored::Fully;
 }
 
 void SetDeleteMark(Library& lib, std::size_t row, bool marked) {
@@ -211,8 +229,8 @@ void SetDeleteMark(Library& lib, std::size_t row, bool marked) {
     SetCell(lib, row, DeleteMark, marked ? "*" : "");
 }
 
-void UpdateMarkLists(Library& lib, std::size_t row, int column) {
-    UpdateMarkLists(lib.listContext(), lib.prompts(), row, column);
+bool UpdateMarkLists(Library& lib, std::size_t row, int column) {
+    return UpdateMarkLists(lib.listContext(), lib.prompts(), row, column);
 }
 
 bool SetSingerPriority(Library& lib, std::string_view singer, std::string_view priority) {
@@ -220,10 +238,16 @@ bool SetSingerPriority(Library& lib, std::string_view singer, std::string_view p
     const std::string name(singer);
     const auto rows = SingerPriorityRows(lib.listContext(), name);
     if (!rows) return true;
+    // The catalogue first: when it cannot take the priorities nothing changes.
+    std::vector<std::pair<std::size_t, std::string>> cells;
+    for (std::size_t row : *rows) cells.emplace_back(row, std::string(priority));
+    if (!WriteCatalogueCells(lib.catalogue(), SingerPriority, cells)) {
+        lib.prompts().ShowError(T(Txt::CannotWriteFile) + PathText(lib.catalogue().Path()) + " (" +
+                                SystemReason() + ")");
+        return false;
+    }
     for (std::size_t row : *rows) SetCell(lib, row, SingerPriority, std::string(priority));
-    const bool ok = SaveCatalogueCells(lib.catalogue(), lib.allSong(), SingerPriority, *rows);
-    MoveSingerForPriority(lib.listContext(), lib.prompts(), name, priority);
-    return ok;
+    return MoveSingerForPriority(lib.listContext(), lib.prompts(), name, priority);
 }
 
 bool SetAllSelectMarks(Library& lib, const std::vector<bool>& selected) {
@@ -236,15 +260,16 @@ bool SetAllSelectMarks(Library& lib, const std::vector<bool>& selected) {
     for (std::size_t r = 0; r < songs.size(); ++r) cells.emplace_back(r, on(r) ? "*" : "");
     if (!FileExists(lib.catalogue().Path()) ||
         !WriteCatalogueCells(lib.catalogue(), SelectMark, cells)) {
-        lib.prompts().ShowError(T(Txt::CannotWriteFile) + PathText(lib.catalogue().Path()) +
-                                " (" + SystemReason() + ")");
+        lib.prompts().ShowError(T(Txt::CannotWriteFile) + PathText(lib.catalogue().Path()) + " (" +
+                                SystemReason() + ")");
         return false;
     }
     BatchScope batch(lib.events(), BatchKind::Selection);
     std::vector<std::string>& autolist = SongOperations::Lists(lib).autolist;
     autolist.clear();
     for (std::size_t r = 0; r < songs.size(); ++r) {
-        if (songs.Cell(r, SelectMark) != (on(r) ? "*" : "")) SetCell(lib, r, SelectMark, on(r) ? "*" : "");
+        if (songs.Cell(r, SelectMark) != (on(r) ? "*" : ""))
+            SetCell(lib, r, SelectMark, on(r) ? "*" : "");
         if (on(r)) autolist.push_back(songs.Cell(r, SongNumber));
     }
     const auto path = ListPath(lib.ListDirectory(), listfile::kAutolist);

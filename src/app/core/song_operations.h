@@ -54,7 +54,8 @@ bool SetAllSongCell(Library& lib, std::size_t row, int column, std::string_view 
 // The mark for deletion ("*" or empty): memory only, taken by the delete commands.
 void SetDeleteMark(Library& lib, std::size_t row, bool marked);
 // The mark lines (M51..M55 and 3M3.txt) or the autolist of a song whose mark column changed.
-void UpdateMarkLists(Library& lib, std::size_t row, int column);
+// False when a write failed.
+bool UpdateMarkLists(Library& lib, std::size_t row, int column);
 // Gives the priority to every song of the singer and to the duets it leads, saves the
 // priority column of the catalogue, and moves the singer's entry to its place for the new
 // priority. False when the catalogue could not be written.
