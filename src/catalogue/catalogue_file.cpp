@@ -1,5 +1,7 @@
 #include "catalogue/catalogue_file.h"
 
+#include <chrono>
+#include <ctime>
 #include <string>
 
 #include "catalogue/scramble.h"
@@ -133,11 +135,15 @@ bool CatalogueFile::CheckCatalogue(Prompts& prompts) {
     }
     std::vector<std::string> lines = SplitLines(*data);
     UnscrambleIfScrambled(lines);
-    bool repairNeeded = data->size() % kRecordStride != 0;
-    data.reset();
+    // Whole records end in CR LF each: any other line end (LF or CR alone, none at the end)
+    // makes the size differ, and the in-place writes would land in the wrong lines.
+    bool repairNeeded = data->size() != lines.size() * kRecordStride;
+    // Lines whose bytes the repair cuts: two records glued together, or garbage.
+    std::vector<std::size_t> cutLines;
 
     for (std::size_t n = 0; n < lines.size(); ++n) {
         std::string& line = lines[n];
+        if (line.size() > kRecordLength) cutLines.push_back(n + 1);
         if (line.size() != kRecordLength) {
             if (line.size() < kRecordLength - 2) line.resize(kRecordLength - 2, ' ');
             line += " ;";
@@ -163,6 +169,23 @@ bool CatalogueFile::CheckCatalogue(Prompts& prompts) {
             return false;
         }
     }
+    if (repairNeeded && !cutLines.empty()) {
+        // The repair loses bytes: the file as it was is kept beside it first, and the operator
+        // is told which lines changed and where the original is.
+        const auto kept = OriginalCopyPath();
+        if (!WriteFileAtomic(kept, *data)) {
+            prompts.ShowError(T(Txt::CannotWriteFile) + PathText(kept) + " (" + SystemReason() +
+                              ")");
+            return false;
+        }
+        std::string which;
+        for (std::size_t i = 0; i < cutLines.size() && i < 20; ++i)
+            which += (i ? ", " : "") + std::to_string(cutLines[i]);
+        if (cutLines.size() > 20) which += ", ...";
+        prompts.ShowWarning(T(Txt::RepairCutLinesPrefix) + which + T(Txt::RepairCutLinesMid) +
+                            PathText(kept));
+    }
+    data.reset();
     if (repairNeeded) {
         for (std::size_t n = 0; n < lines.size(); ++n)
             ScrambleInPlace(n, lines[n].data(), lines[n].size());
@@ -207,6 +230,18 @@ std::optional<std::vector<SongRecord>> CatalogueFile::ReadRecords() const {
     records.reserve(lines.size());
     for (const auto& line : lines) records.push_back(SplitRecord(line));
     return records;
+}
+
+std::filesystem::path CatalogueFile::OriginalCopyPath() const {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    auto path = root_ / (std::string(kCatalogueName) + "." + stamp + ".orig");
+    for (int n = 2; FileExists(path); ++n)
+        path = root_ / (std::string(kCatalogueName) + "." + stamp + "-" + std::to_string(n) + ".orig");
+    return path;
 }
 
 std::string CatalogueFile::LoadCheckNote() const {

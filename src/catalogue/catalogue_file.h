@@ -59,6 +59,9 @@ public:
     // was, when the ".bak" copy or the append failed.
     bool AppendRecord(std::size_t row, const SongRecord& record);
 
+    // A new name beside the catalogue, dated, for the file as it was before a repair that cuts
+    // bytes ("song.qj2.20261212-201500.orig").
+    std::filesystem::path OriginalCopyPath() const;
     // The lines that follow a load-check error: the file, and the ".bak" copy when there is one.
     std::string LoadCheckNote() const;
 

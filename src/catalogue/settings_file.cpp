@@ -156,8 +156,17 @@ struct IniText::Impl {
 };
 
 IniText::IniText(std::string_view bytes) : impl_(std::make_unique<Impl>()) {
+    // SimpleIni stops reading at a NUL byte, which would hide every key after it: a line that
+    // holds one is invalid and is read as an empty line, and the lines after it are read.
+    std::string text(bytes);
+    for (std::size_t nul = text.find('\0'); nul != std::string::npos; nul = text.find('\0')) {
+        const std::size_t start = text.find_last_of("\r\n", nul);
+        const std::size_t from = start == std::string::npos ? 0 : start + 1;
+        const std::size_t end = text.find_first_of("\r\n", nul);
+        text.erase(from, (end == std::string::npos ? text.size() : end) - from);
+    }
     // Fails only when memory runs out; the values then read as missing.
-    impl_->ini.LoadData(bytes.data(), bytes.size());
+    impl_->ini.LoadData(text.data(), text.size());
 }
 
 IniText::~IniText() = default;

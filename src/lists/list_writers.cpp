@@ -82,9 +82,7 @@ bool SaveListFile(const std::filesystem::path& path, const std::vector<std::stri
     data += kTerminatorLine;
     // Written beside the file and renamed over it, so that a failure leaves the old file whole.
     // Not flushed to the disk first: the lists are derived data, rebuilt at every start-up.
-    auto temp = path;
-    temp += ".tmp";
-    RemoveFile(temp);
+    const auto temp = TempBeside(path);
     if (!AppendToFile(temp, data) || !RenameFile(temp, path)) {
         RemoveFile(temp);
         return false;

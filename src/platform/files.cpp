@@ -101,14 +101,22 @@ bool PWriteFully(int fd, std::uint64_t offset, std::string_view data) {
     return true;
 }
 
+}  // namespace
+
 fs::path TempBeside(const fs::path& p) {
     static thread_local std::mt19937_64 rng{std::random_device{}()};
-    fs::path tmp = p;
-    tmp += ".tmp" + std::to_string(rng() % 1000000000ULL);
-    return tmp;
+    return p.parent_path() / (std::string(kTempPrefix) + std::to_string(rng() % 1000000000ULL) +
+                              "." + p.filename().string());
 }
 
-}  // namespace
+void RemoveLeftoverTemps(const fs::path& dir) {
+    std::error_code ec;
+    std::vector<fs::path> leftovers;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().filename().string().starts_with(kTempPrefix))
+            leftovers.push_back(it->path());
+    for (const fs::path& p : leftovers) ::unlink(p.c_str());
+}
 
 std::optional<std::string> ReadFile(const fs::path& p) {
     int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);

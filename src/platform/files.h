@@ -44,6 +44,14 @@ bool WriteAtMany(const fs::path& p,
 // Appends data at the end of the file, creating it when needed.
 bool AppendToFile(const fs::path& p, std::string_view data);
 
+// Files being written are first given a name beside their place that begins with this, so that
+// no temporary name is ever taken for a song's media file (those begin with the song number).
+inline constexpr std::string_view kTempPrefix = ".songdisk-tmp.";
+// A new temporary name for a file that will replace p.
+fs::path TempBeside(const fs::path& p);
+// Removes the temporary files left in dir by a program that was stopped while writing.
+void RemoveLeftoverTemps(const fs::path& dir);
+
 // Bytes free for the program on the drive that holds p (a file or directory); nothing when
 // the drive cannot be asked.
 std::optional<std::uint64_t> FreeBytes(const fs::path& p);

@@ -8,6 +8,7 @@
 #include "catalogue/scramble.h"
 #include "platform/clock.h"
 #include "platform/prompts.h"
+#include "intake/library_disk.h"
 #include "test_support.h"
 #include "text/codec.h"
 #include "text/lines.h"
@@ -63,6 +64,22 @@ TEST_F(StartupTest, RepairsLoadsAndWritesEverythingInOneStart) {
     EXPECT_EQ(Utf8(prompts.TextsOf(Kind::Wait)),
               (std::vector<std::string>{"程式開啟中, 請稍候..."}));
     EXPECT_EQ(prompts.TextsOf(Kind::Error).size(), 0u);
+}
+
+TEST_F(StartupTest, LeftoversOfAStoppedWriteAreRemovedAndNeverTakenForMedia) {
+    test::WriteBytes(dir / "song.qj2", test::ScrambledFile({test::PlainLine("00101")}));
+    fs::create_directories(dir.path() / "000");
+    fs::create_directories(dir.path() / "001");
+    test::WriteBytes(dir.path() / "001" / "00101.mpg", "song");
+    const std::vector<fs::path> leftovers = {dir / ".songdisk-tmp.1.song.qj2.bak",
+                                             dir.path() / "000" / ".songdisk-tmp.2.M1.txt",
+                                             dir.path() / "001" / ".songdisk-tmp.3.00102.mpg"};
+    for (const fs::path& p : leftovers) test::WriteBytes(p, "half");
+    // A copy stopped half-way is not the song's file, even before the next start.
+    EXPECT_EQ(FindMediaFile(dir.path() / "001", "00102"), "");
+    ASSERT_TRUE(Open());
+    for (const fs::path& p : leftovers) EXPECT_FALSE(fs::exists(p)) << p;
+    EXPECT_TRUE(fs::exists(dir.path() / "001" / "00101.mpg"));
 }
 
 TEST_F(StartupTest, MissingCatalogueStopsAndSaysHowToCreateOne) {

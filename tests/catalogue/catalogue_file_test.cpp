@@ -1,6 +1,8 @@
 #include "catalogue/catalogue_file.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "catalogue/scramble.h"
+#include "catalogue/song_numbers.h"
 #include "platform/clock.h"
 #include "platform/prompts.h"
 #include "test_support.h"
@@ -108,13 +111,44 @@ TEST_F(CatalogueFileTest, CheckRewritesAFileOfTheWrongSizeScrambled) {
         {"plain, complete", Plain(lines), Plain(lines)},
         {"scrambled, complete", scrambled, scrambled},
     };
-    for (const auto& c : cases) {
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    // 127 scrambled lines with one-byte line ends: 127 x 126 bytes is a multiple of 127.
+    Strings many;
+    std::string number;
+    for (int i = 0; i < 127; ++i) many.push_back(PlainLine(number = NextSongNumber(number)));
+    for (const char* end : {"\n", "\r"}) {
+        std::string stored;
+        for (std::size_t n = 0; n < many.size(); ++n) stored += ScrambleLine(n, many[n]) + end;
+        all.push_back({"127 scrambled lines with one-byte line ends", stored, Scrambled(many)});
+    }
+    for (const auto& c : all) {
         test::WriteBytes(Qj2(), c.stored);
         EXPECT_TRUE(catalogue.CheckCatalogue(prompts)) << c.what;
         EXPECT_EQ(test::ReadBytes(Qj2()), c.expected) << c.what;
         EXPECT_EQ(test::DirContents(dir.path()).size(), 1u) << c.what;
     }
     EXPECT_TRUE(prompts.entries.empty());
+}
+
+TEST_F(CatalogueFileTest, RepairThatCutsBytesKeepsTheOriginalAndSaysSo) {
+    // The line end between the second and third record is lost: one line of 250 bytes.
+    const std::string a = PlainLine("00101"), b = PlainLine("00102"), c = PlainLine("00103");
+    const std::string glued = Scrambled({a}) + ScrambleLine(1, b + c) + "\r\n";
+    test::WriteBytes(Qj2(), glued);
+    EXPECT_TRUE(catalogue.CheckCatalogue(prompts));
+    const Files files = test::DirContents(dir.path());
+    ASSERT_EQ(files.size(), 2u);
+    const auto original = std::find_if(files.begin(), files.end(), [](const auto& f) {
+        return f.first.starts_with("song.qj2.") && f.first.ends_with(".orig");
+    });
+    ASSERT_NE(original, files.end());
+    EXPECT_EQ(original->second, glued);
+    EXPECT_EQ(test::ReadBytes(Qj2()).size(), 2 * kRecordStride);
+    ASSERT_EQ(prompts.entries.size(), 1u);
+    EXPECT_EQ(prompts.entries[0].kind, ScriptedPrompts::Kind::Warning);
+    EXPECT_EQ(Utf8FromBig5(prompts.entries[0].text),
+              "歌庫檔已修復, 以下各行過長而被截斷: 第2行; 修復前的原檔保存在 " +
+                  (dir / original->first).string());
 }
 
 TEST_F(CatalogueFileTest, RepairReplacesTheFileWhole) {

@@ -138,6 +138,18 @@ TEST(SettingsLoad, SectionsAndKeysIgnoreLetterCase) {
     EXPECT_FALSE(s.cbookEnable);
 }
 
+TEST(SettingsLoad, ANulByteSpoilsOnlyItsOwnLine) {
+    using namespace std::string_literals;
+    for (const std::string& nulLine : {"Note=a\0b\r\n"s, "\0\r\n"s, "PingYing=\0"s + "1\r\n"}) {
+        const Settings s = ParseSettings("[Basic Setting]\r\n"s + nulLine +
+                                         "PingYing=2\r\n"
+                                         "[Report Rule]\r\n"
+                                         "SongReportLeadFontSize=16\r\n");
+        EXPECT_EQ(s.pingYing, 2);
+        EXPECT_EQ(s.songReportLeadFontSize, 16);
+    }
+}
+
 // A file as an operator might have left it: comments, blank lines, spaces around "=", a
 // line that is not a key, an unknown key holding Big5 text, a key in small letters.
 // clang-format off

@@ -3,6 +3,8 @@
 #include "app/core/library.h"
 #include "app/core/song_operations.h"
 #include "catalogue/catalogue_startup.h"
+#include "catalogue/song_numbers.h"
+#include "intake/library_disk.h"
 #include "lists/list_files.h"
 #include "lists/list_rebuild.h"
 #include "lists/list_writers.h"
@@ -69,16 +71,26 @@ bool OpenLibrary(Library& lib, const StartupHooks& hooks) {
     Run(hooks.serverChecks);
 
     ClearAllSong(lib);
+    const auto listDir = lib.ListDirectory();
     LibraryLoader::PrepareListDirectory(lib);
     prompts.ShowWaitWindow(T(Txt::OpeningWait));
 
     LibraryLoader::LoadSingers(lib);
+    // What a program stopped half-way through a write left behind goes first.
+    RemoveLeftoverTemps(lib.Root());
+    RemoveLeftoverTemps(listDir);
     if (!PrepareCatalogue(lib.catalogue(), prompts)) return LibraryLoader::Stop(lib);
 
     CatalogueFlags& flags = lib.catalogue().flags;
     flags.writesSuspended = true;
     LibraryLoader::ResetPicker(lib);
     if (!LoadAllSong(lib)) return LibraryLoader::Stop(lib);
+    // A copy stopped half-way stays in the directory of the song it was for: the one after the
+    // last song.
+    const SongTable& songs = lib.allSong();
+    const std::string next =
+        NextSongNumber(songs.empty() ? std::string() : songs.Cell(songs.size() - 1, SongNumber));
+    if (!next.empty()) RemoveLeftoverTemps(SongDirectory(lib.Root(), next));
     bool listsSaved = SaveAllLists(lib.listContext(), prompts);
     flags.writesSuspended = false;
     listsSaved = Rewrite3M3From(lib.listContext(), 0) && listsSaved;
@@ -89,7 +101,6 @@ bool OpenLibrary(Library& lib, const StartupHooks& hooks) {
 
     Run(hooks.fillSingerChooser);
     Run(hooks.spreadsheetConnect);
-    const auto listDir = lib.ListDirectory();
     if (lib.listDirectoryReady()) WriteDefaultMenuFiles(listDir);
     flags.backupSuspended = false;
     prompts.CloseWaitWindow();
