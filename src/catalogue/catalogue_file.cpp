@@ -163,7 +163,7 @@ bool CatalogueFile::CheckCatalogue(Prompts& prompts) {
         const bool songClassOk = ReadsAsInteger(field(SongClass));
         if (!songClassOk || !ReadsAsInteger(field(SingerClass))) {
             prompts.ShowError(T(Txt::LineNumberPrefix) + std::to_string(n + 1) +
-                              T(Txt::LineSongNumberMid) + field(SongNumber) +
+                              T(Txt::LineSongNumberMid) + ShownText(field(SongNumber)) +
                               T(songClassOk ? Txt::BadSingerClassField : Txt::BadSongClassField) +
                               LoadCheckNote());
             return false;

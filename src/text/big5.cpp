@@ -145,6 +145,25 @@ std::string RemoveBracketPair(std::string_view text, std::string_view open,
     return RemoveOnePair(std::string(text), open, close);
 }
 
+std::string ShownText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (IsLeadByte(b) && i + 1 < text.size()) {
+            const auto t = static_cast<unsigned char>(text[i + 1]);
+            if ((t >= 0x40 && t <= 0x7E) || (t >= 0xA1 && t <= 0xFE)) {
+                out.append(text.substr(i, 2));
+                i += 2;
+                continue;
+            }
+        }
+        out += (b >= 0x20 && b <= 0x7E) ? static_cast<char>(b) : '?';
+        ++i;
+    }
+    return out;
+}
+
 bool IsLegalName(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
         const unsigned char b = Byte(text, i);

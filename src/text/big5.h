@@ -35,6 +35,9 @@ std::string RemoveBracketed(std::string_view text);
 std::string RemoveBracketPair(std::string_view text, std::string_view open, std::string_view close);
 // True when every single-byte character is one the jukebox can show.
 bool IsLegalName(std::string_view text);
+// The text as a message may show it: ASCII that prints and whole Big5 characters are kept,
+// every other byte (control characters, a lead byte without a valid trail byte) becomes "?".
+std::string ShownText(std::string_view text);
 std::string WidenSingerSpaces(std::string_view text);
 
 // ASCII lower-casing that leaves the trail byte of a double-byte character alone.

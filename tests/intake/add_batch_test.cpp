@@ -117,6 +117,21 @@ TEST_F(AddBatchTest, OperatorStopsALongBatchBetweenTwoSongs) {
     EXPECT_EQ(Utf8(prompts.TextsOf(ScriptedPrompts::Kind::WaitClosed)).size(), 1u);
 }
 
+TEST_F(AddBatchTest, ControlCharactersInAFileNameFailThatFile) {
+    const BatchResult r = Run({File("甜蜜\n蜜_鄧麗君_女_國語.mpg"), File("小城故事_鄧麗君_女_國語.mpg")});
+    ASSERT_EQ(r.failures.size(), 1u);
+    EXPECT_TRUE(Utf8FromBig5(r.failures[0]).ends_with(" 原因:歌名或歌手名稱中有控制字元"));
+    EXPECT_EQ(lib.allSong().size(), 1u);
+    EXPECT_EQ(BatchOutcome(r).status, Status::Partial);
+}
+
+TEST_F(AddBatchTest, OneFileAddedThriceWithAVeryLongNameIsOneSong) {
+    std::string name;
+    for (int i = 0; i < 35; ++i) name += "愛";
+    for (int i = 0; i < 3; ++i) (void)Run({File(name + "_鄧麗君_女_國語.mpg")});
+    EXPECT_EQ(lib.allSong().size(), 1u);
+}
+
 TEST_F(AddBatchTest, FailureLabelsAreFittedToThirtyBytes) {
     const BatchResult r = Run({File("一二三四五六七八九十一二三四五六.avi_"),
                                File("abcdefghijklmnopqrstuvwxyz0123456789.txt"),

@@ -1,4 +1,5 @@
 #include "text/big5.h"
+#include "text/codec.h"
 
 #include <gtest/gtest.h>
 
@@ -194,6 +195,27 @@ TEST(Big5Integer, ReadsAndParsesSignedDecimalIntegers) {
             EXPECT_EQ(value, c.value);
         }
     }
+}
+
+}  // namespace
+}  // namespace songdisk
+
+namespace songdisk {
+namespace {
+
+TEST(ShownText, KeepsWhatPrintsAndMarksTheRest) {
+    const std::string ai = Big5Literal("愛");
+    struct Case {
+        std::string text, shown;
+    } cases[] = {
+        {"00105", "00105"},
+        {"A\nB\r\t", "A?B??"},
+        {ai + "x", ai + "x"},
+        {"\xA4", "?"},              // a lead byte at the end
+        {"\xA4\x0A" "b", "??b"},    // a lead byte before a control character
+        {std::string("\x00\x7F\xFF", 3), "???"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ShownText(c.text), c.shown) << c.text;
 }
 
 }  // namespace

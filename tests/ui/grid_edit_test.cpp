@@ -71,6 +71,34 @@ TEST_F(GridEditTest, WordCountTakesOneToElevenOnly) {
     EXPECT_EQ(FileRecord(0)[NameWords], "11");
 }
 
+TEST_F(GridEditTest, ControlCharactersNeverReachARecord) {
+    const std::string before = Catalogue();
+    for (int column : {SongName, SingerName}) {
+        for (const char* text : {"A\nB", "A\rB", "tab\there", "\x7F"}) {
+            prompts().entries.clear();
+            EXPECT_EQ(EditText(lib(), "00101", column, text).status, Status::Refused);
+            ASSERT_EQ(Errors().size(), 1u);
+            EXPECT_TRUE(Errors()[0].starts_with("文字中不可有換行或其他控制字元: ")) << Errors()[0];
+            EXPECT_EQ(Errors()[0].find('\n'), std::string::npos);
+        }
+    }
+    EXPECT_EQ(Catalogue(), before);
+}
+
+TEST_F(GridEditTest, LongNamesAreHeldAsTheRecordHoldsThem) {
+    // 31 double-byte characters: the 60-byte field keeps 30, and so does memory.
+    std::string longName;
+    for (int i = 0; i < 31; ++i) longName += B("愛");
+    EXPECT_EQ(EditText(lib(), "00101", SongName, longName).status, Status::Done);
+    EXPECT_EQ(Cell(0, SongName), longName.substr(0, 60));
+    EXPECT_EQ(FileRecord(0), lib().allSong().Record(0));
+    // The same name again is the same song: it is recognised as unchanged.
+    EXPECT_EQ(EditText(lib(), "00101", SongName, longName).status, Status::Unchanged);
+    // A cut that would split a character drops the lead byte.
+    EXPECT_EQ(EditText(lib(), "00102", SongName, "x" + longName).status, Status::Done);
+    EXPECT_EQ(Cell(1, SongName), "x" + longName.substr(0, 58));
+}
+
 TEST_F(GridEditTest, FailedWriteEndsTheEditAsFailed) {
     // The catalogue cannot be written: a directory stands in its place.
     fs::remove(t.root() / "song.qj2");

@@ -78,7 +78,7 @@ Outcome EditText(Library& lib, std::string_view songNumber, int column, std::str
     }
     const auto row = static_cast<std::size_t>(found);
     if (HasControlCharacter(text)) {
-        const std::string message = T(Txt::ControlCharacterInText) + std::string(text);
+        const std::string message = T(Txt::ControlCharacterInText) + ShownText(text);
         lib.prompts().ShowError(message);
         return Outcome::Refused(message);
     }
@@ -157,7 +157,7 @@ Outcome EditChoice(Library& lib, GridView& grid, std::string_view songNumber, in
     const std::vector<std::string> items = ChoiceItems(lib, grid, column);
     const auto item = std::find(items.begin(), items.end(), chosen);
     if (item == items.end()) {
-        const std::string message = T(Txt::NotAChoice) + std::string(chosen);
+        const std::string message = T(Txt::NotAChoice) + ShownText(chosen);
         lib.prompts().ShowError(message);
         return Outcome::Refused(message);
     }
