@@ -240,7 +240,8 @@ std::filesystem::path CatalogueFile::OriginalCopyPath() const {
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
     auto path = root_ / (std::string(kCatalogueName) + "." + stamp + ".orig");
     for (int n = 2; FileExists(path); ++n)
-        path = root_ / (std::string(kCatalogueName) + "." + stamp + "-" + std::to_string(n) + ".orig");
+        path =
+            root_ / (std::string(kCatalogueName) + "." + stamp + "-" + std::to_string(n) + ".orig");
     return path;
 }
 

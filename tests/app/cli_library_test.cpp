@@ -89,6 +89,29 @@ TEST_F(CliLibraryTest, EditsGoThroughTheGridRules) {
     EXPECT_EQ(Run({"select", "all"}).exit, 2);
 }
 
+TEST_F(CliLibraryTest, FailuresToWriteAndControlCharactersExitOne) {
+    Ok({"open"});
+    const std::string catalogue = test::ReadBytes(lib.path() / "song.qj2");
+    // A line break in a name would split the record: refused, nothing written.
+    for (const char* column : {"歌名", "歌星名"}) {
+        CliResult r = Run({"set", "00101", column, "A\nB"});
+        EXPECT_EQ(r.exit, 1) << r;
+        EXPECT_EQ(r.err, "error: 文字中不可有換行或其他控制字元: A?B\n");
+    }
+    EXPECT_EQ(test::ReadBytes(lib.path() / "song.qj2"), catalogue);
+    Ok({"open"});
+
+    // The list directory is a file: the start-up says so and every command fails.
+    fs::remove_all(lib.path() / "000");
+    test::WriteBytes(lib.path() / "000", "not a directory");
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"set", "00101", "歌名", "New"}, {"toggle", "00101", "新進"}, {"select", "invert"}}) {
+        CliResult r = Run(args);
+        EXPECT_EQ(r.exit, 1) << r;
+        EXPECT_NE(r.err.find("error: "), std::string::npos) << r;
+    }
+}
+
 TEST_F(CliLibraryTest, SettingsSingersAndClose) {
     const std::string settings = Ok({"settings"}).out;
     EXPECT_EQ(settings.rfind("Basic Setting/Language=0\n", 0), 0u);

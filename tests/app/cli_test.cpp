@@ -43,9 +43,8 @@ TEST_F(CliTest, InitMakesAnEmptyLibraryOnce) {
               (Files{{"000", "<dir>"}, {"singer.bin", shippedSingers}, {"song.qj2", ""}}));
 
     test::WriteBytes(lib / "song.qj2", "kept");
-    EXPECT_EQ(
-        RunIn(lib, {"init"}),
-        (Result{1, "", "error: 目錄中已有song.qj2: " + lib.string() + "\n"}));
+    EXPECT_EQ(RunIn(lib, {"init"}),
+              (Result{1, "", "error: 目錄中已有song.qj2: " + lib.string() + "\n"}));
     EXPECT_EQ(test::ReadBytes(lib / "song.qj2"), "kept");
 }
 
@@ -81,8 +80,7 @@ TEST_F(CliTest, CheckStopsAtABadRecord) {
     const std::string file = (lib / "song.qj2").string();
     EXPECT_EQ(
         RunIn(lib, {"check"}),
-        (Result{1, "",
-                "error: 第2行,歌曲編號00105的歌曲種類欄位有問題\n歌庫檔: " + file + "\n"}));
+        (Result{1, "", "error: 第2行,歌曲編號00105的歌曲種類欄位有問題\n歌庫檔: " + file + "\n"}));
     EXPECT_EQ(test::DirContents(lib), (Files{{"song.qj2", stored}, {"song.qj2.backup", "old"}}));
     // The copy made before the last change is named, for the operator to go back to.
     test::WriteBytes(lib / "song.qj2.bak", "older");

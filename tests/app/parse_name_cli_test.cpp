@@ -76,9 +76,8 @@ TEST_F(ParseNameCliTest, WithCatalogueTheSingersOfItsSongsAreKnown) {
 
 TEST_F(ParseNameCliTest, FailuresAndUsage) {
     SetFormat(0);
-    EXPECT_EQ(
-        Run({"parse-name", "/media/我们.mpg"}),
-        (Result{1, "", "error: 文字中有Big5無法表示的字元: /media/我?.mpg (字元 U+4EEC)\n"}));
+    EXPECT_EQ(Run({"parse-name", "/media/我们.mpg"}),
+              (Result{1, "", "error: 文字中有Big5無法表示的字元: /media/我?.mpg (字元 U+4EEC)\n"}));
     SetFormat(6, "SelfDefine1=1\r\n");
     EXPECT_EQ(Run({"parse-name", "/media/國語/春風.mpg"}),
               (Result{1, "", "error: 自訂資料夾形式有誤!\n"}));
@@ -88,6 +87,22 @@ TEST_F(ParseNameCliTest, FailuresAndUsage) {
         EXPECT_EQ(r.exit, 2) << r;
         EXPECT_EQ(r.out, "") << r;
     }
+}
+
+}  // namespace
+}  // namespace songdisk
+
+namespace songdisk {
+namespace {
+
+TEST_F(ParseNameCliTest, DotStepsAreReadAsTheBatchReadsThem) {
+    // Under format 5 the folders name the language, class and singer: "." and ".." steps must
+    // not count as folders.
+    SetFormat(5);
+    const std::string plain = "/disk/國語/男/張三/春風.mpg";
+    const Result expected = Run({"parse-name", plain});
+    ASSERT_EQ(expected.exit, 0);
+    EXPECT_EQ(Run({"parse-name", "/disk/國語/./男/x/../張三/春風.mpg"}), expected);
 }
 
 }  // namespace

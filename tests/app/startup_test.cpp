@@ -6,9 +6,9 @@
 #include "app/core/library.h"
 #include "app/core/shutdown.h"
 #include "catalogue/scramble.h"
+#include "intake/library_disk.h"
 #include "platform/clock.h"
 #include "platform/prompts.h"
-#include "intake/library_disk.h"
 #include "test_support.h"
 #include "text/codec.h"
 #include "text/lines.h"
@@ -100,10 +100,9 @@ TEST_F(StartupTest, BadClassFieldStopsWithTheFileUnchanged) {
                                                  test::PlainLine("00105", "x", '1', ' ')});
     test::WriteBytes(dir / "song.qj2", bad);
     EXPECT_FALSE(Open());
-    EXPECT_EQ(
-        Utf8(prompts.TextsOf(Kind::Error)),
-        (std::vector<std::string>{"第3行,歌曲編號00105的歌曲種類欄位有問題\n歌庫檔: " +
-                                  (dir / "song.qj2").string()}));
+    EXPECT_EQ(Utf8(prompts.TextsOf(Kind::Error)),
+              (std::vector<std::string>{"第3行,歌曲編號00105的歌曲種類欄位有問題\n歌庫檔: " +
+                                        (dir / "song.qj2").string()}));
     EXPECT_EQ(test::ReadBytes(dir / "song.qj2"), bad);
     EXPECT_EQ(lib.catalogue().flags.writesSuspended, false);
     EXPECT_EQ(lib.catalogue().flags.backupSuspended, false);

@@ -94,15 +94,13 @@ TEST_F(AllSongTest, LoadFillsFromFileAndRefusesABlankSongNumber) {
     EXPECT_FALSE(LoadAllSong(other));
     ASSERT_EQ(prompts.TextsOf(ScriptedPrompts::Kind::Error).size(), 1u);
     // The message names the catalogue file, and the copy made before the last change.
-    EXPECT_EQ(
-        Utf8FromBig5(prompts.entries.back().text),
-        "第2行的歌曲編號是空白, 歌庫無法載入\n歌庫檔: " + (dir / "song.qj2").string());
+    EXPECT_EQ(Utf8FromBig5(prompts.entries.back().text),
+              "第2行的歌曲編號是空白, 歌庫無法載入\n歌庫檔: " + (dir / "song.qj2").string());
     test::WriteBytes(dir / "song.qj2.bak", "");
     EXPECT_FALSE(LoadAllSong(other));
-    EXPECT_EQ(
-        Utf8FromBig5(prompts.entries.back().text),
-        "第2行的歌曲編號是空白, 歌庫無法載入\n歌庫檔: " + (dir / "song.qj2").string() +
-            "\n上次修改前的備份: " + (dir / "song.qj2.bak").string());
+    EXPECT_EQ(Utf8FromBig5(prompts.entries.back().text),
+              "第2行的歌曲編號是空白, 歌庫無法載入\n歌庫檔: " + (dir / "song.qj2").string() +
+                  "\n上次修改前的備份: " + (dir / "song.qj2.bak").string());
     EXPECT_EQ(test::ReadBytes(dir / "song.qj2"), before);
 
     Library empty(dir.path(), {clock, prompts});

@@ -118,7 +118,8 @@ TEST_F(AddBatchTest, OperatorStopsALongBatchBetweenTwoSongs) {
 }
 
 TEST_F(AddBatchTest, ControlCharactersInAFileNameFailThatFile) {
-    const BatchResult r = Run({File("甜蜜\n蜜_鄧麗君_女_國語.mpg"), File("小城故事_鄧麗君_女_國語.mpg")});
+    const BatchResult r =
+        Run({File("甜蜜\n蜜_鄧麗君_女_國語.mpg"), File("小城故事_鄧麗君_女_國語.mpg")});
     ASSERT_EQ(r.failures.size(), 1u);
     EXPECT_TRUE(Utf8FromBig5(r.failures[0]).ends_with(" 原因:歌名或歌手名稱中有控制字元"));
     EXPECT_EQ(lib.allSong().size(), 1u);

@@ -1,9 +1,10 @@
 #include "text/big5.h"
-#include "text/codec.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "text/codec.h"
 
 namespace songdisk {
 namespace {
@@ -211,8 +212,10 @@ TEST(ShownText, KeepsWhatPrintsAndMarksTheRest) {
         {"00105", "00105"},
         {"A\nB\r\t", "A?B??"},
         {ai + "x", ai + "x"},
-        {"\xA4", "?"},              // a lead byte at the end
-        {"\xA4\x0A" "b", "??b"},    // a lead byte before a control character
+        {"\xA4", "?"},  // a lead byte at the end
+        {"\xA4\x0A"
+         "b",
+         "??b"},  // a lead byte before a control character
         {std::string("\x00\x7F\xFF", 3), "???"},
     };
     for (const Case& c : cases) EXPECT_EQ(ShownText(c.text), c.shown) << c.text;

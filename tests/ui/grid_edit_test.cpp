@@ -63,8 +63,7 @@ TEST_F(GridEditTest, WordCountTakesOneToElevenOnly) {
         prompts().entries.clear();
         EXPECT_EQ(EditText(lib(), "00101", NameWords, bad).status, Status::Refused);
         EXPECT_EQ(Errors(),
-                  (std::vector<std::string>{
-                      std::string("字數必須是1到11的數字: ") + bad}));
+                  (std::vector<std::string>{std::string("字數必須是1到11的數字: ") + bad}));
     }
     EXPECT_EQ(Catalogue(), before);
     EXPECT_EQ(EditText(lib(), "00101", NameWords, "11").status, Status::Done);

@@ -20,13 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The file as the file browser would give it: a whole path.
-fs::path BrowserPath(const std::string& arg) {
-    std::error_code ec;
-    fs::path p = fs::absolute(fs::path(arg), ec);
-    return ec ? fs::path(arg) : p.lexically_normal();
-}
-
 struct AddOptions {
     std::optional<std::string> name, singer, phonetic, strokes;  // Big5
     int singerClass = 0, songClass = 0, words = 0;

@@ -86,6 +86,9 @@ bool SongExists(const Library& lib, const std::string& number, Prompts& prompts)
 
 // Prints UTF-8 of Big5 text to standard output.
 void PrintLine(const std::string& big5);
+// A path argument as the file browser would give it: whole, without "." and ".." steps, so that
+// every command reads the same path the same way.
+std::filesystem::path BrowserPath(const std::string& arg);
 // Prints UTF-8 text to standard output as it is.
 void PrintUtf8Line(const std::string& utf8);
 // Converts an argument to Big5, reporting text that Big5 cannot hold.

@@ -53,6 +53,12 @@ bool SongExists(const Library& lib, const std::string& number, Prompts& prompts)
     return false;
 }
 
+std::filesystem::path BrowserPath(const std::string& arg) {
+    std::error_code ec;
+    std::filesystem::path p = std::filesystem::absolute(std::filesystem::path(arg), ec);
+    return ec ? std::filesystem::path(arg) : p.lexically_normal();
+}
+
 void PrintLine(const std::string& big5) {
     PrintUtf8Line(Utf8FromBig5(big5));
 }

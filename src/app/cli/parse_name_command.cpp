@@ -26,10 +26,8 @@ bool LoadKnownSingers(const Invocation& inv, Prompts& prompts, Library& lib) {
 }  // namespace
 
 int CmdParseName(const Invocation& inv, ConsolePrompts& prompts) {
-    const std::string& arg = inv.Arg("PATH");
-    const std::u8string utf8Path(arg.begin(), arg.end());
     if (!LibraryDirExists(inv, prompts)) return kFailed;
-    const auto path = WindowsFormOfPath(std::filesystem::path(utf8Path), prompts);
+    const auto path = WindowsFormOfPath(BrowserPath(inv.Arg("PATH")), prompts);
     if (!path) return kFailed;
     SystemClock clock;
     Library lib(inv.library, {clock, prompts});
