@@ -1,0 +1,491 @@
+#!/usr/bin/python3
+"""Crash points of the writing commands of songdisk-cli.
+
+    /usr/bin/python3 tests/crash/crash_points.py SONGDISK_CLI DATA_DIR [--only NAME] [--points N]
+
+Each writing command runs on a fresh copy of a small library and is killed (SIGKILL, by
+strace's syscall injection) on entering one of the calls that change files: write, pwrite64,
+rename*, unlink*, copy_file_range, sendfile, ftruncate. strace counts injections per system
+call, so a crash point is "the n-th call of this kind" (inject=CALL:signal=SIGKILL:when=n);
+a first run of the command under strace lists every such call of the command in order, and the
+points are chosen among the calls that touch the library: the first few, then spread evenly,
+plus a few drawn with a fixed seed.
+
+After each kill the library must be as an operator expects after a crash:
+- the next start-up opens it (songdisk-cli open exits 0) and song.qj2 is whole 127-byte lines;
+- the songs are numbered densely from 00101 in order, none twice, none lost: every song of
+  before is still there with each record either as before or as the command leaves it (a
+  renamed song shows the old or the new name, with the strokes, word count and phonetic code
+  of the name it shows), and a song the command added is complete;
+- every song has exactly one media file DDD/DDDFF*.ext, complete, and no other file in the
+  media folders begins with a song number;
+- the list files of 000 after that start-up are those of a fresh rebuild from the catalogue.
+Exit status 1 when any point fails.
+"""
+import argparse
+import hashlib
+import os
+import random
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+INJECTED = ["write", "pwrite64", "rename", "renameat", "renameat2", "unlink", "unlinkat",
+            "copy_file_range", "sendfile", "ftruncate"]
+TRACED = INJECTED + ["openat"]
+
+FIELDS = ["SongNumber", "SongName", "PingYing", "NameWords", "SingerName", "SingerPriority",
+          "SingerClass", "SongClass", "Strokes", "NewMark", "SpecialDelMark", "PopularMark",
+          "FavouriteMark", "OldiesMark", "ClassicMark", "Volume", "Channel", "SelectMark"]
+NAME, PINGYING, WORDS, SONG_CLASS, STROKES = 1, 2, 3, 7, 8
+RECORD_STRIDE = 127
+# Files that the first start makes once; a rebuild does not make them again.
+FIRST_START_FILES = {"OKMODE.zrx", "RandPlay.zrx"}
+# Names that files being written have before they are renamed into place.
+TEMP_NAME = re.compile(r"^\.songdisk-tmp\.|\.tmp\d+$")
+POINTS_PER_COMMAND = 25
+FIRST_POINTS = 5
+RANDOM_POINTS = 4
+
+
+class CliFailed(Exception):
+    pass
+
+
+class Cli:
+    TIMEOUT = 120
+
+    def __init__(self, path):
+        self.path = path
+
+    def run(self, lib, *args, strace=None):
+        cmd = [self.path, "--library", lib, *args]
+        env = None
+        if strace:
+            cmd = ["strace", *strace, "--", *cmd]
+            # LeakSanitizer cannot work in a traced process (a sanitized build).
+            env = dict(os.environ)
+            env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"),
+                                                         "detect_leaks=0"]))
+        try:
+            return subprocess.run(cmd, capture_output=True, text=True, encoding="utf-8",
+                                  errors="replace", timeout=self.TIMEOUT, env=env)
+        except subprocess.TimeoutExpired:
+            return subprocess.CompletedProcess(cmd, "timeout", "",
+                                               "no end after %d s" % self.TIMEOUT)
+
+    def ok(self, lib, *args):
+        r = self.run(lib, *args)
+        if r.returncode != 0:
+            raise CliFailed("songdisk-cli %s fails (exit %s): %s"
+                            % (" ".join(args), r.returncode,
+                               (r.stderr.strip().splitlines() or ["no message"])[0]))
+        return r.stdout
+
+
+# ---- The state of a library ----
+
+def sha(path):
+    with open(path, "rb") as f:
+        return hashlib.sha1(f.read()).hexdigest()
+
+
+def dump(cli, lib):
+    records = []
+    for line in cli.ok(lib, "dump").splitlines():
+        fields = line.split("\t")
+        fields += [""] * (len(FIELDS) - len(fields))
+        records.append(fields)
+    return records
+
+
+def media(lib):
+    """Files of the media folders whose names begin with a song number: number -> [(name, sha)]."""
+    found = {}
+    for folder in sorted(os.listdir(lib)):
+        path = os.path.join(lib, folder)
+        if not (os.path.isdir(path) and re.fullmatch(r"\d{3}", folder) and folder != "000"):
+            continue
+        for name in sorted(os.listdir(path)):
+            if re.match(r"\d{5}", name):
+                found.setdefault(name[:5], []).append((folder + "/" + name,
+                                                       sha(os.path.join(path, name))))
+    return found
+
+
+def list_files(lib):
+    folder = os.path.join(lib, "000")
+    files = {}
+    for name in sorted(os.listdir(folder)):
+        path = os.path.join(folder, name)
+        if os.path.isfile(path):
+            with open(path, "rb") as f:
+                files[name] = f.read()
+    return files
+
+
+def temp_leftovers(lib):
+    left = []
+    for folder, _, names in os.walk(lib):
+        left += [os.path.relpath(os.path.join(folder, n), lib) for n in names if TEMP_NAME.search(n)]
+    return sorted(left)
+
+
+class State:
+    def __init__(self, cli, lib):
+        self.records = {r[0]: r for r in dump(cli, lib)}
+        self.media = media(lib)
+
+
+# ---- The checks after a crash ----
+
+def check_name_derived(cli, lib, record, method):
+    """The strokes, word count and phonetic code stored with a name are those of that name."""
+    facts = dict(line.split(": ", 1) for line in cli.ok(lib, "text", record[NAME]).splitlines()
+                 if ": " in line)
+    phonetic = facts.get("kana") if record[SONG_CLASS] == "6" else facts.get("phonetic-%s" % method)
+    problems = []
+    for field, want in ((STROKES, facts.get("strokes")), (WORDS, facts.get("stored-words")),
+                        (PINGYING, phonetic)):
+        if record[field] != want:
+            problems.append("song %s '%s': %s is '%s', the name gives '%s'"
+                            % (record[0], record[NAME], FIELDS[field], record[field], want))
+    return problems
+
+
+def check_library(cli, lib, before, reference, method, renamed, notes=None):
+    """What is wrong with the library after a crash; temporary files that the start-up left
+    are added to notes."""
+    problems = []
+    try:
+        return check_opened_library(cli, lib, before, reference, method, renamed, notes)
+    except CliFailed as e:
+        return [str(e)]
+
+
+def check_opened_library(cli, lib, before, reference, method, renamed, notes):
+    problems = []
+    opened = cli.run(lib, "open")
+    if opened.returncode != 0:
+        why = (opened.stderr.strip().splitlines() or ["no message"])[0]
+        return ["the library does not open (exit %s): %s" % (opened.returncode, why)]
+    if notes is not None:
+        notes.update(temp_leftovers(lib))
+    size = os.path.getsize(os.path.join(lib, "song.qj2"))
+    if size % RECORD_STRIDE:
+        problems.append("song.qj2 is %d bytes, not whole lines" % size)
+
+    records = dump(cli, lib)
+    numbers = [r[0] for r in records]
+    expected = ["%05d" % (101 + i) for i in range(len(records))]
+    if numbers != expected:
+        dupes = sorted({n for n in numbers if numbers.count(n) > 1})
+        problems.append("song numbers not dense from 00101: %s%s"
+                        % (" ".join(numbers[:12]), "; twice: " + " ".join(dupes) if dupes else ""))
+    after = {}
+    for r in records:
+        after.setdefault(r[0], r)
+
+    for number, old in before.records.items():
+        new = after.get(number)
+        if new is None:
+            problems.append("song %s '%s' lost" % (number, old[NAME]))
+            continue
+        ref = reference.records.get(number)
+        if new != old and new != ref:
+            ref = ref or old
+            neither = [FIELDS[i] for i in range(len(FIELDS)) if new[i] not in (old[i], ref[i])]
+            as_after = [FIELDS[i] for i in range(len(FIELDS)) if new[i] == ref[i] != old[i]]
+            as_before = [FIELDS[i] for i in range(len(FIELDS)) if new[i] == old[i] != ref[i]]
+            problems.append("song %s: record neither as before nor as the command leaves it: "
+                            "%s" % (number, "; ".join(
+                                part for part in (
+                                    "changed to no expected value: " + ", ".join(neither)
+                                    if neither else "",
+                                    "as after: " + ", ".join(as_after) if as_after else "",
+                                    "still as before: " + ", ".join(as_before)
+                                    if as_before else "") if part)))
+        if number in renamed or new[NAME] != old[NAME]:
+            problems += check_name_derived(cli, lib, new, method)
+    for number, new in after.items():
+        if number in before.records:
+            continue
+        ref = reference.records.get(number)
+        if ref is None:
+            problems.append("song %s '%s' appeared, the command adds no such song"
+                            % (number, new[NAME]))
+        elif new != ref:
+            problems.append("added song %s '%s' differs from a whole run's (%s)"
+                            % (number, new[NAME], ", ".join(FIELDS[i] for i in range(len(FIELDS))
+                                                            if new[i] != ref[i])))
+
+    files = media(lib)
+    for number in sorted(set(files) | set(after)):
+        have = files.get(number, [])
+        if number not in after:
+            problems.append("media file(s) of no song: %s" % ", ".join(n for n, _ in have))
+            continue
+        if not have:
+            problems.append("song %s has no media file" % number)
+            continue
+        if len(have) > 1:
+            problems.append("song %s has %d media files: %s"
+                            % (number, len(have), ", ".join(n for n, _ in have)))
+        folder_ok = all(n.startswith(number[:3] + "/") for n, _ in have)
+        if not folder_ok:
+            problems.append("song %s's media file is outside %s/" % (number, number[:3]))
+        wanted = {h for _, h in before.media.get(number, []) + reference.media.get(number, [])}
+        for name, digest in have:
+            if wanted and digest not in wanted:
+                problems.append("media file %s is not complete (its bytes are those of no "
+                                "whole file)" % name)
+        names = {n for n, _ in before.media.get(number, []) + reference.media.get(number, [])}
+        for name, _ in have:
+            if names and name not in names:
+                problems.append("media file %s: a name neither as before nor as the command "
+                                "leaves it (%s)" % (name, " or ".join(sorted(names))))
+        # The volume and channel in the catalogue are the ones that the file name carries.
+        pairs = set()
+        for state in (before, reference):
+            if number in state.records and number in state.media:
+                pairs.add((tuple(state.records[number][15:17]), state.media[number][0][0]))
+        if len(have) == 1 and pairs and (tuple(after[number][15:17]), have[0][0]) not in pairs:
+            problems.append("song %s: volume/channel '%s' in the catalogue but media file %s"
+                            % (number, "/".join(after[number][15:17]), have[0][0]))
+
+    # The lists that this start-up left are those that a rebuild from scratch makes.
+    rebuilt = lib + "-rebuilt"
+    shutil.rmtree(rebuilt, ignore_errors=True)
+    shutil.copytree(lib, rebuilt, symlinks=True)
+    for name in os.listdir(os.path.join(rebuilt, "000")):
+        path = os.path.join(rebuilt, "000", name)
+        if os.path.isfile(path) and name not in FIRST_START_FILES:
+            os.unlink(path)
+    r = cli.run(rebuilt, "open")
+    if r.returncode != 0:
+        problems.append("a rebuild of the lists does not open (exit %s)" % r.returncode)
+    else:
+        mine = {k: v for k, v in list_files(lib).items() if not TEMP_NAME.search(k)}
+        fresh = list_files(rebuilt)
+        for name in sorted(set(mine) | set(fresh)):
+            if name not in fresh:
+                problems.append("000/%s is left, a rebuild makes no such file" % name)
+            elif name not in mine:
+                problems.append("000/%s is missing" % name)
+            elif mine[name] != fresh[name]:
+                problems.append("000/%s differs from a rebuild" % name)
+    shutil.rmtree(rebuilt, ignore_errors=True)
+    return problems
+
+
+# ---- Tracing and killing ----
+
+CALL = re.compile(r"^(\d+)\s+(\w+)\((.*)$")
+
+
+def traced_calls(trace_path):
+    """The calls of a strace -f -y log in order: (name, ordinal of that name, arguments)."""
+    calls = []
+    seen = {}
+    with open(trace_path, encoding="utf-8", errors="replace") as f:
+        for line in f:
+            m = CALL.match(line)
+            if not m or m.group(2) not in TRACED:
+                continue
+            name = m.group(2)
+            seen[name] = seen.get(name, 0) + 1
+            calls.append((name, seen[name], m.group(3)))
+    return calls
+
+
+def readable(text):
+    """strace's text with its octal escapes of non-ASCII bytes read back as UTF-8."""
+    raw = re.sub(r"\\([0-7]{3})", lambda m: chr(int(m.group(1), 8)), text)
+    try:
+        return raw.encode("latin-1").decode("utf-8")
+    except (UnicodeEncodeError, UnicodeDecodeError):
+        return text
+
+
+def describe(call, lib):
+    """The call with its paths relative to the library and the data it writes left out."""
+    name, ordinal, args = call
+    args = readable(args).replace(lib + "/", "").replace(os.path.dirname(lib) + "/", "")
+    if name in ("write", "pwrite64"):
+        args = re.sub(r'^([^,]*, )"(?:[^"\\]|\\.)*"(\.\.\.)?', r'\1…', args)
+    return "%s #%d: %s(%s" % (name, ordinal, name, args[:150])
+
+
+def strace_options(trace, inject=None):
+    options = ["-f", "-qq", "-y", "-s", "8", "-o", trace, "-e", "trace=" + ",".join(TRACED)]
+    if inject:
+        options += ["-e", "inject=%s:signal=SIGKILL:when=%d" % inject]
+    return options
+
+
+def touches_library(call, lib):
+    return lib in call[2]
+
+
+def choose_points(candidates, seed, budget):
+    if len(candidates) <= budget:
+        return list(range(len(candidates)))
+    chosen = set(range(min(FIRST_POINTS, len(candidates))))
+    spread = budget - FIRST_POINTS - RANDOM_POINTS
+    for k in range(spread):
+        chosen.add(FIRST_POINTS + (len(candidates) - 1 - FIRST_POINTS) * k // max(1, spread - 1))
+    rng = random.Random(seed)
+    rest = [i for i in range(len(candidates)) if i not in chosen]
+    chosen.update(rng.sample(rest, min(RANDOM_POINTS, len(rest))))
+    return sorted(chosen)
+
+
+# ---- The library and the commands ----
+
+def make_sources(data, work):
+    """A media file for add, and a folder tree of three songs for add-batch under format 5."""
+    demo = os.path.join(data, "demo")
+    one = os.path.join(demo, "folders", "國語", "女", "鄧麗君", "甜蜜蜜.mpg")
+    other = os.path.join(demo, "folders", "日語", "女", "美空雲雀", "川の流れのように.mpg")
+    single = os.path.join(work, "src", "single.mpg")
+    os.makedirs(os.path.dirname(single))
+    shutil.copyfile(other, single)
+    batch = os.path.join(work, "src", "batch")
+    for path, source in ((("國語", "男", "張學友", "吻別.mpg"), one),
+                         (("國語", "男", "張學友", "一千個傷心的理由.mpg"), other),
+                         (("台語", "女", "江蕙", "家後.mpg"), one)):
+        target = os.path.join(batch, *path)
+        os.makedirs(os.path.dirname(target), exist_ok=True)
+        shutil.copyfile(source, target)
+    return single, batch
+
+
+def make_library(cli, data, path):
+    demo = os.path.join(data, "demo")
+    cli.ok(path, "init")
+    cli.ok(path, "--yes", "--format", "5", "add-batch", os.path.join(demo, "folders"))
+    cli.ok(path, "--yes", "--format", "1", "add-batch",
+           os.path.join(demo, "files", "月亮代表我的心_鄧麗君_女_國語.mpg"))
+    cli.ok(path, "--yes", "--format", "0", "add-batch",
+           os.path.join(demo, "files", "美空雲雀-悲しい酒.mpg"))
+    # One song selected, so that clearing the selection has something to write.
+    cli.ok(path, "toggle", "00102", "選擇")
+
+
+def commands(single, batch):
+    """(name, arguments, numbers of songs renamed)."""
+    return [
+        ("add", ["--yes", "add", single, "--name", "新歌", "--singer", "新歌手",
+                 "--singer-class", "2", "--class", "1"], set()),
+        ("add-batch", ["--yes", "--format", "5", "add-batch", batch], set()),
+        ("set 歌名", ["set", "00103", "歌名", "愛你一萬年"], {"00103"}),
+        ("set 歌曲種類", ["set", "00101", "歌曲種類", "台語"], set()),
+        ("set 音量", ["set", "00104", "音量", "12"], set()),
+        ("toggle 新進", ["toggle", "00101", "新進"], set()),
+        ("toggle 選擇", ["toggle", "00103", "選擇"], set()),
+        ("select invert", ["select", "invert"], set()),
+        ("select clear", ["select", "clear"], set()),
+    ]
+
+
+def fresh_copy(prepared, lib):
+    shutil.rmtree(lib, ignore_errors=True)
+    shutil.copytree(prepared, lib, symlinks=True)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[1])
+    parser.add_argument("cli")
+    parser.add_argument("data")
+    parser.add_argument("--only", help="run only the command of this name (e.g. 'select clear')")
+    parser.add_argument("--points", type=int, default=POINTS_PER_COMMAND,
+                        help="crash points per command at most")
+    parser.add_argument("--keep", action="store_true", help="keep the work directory")
+    args = parser.parse_args()
+    if shutil.which("strace") is None:
+        print("strace is missing (apt-get install strace)")
+        return 1
+    cli = Cli(os.path.abspath(args.cli))
+    work = tempfile.mkdtemp(prefix="songdisk-crash-")
+    try:
+        return run_all(cli, os.path.abspath(args.data), work, args)
+    finally:
+        if args.keep:
+            print("work directory kept:", work)
+        else:
+            shutil.rmtree(work, ignore_errors=True)
+
+
+def run_all(cli, data, work, args):
+    single, batch = make_sources(data, work)
+    prepared = os.path.join(work, "prepared")
+    make_library(cli, data, prepared)
+    method = re.search(r"^Basic Setting/PingYing=(\d)", cli.ok(prepared, "settings"), re.M).group(1)
+    before = State(cli, prepared)
+    lib = os.path.join(work, "lib")
+    trace = os.path.join(work, "trace")
+
+    tried = failed = 0
+    for index, (title, command, renamed) in enumerate(commands(single, batch)):
+        if args.only and title != args.only:
+            continue
+        # A whole run: the calls of the command, and the library as it leaves it.
+        fresh_copy(prepared, lib)
+        r = cli.run(lib, *command, strace=strace_options(trace))
+        if r.returncode != 0:
+            print("%s: the command fails without a crash (exit %s): %s"
+                  % (title, r.returncode, r.stderr.strip()))
+            failed += 1
+            continue
+        calls = traced_calls(trace)
+        try:
+            reference = State(cli, lib)
+        except CliFailed as e:
+            print("%s: %s" % (title, e))
+            failed += 1
+            continue
+        problems = check_library(cli, lib, before, reference, method, renamed)
+        if problems:
+            print("%s: a whole run already leaves a library that fails the checks:" % title)
+            for p in problems:
+                print("    " + p)
+            failed += 1
+            continue
+        candidates = [c for c in calls if c[0] in INJECTED and touches_library(c, lib)]
+        points = choose_points(candidates, seed=1000 + index, budget=args.points)
+        failures = []
+        notes = set()
+        unkilled = []
+        for p in points:
+            call = candidates[p]
+            fresh_copy(prepared, lib)
+            r = cli.run(lib, *command, strace=strace_options(trace, inject=(call[0], call[1])))
+            tried += 1
+            problems = check_library(cli, lib, before, reference, method, renamed, notes)
+            if r.returncode not in (-9, 137):
+                # The run took another path than the whole run (the checks still hold).
+                unkilled.append("%s (exit %s)" % (describe(call, lib).split(":")[0],
+                                                  r.returncode))
+            if problems:
+                failures.append((call, problems))
+        failed += len(failures)
+        print("%s: %d crash points of %d file-changing calls, %d failed"
+              % (title, len(points), len(candidates), len(failures)))
+        for call, problems in failures:
+            print("  killed at %s" % describe(call, lib))
+            for p in problems:
+                print("    " + p)
+        if unkilled:
+            print("  not killed, the call was not reached: %s" % ", ".join(unkilled))
+        if notes:
+            print("  temporary files still there after the next start-up: %s"
+                  % ", ".join(sorted({re.sub(r"\d{6,}", "N", n) for n in notes})))
+        sys.stdout.flush()
+    print("crash points: %d tried, %d failed" % (tried, failed))
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
