@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/core/edition.h"
 #include "app/core/library.h"
 #include "app/core/shutdown.h"
@@ -80,6 +82,40 @@ TEST_F(StartupTest, LeftoversOfAStoppedWriteAreRemovedAndNeverTakenForMedia) {
     ASSERT_TRUE(Open());
     for (const fs::path& p : leftovers) EXPECT_FALSE(fs::exists(p)) << p;
     EXPECT_TRUE(fs::exists(dir.path() / "001" / "00101.mpg"));
+}
+
+TEST_F(StartupTest, AMediaChangeOfAStoppedProgramIsFinished) {
+    // Song 00101 has volume C; the program was stopped before its file was renamed, and while
+    // song 00102 was being added: its file was copied, its record never written.
+    std::string song = test::PlainLine("00101");
+    song[kFieldStart[Volume] - 1] = 'C';
+    test::WriteBytes(dir / "song.qj2", test::ScrambledFile({song}));
+    fs::create_directories(dir.path() / "001");
+    test::WriteBytes(dir.path() / "001" / "00101.mpg", "one");
+    test::WriteBytes(dir.path() / "001" / "00102.mpg", "two");
+    struct Case {
+        const char* note;
+        std::vector<std::string> files;
+    } cases[] = {
+        {"add 00102\r\n", {"00101.mpg"}},
+        {"rename 00101\r\n", {"00101C0.mpg", "00102.mpg"}},
+        {"add 00101\r\n", {"00101C0.mpg", "00102.mpg"}},  // a song the catalogue holds is kept
+        {"garbage", {"00101C0.mpg", "00102.mpg"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.note);
+        if (!fs::exists(dir.path() / "001" / "00102.mpg"))
+            test::WriteBytes(dir.path() / "001" / "00102.mpg", "two");
+        test::WriteBytes(dir / "songdisk.journal", c.note);
+        Library fresh{dir.path(), {clock, prompts}};
+        ASSERT_TRUE(OpenLibrary(fresh));
+        std::vector<std::string> files;
+        for (const auto& e : fs::directory_iterator(dir.path() / "001"))
+            files.push_back(e.path().filename().string());
+        std::sort(files.begin(), files.end());
+        EXPECT_EQ(files, c.files);
+        EXPECT_FALSE(fs::exists(dir / "songdisk.journal"));
+    }
 }
 
 TEST_F(StartupTest, MissingCatalogueStopsAndSaysHowToCreateOne) {

@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "app/core/library.h"
+#include "app/core/media_journal.h"
 #include "app/core/song_operations.h"
 #include "catalogue/scramble.h"
 #include "intake/add_form.h"
@@ -194,18 +195,18 @@ Outcome EditChoice(Library& lib, GridView& grid, std::string_view songNumber, in
         songs.FindSameSong(songs.Cell(row, SongName), songs.Cell(row, SingerName),
                            songs.Cell(row, SongNumber), value) >= 0)
         return SameSong(lib);
-    bool ok = true;
-    if (column == SingerPriority) {
-        ok = SetSingerPriority(lib, songs.Cell(row, SingerName), value);
-    } else {
-        ok = UpdateInAllSong(lib, songNumber, column, value).written;
-    }
-    // The media file follows only a record that is safely written: its name must never tell
-    // another volume than the catalogue.
-    if (ok && (column == Volume || column == Channel)) {
+    if (column == SingerPriority)
+        return Written(SetSingerPriority(lib, songs.Cell(row, SingerName), value));
+    if (column != Volume && column != Channel)
+        return Written(UpdateInAllSong(lib, songNumber, column, value).written);
+    // The media file's name tells the volume and channel: it follows the record once that is
+    // safely written, and the next start finishes the rename of a program stopped in between.
+    if (!BeginMediaChange(lib, MediaChange::Rename, songNumber)) return Outcome::Failed();
+    const bool ok = UpdateInAllSong(lib, songNumber, column, value).written;
+    if (ok)
         SetMediaFileSuffix(lib.Root(), songNumber, DisplayCell(songs[row], Volume),
                            DisplayCell(songs[row], Channel));
-    }
+    EndMediaChange(lib);
     return Written(ok);
 }
 

@@ -1,6 +1,7 @@
 #include "app/core/song_operations.h"
 
 #include "app/core/library.h"
+#include "app/core/media_journal.h"
 #include "catalogue/catalogue_cells.h"
 #include "catalogue/scramble.h"
 #include "catalogue/song_numbers.h"
@@ -293,16 +294,20 @@ CopyResult StoreSong(Library& lib, SongRecord record, const std::filesystem::pat
         songs.empty() ? std::string() : songs.Cell(songs.size() - 1, SongNumber);
     record[SongNumber] = NextSongNumber(last);
     if (record[SongNumber].empty()) return CopyResult::NoNumberLeft;
+    // From the copy to the record, a stopped program is recovered at the next start.
+    if (!BeginMediaChange(lib, MediaChange::Add, record[SongNumber]))
+        return CopyResult::RecordFailed;
     const CopyResult copied = CopySongFile(lib.Root(), record, source);
-    if (copied != CopyResult::Copied) return copied;
-    if (!AddSong(lib, record)) {
+    if (copied == CopyResult::Copied && !AddSong(lib, record)) {
         // Without its record the copy would be an orphan that the next song's number takes.
         const auto dir = SongDirectory(lib.Root(), record[SongNumber]);
         const std::string file = FindMediaFile(dir, record[SongNumber]);
         if (!file.empty()) RemoveFile(dir / file);
+        EndMediaChange(lib);
         return CopyResult::RecordFailed;
     }
-    return CopyResult::Copied;
+    EndMediaChange(lib);
+    return copied;
 }
 
 }  // namespace songdisk

@@ -1,6 +1,7 @@
 #include "app/core/startup.h"
 
 #include "app/core/library.h"
+#include "app/core/media_journal.h"
 #include "app/core/song_operations.h"
 #include "catalogue/catalogue_startup.h"
 #include "catalogue/song_numbers.h"
@@ -91,6 +92,7 @@ bool OpenLibrary(Library& lib, const StartupHooks& hooks) {
     const std::string next =
         NextSongNumber(songs.empty() ? std::string() : songs.Cell(songs.size() - 1, SongNumber));
     if (!next.empty()) RemoveLeftoverTemps(SongDirectory(lib.Root(), next));
+    RecoverMediaChange(lib);
     bool listsSaved = SaveAllLists(lib.listContext(), prompts);
     flags.writesSuspended = false;
     listsSaved = Rewrite3M3From(lib.listContext(), 0) && listsSaved;

@@ -1,0 +1,69 @@
+#include "app/core/media_journal.h"
+
+#include <string>
+
+#include "app/core/library.h"
+#include "catalogue/record.h"
+#include "intake/library_disk.h"
+#include "platform/files.h"
+#include "platform/prompts.h"
+#include "text/big5.h"
+#include "text/texts.h"
+#include "ui/core/grid_view.h"
+
+namespace songdisk {
+namespace {
+
+std::filesystem::path JournalPath(const Library& lib) {
+    return lib.Root() / kMediaJournalName;
+}
+
+bool IsSongNumber(std::string_view text) {
+    if (text.size() != 5) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+}  // namespace
+
+bool BeginMediaChange(Library& lib, MediaChange change, std::string_view songNumber) {
+    std::string note = change == MediaChange::Add ? "add " : "rename ";
+    note += songNumber;
+    note += "\r\n";
+    if (WriteFileAtomic(JournalPath(lib), note)) return true;
+    lib.prompts().ShowError(T(Txt::CannotWriteFile) + PathText(JournalPath(lib)) + " (" +
+                            SystemReason() + ")");
+    return false;
+}
+
+void EndMediaChange(Library& lib) {
+    RemoveFile(JournalPath(lib));
+}
+
+void RecoverMediaChange(Library& lib) {
+    const auto note = ReadFile(JournalPath(lib));
+    if (!note) return;
+    const std::string text = TrimBlanks(note->substr(0, note->find_first_of("\r\n")));
+    const auto space = text.find(' ');
+    const std::string kind = text.substr(0, space);
+    const std::string number =
+        space == std::string::npos ? std::string() : TrimBlanks(text.substr(space + 1));
+    if (IsSongNumber(number)) {
+        const auto dir = SongDirectory(lib.Root(), number);
+        const int row = lib.allSong().FindRowByNumber(number);
+        if (kind == "add" && row < 0) {
+            // The copy was made, the record never written: the file belongs to no song.
+            for (std::string file = FindMediaFile(dir, number); !file.empty();
+                 file = FindMediaFile(dir, number))
+                if (!RemoveFile(dir / file)) break;
+        } else if (kind == "rename" && row >= 0) {
+            const SongRow& song = lib.allSong()[static_cast<std::size_t>(row)];
+            SetMediaFileSuffix(lib.Root(), number, DisplayCell(song, Volume),
+                               DisplayCell(song, Channel));
+        }
+    }
+    EndMediaChange(lib);
+}
+
+}  // namespace songdisk
