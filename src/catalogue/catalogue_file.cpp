@@ -160,6 +160,13 @@ bool CatalogueFile::CheckCatalogue(Prompts& prompts) {
             return TrimRightBlanks(
                 std::string_view(line).substr(kFieldStart[f] - 1, kFieldWidth[f]));
         };
+        // A line without a song number cannot become a row, and the load would stop on it:
+        // stop here, before anything is rewritten.
+        if (field(SongNumber).empty()) {
+            prompts.ShowError(T(Txt::LineNumberPrefix) + std::to_string(n + 1) +
+                              T(Txt::BlankSongNumber) + LoadCheckNote());
+            return false;
+        }
         const bool songClassOk = ReadsAsInteger(field(SongClass));
         if (!songClassOk || !ReadsAsInteger(field(SingerClass))) {
             prompts.ShowError(T(Txt::LineNumberPrefix) + std::to_string(n + 1) +

@@ -118,6 +118,26 @@ TEST_F(StartupTest, AMediaChangeOfAStoppedProgramIsFinished) {
     }
 }
 
+TEST_F(StartupTest, ARefusedStartLeavesTheCatalogueAsItWas) {
+    // A plain catalogue would be scrambled, a short line completed: neither happens when a
+    // line without a song number stops the start.
+    std::string shortLine = test::PlainLine("00102");
+    shortLine.resize(110);
+    for (const std::string& stored :
+         {test::PlainFile({test::PlainLine("00101"), test::PlainLine("     ")}),
+          test::PlainFile({test::PlainLine("00101"), shortLine, test::PlainLine("     ")})}) {
+        test::WriteBytes(dir / "song.qj2", stored);
+        prompts.entries.clear();
+        EXPECT_FALSE(Open());
+        const auto errors = Utf8(prompts.TextsOf(Kind::Error));
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_TRUE(errors[0].starts_with("第")) << errors[0];
+        EXPECT_NE(errors[0].find("行的歌曲編號是空白, 歌庫無法載入"), std::string::npos)
+            << errors[0];
+        EXPECT_EQ(test::ReadBytes(dir / "song.qj2"), stored);
+    }
+}
+
 TEST_F(StartupTest, MissingCatalogueStopsAndSaysHowToCreateOne) {
     EXPECT_FALSE(Open());
     EXPECT_FALSE(lib.startupSucceeded());
