@@ -6,6 +6,8 @@ namespace songdisk {
 
 std::string NextSongNumber(std::string_view last) {
     if (last.empty()) return "00101";
+    // A damaged number (not five characters) has no successor.
+    if (last.size() != 5) return {};
     long long ddd = 0;
     long long ff = 0;
     if (!ParseInteger(last.substr(0, 3), ddd) || !ParseInteger(last.substr(3, 2), ff)) return {};

@@ -7,7 +7,8 @@
 
 namespace songdisk {
 
-// The song number after `last` ("00101" for an empty text); empty when numbering is exhausted.
+// The song number after `last` ("00101" for an empty text); empty when numbering is exhausted
+// or `last` is not a five-digit number.
 std::string NextSongNumber(std::string_view last);
 // n in decimal with "0"s in front to width w, then cut to its first w characters.
 std::string ZeroPad(long long n, std::size_t w);

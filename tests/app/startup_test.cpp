@@ -138,6 +138,13 @@ TEST_F(StartupTest, ARefusedStartLeavesTheCatalogueAsItWas) {
     }
 }
 
+TEST_F(StartupTest, ALastSongWithADamagedNumberStillOpens) {
+    test::WriteBytes(dir / "song.qj2",
+                     test::ScrambledFile({test::PlainLine("00101"), test::PlainLine("7")}));
+    EXPECT_TRUE(Open());
+    EXPECT_EQ(lib.allSong().size(), 2u);
+}
+
 TEST_F(StartupTest, MissingCatalogueStopsAndSaysHowToCreateOne) {
     EXPECT_FALSE(Open());
     EXPECT_FALSE(lib.startupSucceeded());

@@ -196,8 +196,17 @@ TEST(SongNumbers, NextNumberAndZeroPad) {
     struct Case {
         const char* last;
         const char* next;
-    } cases[] = {{"", "00101"},      {"00101", "00102"}, {"00180", "00201"},
-                 {"99979", "99980"}, {"99980", ""},      {"01280", "01301"}};
+    } cases[] = {{"", "00101"},
+                 {"00101", "00102"},
+                 {"00180", "00201"},
+                 {"99979", "99980"},
+                 {"99980", ""},
+                 {"01280", "01301"},
+                 // Damaged numbers have no successor (and throw nothing).
+                 {"7", ""},
+                 {"0010", ""},
+                 {"001011", ""},
+                 {"ab1cd", ""}};
     for (const Case& c : cases) EXPECT_EQ(NextSongNumber(c.last), c.next) << c.last;
     EXPECT_EQ(ZeroPad(7, 4), "0007");
     EXPECT_EQ(ZeroPad(12345, 3), "123");
