@@ -5,6 +5,7 @@
 // same directory changes no byte of song.qj2 nor of any file in the list directory 000.
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 
 #include "app/core/library.h"
@@ -24,6 +25,7 @@ constexpr const char* kTarget = "catalogue";
 struct Opened {
     bool ok = false;
     bool asked = false;  // the start-up asked a question
+    bool threw = false;  // an exception left the start-up (a known defect, going on)
     std::size_t songs = 0;
 };
 
@@ -37,6 +39,12 @@ Opened Open(const fs::path& root) {
         result.ok = OpenLibrary(lib);
     } catch (const QuestionUnanswered&) {
         result.asked = true;
+    } catch (const std::out_of_range& e) {
+        BrokenUnlessKnown(kTarget, "out-of-range",
+                          std::string("std::out_of_range left the start-up: ") + e.what());
+        result.threw = true;
+    } catch (const std::exception& e) {
+        Broken(kTarget, std::string("an exception left the start-up: ") + e.what());
     }
     result.songs = lib.allSong().size();
     return result;
@@ -76,6 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     WriteWhole(root / kCatalogueName, input);
 
     const Opened first = Open(root);
+    if (first.threw) return 0;
     const std::optional<std::string> stored = ReadWhole(root / kCatalogueName);
     if (!stored) Broken(kTarget, "song.qj2 is gone after the start-up");
     if (!first.ok) {
@@ -102,6 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const auto before = Snapshot(root);
     const Opened second = Open(root);
+    if (second.threw) return 0;
     if (!second.ok) {
         BrokenUnlessKnown(kTarget, "second-refused",
                           "a second start-up refused what the first one opened");

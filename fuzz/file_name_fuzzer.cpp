@@ -78,8 +78,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string where = " (format " + std::to_string(settings.songNameFormat) + ")";
     if (r.name.empty()) Broken(kTarget, "an empty name" + where);
     if (r.singer.empty()) Broken(kTarget, "an empty singer" + where);
-    if (StartsWithBlank(r.name) || EndsWithBlank(r.name)) Broken(kTarget, "the name keeps a blank at an end" + where);
-    if (StartsWithBlank(r.singer) || EndsWithBlank(r.singer)) Broken(kTarget, "the singer keeps a blank at an end" + where);
+    if (StartsWithBlank(r.name) || EndsWithBlank(r.name))
+        Broken(kTarget, "the name keeps a blank at an end" + where);
+    if (StartsWithBlank(r.singer) || EndsWithBlank(r.singer))
+        Broken(kTarget, "the singer keeps a blank at an end" + where);
     if (r.singerClass < 1 || r.singerClass > 6)
         Broken(kTarget, "singer class " + std::to_string(r.singerClass) + where);
     if (r.songClass < 1 || r.songClass > 9)

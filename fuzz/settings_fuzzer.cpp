@@ -84,8 +84,8 @@ std::string Written(const Settings& s) {
         if (i < defaults.size() && l == defaults[i]) continue;
         const std::size_t slash = l.find('/');
         const std::size_t equals = l.find('=', slash);
-        lines.push_back({l.substr(0, slash), l.substr(slash + 1, equals - slash - 1),
-                         l.substr(equals + 1)});
+        lines.push_back(
+            {l.substr(0, slash), l.substr(slash + 1, equals - slash - 1), l.substr(equals + 1)});
     }
     std::string text;
     for (std::string_view section : {kBasicSection, kReportSection, kZrSection, kCbookSection}) {
@@ -109,7 +109,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const Settings loaded = LoadSettings(ini);
     CheckRanges(loaded);
-    if (!(ParseSettings(bytes) == loaded)) Broken(kTarget, "ParseSettings and LoadSettings disagree");
+    if (!(ParseSettings(bytes) == loaded))
+        Broken(kTarget, "ParseSettings and LoadSettings disagree");
     if (!(ParseSettings(Written(loaded)) == loaded))
         Broken(kTarget, "the settings written back with WithIniValues read differently");
     (void)BasicPageFrom(loaded);

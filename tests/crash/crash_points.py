@@ -39,7 +39,7 @@ TRACED = INJECTED + ["openat"]
 FIELDS = ["SongNumber", "SongName", "PingYing", "NameWords", "SingerName", "SingerPriority",
           "SingerClass", "SongClass", "Strokes", "NewMark", "SpecialDelMark", "PopularMark",
           "FavouriteMark", "OldiesMark", "ClassicMark", "Volume", "Channel", "SelectMark"]
-NAME, PINGYING, WORDS, SONG_CLASS, STROKES = 1, 2, 3, 7, 8
+NAME, PINGYING, WORDS, SONG_CLASS, STROKES, VOLUME, CHANNEL = 1, 2, 3, 7, 8, 15, 16
 RECORD_STRIDE = 127
 # Files that the first start makes once; a rebuild does not make them again.
 FIRST_START_FILES = {"OKMODE.zrx", "RandPlay.zrx"}
@@ -156,57 +156,63 @@ def check_name_derived(cli, lib, record, method):
 
 
 def check_library(cli, lib, before, reference, method, renamed, notes=None):
-    """What is wrong with the library after a crash; temporary files that the start-up left
-    are added to notes."""
-    problems = []
+    """What is wrong with the library after a crash, as the next start-up finds it. before and
+    reference: the library before the command and after a whole run of it; renamed: numbers
+    of the songs the command renames. Temporary files that the start-up left go to notes."""
     try:
-        return check_opened_library(cli, lib, before, reference, method, renamed, notes)
+        opened = cli.run(lib, "open")
+        if opened.returncode != 0:
+            why = (opened.stderr.strip().splitlines() or ["no message"])[0]
+            return ["the library does not open (exit %s): %s" % (opened.returncode, why)]
+        if notes is not None:
+            notes.update(temp_leftovers(lib))
+        records = dump(cli, lib)
+        after = {}
+        for r in records:
+            after.setdefault(r[0], r)
+        return (check_numbers(lib, records) +
+                check_songs(cli, lib, after, before, reference, method, renamed) +
+                check_media(lib, after, before, reference) +
+                check_lists(cli, lib))
     except CliFailed as e:
         return [str(e)]
 
 
-def check_opened_library(cli, lib, before, reference, method, renamed, notes):
+def check_numbers(lib, records):
     problems = []
-    opened = cli.run(lib, "open")
-    if opened.returncode != 0:
-        why = (opened.stderr.strip().splitlines() or ["no message"])[0]
-        return ["the library does not open (exit %s): %s" % (opened.returncode, why)]
-    if notes is not None:
-        notes.update(temp_leftovers(lib))
     size = os.path.getsize(os.path.join(lib, "song.qj2"))
     if size % RECORD_STRIDE:
         problems.append("song.qj2 is %d bytes, not whole lines" % size)
-
-    records = dump(cli, lib)
     numbers = [r[0] for r in records]
-    expected = ["%05d" % (101 + i) for i in range(len(records))]
-    if numbers != expected:
-        dupes = sorted({n for n in numbers if numbers.count(n) > 1})
+    if numbers != ["%05d" % (101 + i) for i in range(len(records))]:
+        twice = sorted({n for n in numbers if numbers.count(n) > 1})
         problems.append("song numbers not dense from 00101: %s%s"
-                        % (" ".join(numbers[:12]), "; twice: " + " ".join(dupes) if dupes else ""))
-    after = {}
-    for r in records:
-        after.setdefault(r[0], r)
+                        % (" ".join(numbers[:12]), "; twice: " + " ".join(twice) if twice else ""))
+    return problems
 
+
+def mixed_record(new, old, ref):
+    """Which fields of a record are as before, as after the command, or neither."""
+    def fields(test):
+        return ", ".join(FIELDS[i] for i in range(len(FIELDS)) if test(i))
+    parts = [("changed to no expected value", fields(lambda i: new[i] not in (old[i], ref[i]))),
+             ("as after", fields(lambda i: new[i] == ref[i] != old[i])),
+             ("still as before", fields(lambda i: new[i] == old[i] != ref[i]))]
+    return "; ".join("%s: %s" % (what, names) for what, names in parts if names)
+
+
+def check_songs(cli, lib, after, before, reference, method, renamed):
+    """No song lost, each record as before or as the command leaves it, added songs whole."""
+    problems = []
     for number, old in before.records.items():
         new = after.get(number)
         if new is None:
             problems.append("song %s '%s' lost" % (number, old[NAME]))
             continue
-        ref = reference.records.get(number)
-        if new != old and new != ref:
-            ref = ref or old
-            neither = [FIELDS[i] for i in range(len(FIELDS)) if new[i] not in (old[i], ref[i])]
-            as_after = [FIELDS[i] for i in range(len(FIELDS)) if new[i] == ref[i] != old[i]]
-            as_before = [FIELDS[i] for i in range(len(FIELDS)) if new[i] == old[i] != ref[i]]
-            problems.append("song %s: record neither as before nor as the command leaves it: "
-                            "%s" % (number, "; ".join(
-                                part for part in (
-                                    "changed to no expected value: " + ", ".join(neither)
-                                    if neither else "",
-                                    "as after: " + ", ".join(as_after) if as_after else "",
-                                    "still as before: " + ", ".join(as_before)
-                                    if as_before else "") if part)))
+        ref = reference.records.get(number, old)
+        if new not in (old, ref):
+            problems.append("song %s: record neither as before nor as the command leaves it: %s"
+                            % (number, mixed_record(new, old, ref)))
         if number in renamed or new[NAME] != old[NAME]:
             problems += check_name_derived(cli, lib, new, method)
     for number, new in after.items():
@@ -217,10 +223,15 @@ def check_opened_library(cli, lib, before, reference, method, renamed, notes):
             problems.append("song %s '%s' appeared, the command adds no such song"
                             % (number, new[NAME]))
         elif new != ref:
-            problems.append("added song %s '%s' differs from a whole run's (%s)"
-                            % (number, new[NAME], ", ".join(FIELDS[i] for i in range(len(FIELDS))
-                                                            if new[i] != ref[i])))
+            problems.append("added song %s '%s' differs from a whole run's: %s"
+                            % (number, new[NAME], mixed_record(new, ref, ref)))
+    return problems
 
+
+def check_media(lib, after, before, reference):
+    """One complete media file per song, in its folder, under a name of before or after, and
+    no file of a song number that has no song."""
+    problems = []
     files = media(lib)
     for number in sorted(set(files) | set(after)):
         have = files.get(number, [])
@@ -233,29 +244,32 @@ def check_opened_library(cli, lib, before, reference, method, renamed, notes):
         if len(have) > 1:
             problems.append("song %s has %d media files: %s"
                             % (number, len(have), ", ".join(n for n, _ in have)))
-        folder_ok = all(n.startswith(number[:3] + "/") for n, _ in have)
-        if not folder_ok:
+        if not all(n.startswith(number[:3] + "/") for n, _ in have):
             problems.append("song %s's media file is outside %s/" % (number, number[:3]))
-        wanted = {h for _, h in before.media.get(number, []) + reference.media.get(number, [])}
+        known = before.media.get(number, []) + reference.media.get(number, [])
+        digests = {h for _, h in known}
+        names = {n for n, _ in known}
         for name, digest in have:
-            if wanted and digest not in wanted:
+            if digests and digest not in digests:
                 problems.append("media file %s is not complete (its bytes are those of no "
                                 "whole file)" % name)
-        names = {n for n, _ in before.media.get(number, []) + reference.media.get(number, [])}
-        for name, _ in have:
             if names and name not in names:
                 problems.append("media file %s: a name neither as before nor as the command "
                                 "leaves it (%s)" % (name, " or ".join(sorted(names))))
-        # The volume and channel in the catalogue are the ones that the file name carries.
-        pairs = set()
-        for state in (before, reference):
-            if number in state.records and number in state.media:
-                pairs.add((tuple(state.records[number][15:17]), state.media[number][0][0]))
-        if len(have) == 1 and pairs and (tuple(after[number][15:17]), have[0][0]) not in pairs:
+        # The volume and channel that the catalogue holds are those that the file name carries.
+        pairs = {(tuple(state.records[number][VOLUME:CHANNEL + 1]), state.media[number][0][0])
+                 for state in (before, reference)
+                 if number in state.records and number in state.media}
+        shown = tuple(after[number][VOLUME:CHANNEL + 1])
+        if len(have) == 1 and pairs and (shown, have[0][0]) not in pairs:
             problems.append("song %s: volume/channel '%s' in the catalogue but media file %s"
-                            % (number, "/".join(after[number][15:17]), have[0][0]))
+                            % (number, "/".join(shown), have[0][0]))
+    return problems
 
-    # The lists that this start-up left are those that a rebuild from scratch makes.
+
+def check_lists(cli, lib):
+    """The list files that the start-up left are those that a rebuild from scratch makes."""
+    problems = []
     rebuilt = lib + "-rebuilt"
     shutil.rmtree(rebuilt, ignore_errors=True)
     shutil.copytree(lib, rebuilt, symlinks=True)
@@ -399,7 +413,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[1])
     parser.add_argument("cli")
     parser.add_argument("data")
-    parser.add_argument("--only", help="run only the command of this name (e.g. 'select clear')")
+    parser.add_argument("--only", choices=[title for title, _, _ in commands("FILE", "DIR")],
+                        help="run only this command")
     parser.add_argument("--points", type=int, default=POINTS_PER_COMMAND,
                         help="crash points per command at most")
     parser.add_argument("--keep", action="store_true", help="keep the work directory")
@@ -411,6 +426,9 @@ def main():
     work = tempfile.mkdtemp(prefix="songdisk-crash-")
     try:
         return run_all(cli, os.path.abspath(args.data), work, args)
+    except CliFailed as e:
+        print("cannot prepare the library:", e)
+        return 1
     finally:
         if args.keep:
             print("work directory kept:", work)
