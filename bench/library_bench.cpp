@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <memory>
 
 #include "app/core/library.h"
 #include "app/core/song_operations.h"
@@ -89,6 +90,47 @@ void BM_Startup(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Startup)->Unit(benchmark::kMillisecond);
+
+// A writable copy of the full library, opened.
+struct OpenCopy {
+    SystemClock clock;
+    bench::QuietPrompts prompts;
+    std::filesystem::path dir = bench::FreshDir("write");
+    std::unique_ptr<Library> lib;
+    OpenCopy() {
+        std::filesystem::copy(FullDisk().dir, dir,
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::overwrite_existing);
+        lib = std::make_unique<Library>(dir, Services{clock, prompts});
+        if (!OpenLibrary(*lib)) std::fputs("cannot open the library copy\n", stderr);
+    }
+    ~OpenCopy() {
+        lib.reset();
+        std::filesystem::remove_all(dir);
+    }
+};
+
+// One record write (a song's volume), its ".bak" copy brought up to date first.
+void BM_RecordWrite(benchmark::State& state) {
+    OpenCopy open;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const std::size_t row = (i += 7919) % kFullSongs;
+        const CellUpdate u = UpdateInAllSong(*open.lib, open.lib->allSong().Cell(row, SongNumber),
+                                             Volume, std::to_string(2 + i % 9));
+        if (!u.written) state.SkipWithError("the record was not written");
+    }
+}
+BENCHMARK(BM_RecordWrite)->Unit(benchmark::kMillisecond);
+
+// What each record write cost while the ".bak" copy was a whole copy of the catalogue.
+void BM_WholeBakCopy(benchmark::State& state) {
+    OpenCopy open;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            CopyFileReplacing(open.lib->catalogue().Path(), open.lib->catalogue().BakPath()));
+}
+BENCHMARK(BM_WholeBakCopy)->Unit(benchmark::kMillisecond);
 
 // The floor: read the catalogue, and write as many bytes as the start-up writes into the list
 // directory, with plain buffered I/O.

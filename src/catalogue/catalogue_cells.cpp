@@ -8,7 +8,7 @@
 
 namespace songdisk {
 
-bool WriteCatalogueCells(const CatalogueFile& catalogue, int column,
+bool WriteCatalogueCells(CatalogueFile& catalogue, int column,
                          const std::vector<std::pair<std::size_t, std::string>>& cells) {
     if (catalogue.flags.writesSuspended) return true;
     const auto path = catalogue.Path();
@@ -16,14 +16,16 @@ bool WriteCatalogueCells(const CatalogueFile& catalogue, int column,
     const auto field = static_cast<std::size_t>(column);
     std::vector<std::pair<std::uint64_t, std::string>> pieces;
     pieces.reserve(cells.size());
-    for (const auto& [row, text] : cells)
+    for (const auto& [row, text] : cells) {
+        catalogue.NoteRowChanging(row);
         pieces.emplace_back(
             static_cast<std::uint64_t>(row) * kRecordStride + kFieldStart[field] - 1,
             ScrambleLine(row, FitField(text, kFieldWidth[field])));
+    }
     return WriteAtMany(path, pieces);
 }
 
-bool SaveCatalogueCells(const CatalogueFile& catalogue, const SongTable& songs, int column,
+bool SaveCatalogueCells(CatalogueFile& catalogue, const SongTable& songs, int column,
                         const std::vector<std::size_t>& rows) {
     std::vector<std::pair<std::size_t, std::string>> cells;
     cells.reserve(rows.size());
@@ -32,11 +34,14 @@ bool SaveCatalogueCells(const CatalogueFile& catalogue, const SongTable& songs, 
     return WriteCatalogueCells(catalogue, column, cells);
 }
 
-bool SaveCatalogueColumn(const CatalogueFile& catalogue, const SongTable& songs, int column) {
+bool SaveCatalogueColumn(CatalogueFile& catalogue, const SongTable& songs, int column) {
     if (catalogue.flags.writesSuspended) return true;
     std::vector<std::size_t> rows(songs.size());
     for (std::size_t r = 0; r < rows.size(); ++r) rows[r] = r;
-    if (!FileExists(catalogue.Path()) && !WriteFileAtomic(catalogue.Path(), "")) return false;
+    if (!FileExists(catalogue.Path())) {
+        catalogue.NoteFileReplaced();
+        if (!WriteFileAtomic(catalogue.Path(), "")) return false;
+    }
     return SaveCatalogueCells(catalogue, songs, column, rows);
 }
 

@@ -1,5 +1,6 @@
 #include "catalogue/catalogue_file.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <string>
@@ -51,6 +52,7 @@ std::filesystem::path CatalogueFile::BackupPath() const {
 void CatalogueFile::ConvertOlderFiles(Prompts& prompts) {
     const auto oldest = root_ / kOldestCatalogueName;
     const auto legacy = root_ / kLegacyCatalogueName;
+    NoteFileReplaced();
     if (FileExists(oldest) && !FileExists(legacy)) {
         RenameFile(oldest, legacy);
         SettlePause(clock_, milliseconds(50));
@@ -119,6 +121,7 @@ bool CatalogueFile::ConvertLegacyCatalogue(Prompts& prompts) {
         if (n == 0) layoutA = IsLayoutA(lines[0]);
         converted.push_back(ConvertLegacyLine(std::move(lines[n]), layoutA));
     }
+    NoteFileReplaced();
     if (!WriteFileAtomic(Path(), JoinLinesCrLf(converted))) {
         prompts.ShowError(T(Txt::CannotWriteFile) + PathText(Path()));
         return false;
@@ -196,6 +199,7 @@ bool CatalogueFile::CheckCatalogue(Prompts& prompts) {
     if (repairNeeded) {
         for (std::size_t n = 0; n < lines.size(); ++n)
             ScrambleInPlace(n, lines[n].data(), lines[n].size());
+        NoteFileReplaced();
         if (!WriteFileAtomic(Path(), JoinLinesCrLf(lines))) {
             // Every later write goes to a computed offset: going on with a file that is not
             // in the repaired form would corrupt it.
@@ -220,6 +224,7 @@ bool CatalogueFile::ScramblePlainCatalogue(Prompts& prompts) {
     for (std::size_t n = 0; n < lines.size(); ++n)
         ScrambleInPlace(n, lines[n].data(), lines[n].size());
     const std::string text = JoinLinesCrLf(lines);
+    NoteFileReplaced();
     if (!WriteFileAtomic(Path(), text) || !WriteFileAtomic(BackupPath(), text)) {
         prompts.ShowError(T(Txt::CannotWriteFile) + PathText(Path()));
         return false;
@@ -258,9 +263,52 @@ std::string CatalogueFile::LoadCheckNote() const {
     return note;
 }
 
+void CatalogueFile::NoteRowChanging(std::size_t row) {
+    if (!bakKnown_) return;
+    changedRows_.push_back(row);
+    // Whole-column writes note every row again and again: repeats are dropped now and then.
+    if (changedRows_.size() > 2 * changedRowsKept_ + 4096) {
+        std::sort(changedRows_.begin(), changedRows_.end());
+        changedRows_.erase(std::unique(changedRows_.begin(), changedRows_.end()),
+                           changedRows_.end());
+        changedRowsKept_ = changedRows_.size();
+    }
+}
+
+void CatalogueFile::NoteFileReplaced() {
+    bakKnown_ = false;
+    changedRows_.clear();
+    changedRowsKept_ = 0;
+}
+
+bool CatalogueFile::PatchBak() {
+    if (!bakKnown_) return false;
+    const auto size = FileSize(Path());
+    if (!size || FileSize(BakPath()) != bakSize_) return false;
+    std::sort(changedRows_.begin(), changedRows_.end());
+    changedRows_.erase(std::unique(changedRows_.begin(), changedRows_.end()), changedRows_.end());
+    // Neighbouring lines go as one range.
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> ranges;
+    for (std::size_t row : changedRows_) {
+        const std::uint64_t offset = static_cast<std::uint64_t>(row) * kRecordStride;
+        if (offset >= *size) break;
+        if (!ranges.empty() && ranges.back().first + ranges.back().second == offset)
+            ranges.back().second += kRecordStride;
+        else
+            ranges.emplace_back(offset, kRecordStride);
+    }
+    return PatchCopy(Path(), BakPath(), ranges, *size);
+}
+
 bool CatalogueFile::MakeBak() {
     if (flags.backupSuspended) return true;
-    const bool ok = CopyFileReplacing(Path(), BakPath());
+    const bool ok = PatchBak() || CopyFileReplacing(Path(), BakPath());
+    NoteFileReplaced();
+    if (ok) {
+        const auto size = FileSize(BakPath());
+        bakKnown_ = size.has_value();
+        bakSize_ = size.value_or(0);
+    }
     SettlePause(clock_, milliseconds(100));
     return ok;
 }
@@ -277,6 +325,7 @@ bool CatalogueFile::WriteRecord(Prompts& prompts, std::size_t row, const SongRec
         return false;
     }
     ScrambleInPlace(row, line.data(), line.size());
+    NoteRowChanging(row);
     return WriteStringToFile(flags, prompts, Path(), line, row);
 }
 
@@ -286,6 +335,7 @@ bool CatalogueFile::AppendRecord(std::size_t row, const SongRecord& record) {
     if (!MakeBak()) return false;
     ScrambleInPlace(row, line.data(), line.size());
     line += "\r\n";
+    NoteRowChanging(row);
     return AppendToFile(Path(), line);
 }
 

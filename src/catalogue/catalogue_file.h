@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -65,17 +66,33 @@ public:
     // The lines that follow a load-check error: the file, and the ".bak" copy when there is one.
     std::string LoadCheckNote() const;
 
-    // Copies the catalogue to its ".bak" name, unless backups are suspended. False when the copy
-    // failed.
+    // Makes the ".bak" copy equal to the catalogue, unless backups are suspended. The first copy
+    // of a run is a whole one; later ones write only the lines that changed since (falling back
+    // to a whole copy when that fails or the ".bak" is not the size it was left at). False when
+    // the copy failed.
     [[nodiscard]] bool MakeBak();
+    // Line `row` of the catalogue file is about to change in place: the next ".bak" copy takes
+    // it. Every in-place write of the file notes its rows, suspended backups or not.
+    void NoteRowChanging(std::size_t row);
+    // The catalogue file was replaced or renamed: the next ".bak" copy is a whole one.
+    void NoteFileReplaced();
     // The error for a ".bak" copy that failed, with the system's reason.
     std::string BakFailedMessage() const;
 
     CatalogueFlags flags;
 
 private:
+    // Brings a ".bak" copy that was made in this run up to date by writing the changed lines.
+    bool PatchBak();
+
     std::filesystem::path root_;
     Clock& clock_;
+    // What the ".bak" copy holds: while bakKnown_, the catalogue's bytes but for the lines in
+    // changedRows_, and bakSize_ bytes in all.
+    bool bakKnown_ = false;
+    std::uint64_t bakSize_ = 0;
+    std::vector<std::size_t> changedRows_;  // unsorted, with repeats until the next copy
+    std::size_t changedRowsKept_ = 0;       // size of changedRows_ after its last tidying
 };
 
 }  // namespace songdisk

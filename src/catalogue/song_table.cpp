@@ -27,21 +27,82 @@ void SongTable::IndexRemove(Index& index, const std::string& key, int row) {
     if (rows.empty()) index.erase(it);
 }
 
+namespace {
+
+constexpr std::size_t kNumberSlots = 100000;
+
+// The slot of a five-digit song number, or -1 for text of any other form.
+int NumberSlot(std::string_view number) {
+    if (number.size() != 5) return -1;
+    int slot = 0;
+    for (char c : number) {
+        if (c < '0' || c > '9') return -1;
+        slot = slot * 10 + (c - '0');
+    }
+    return slot;
+}
+
+}  // namespace
+
+const SongTable::Index& SongTable::ByLowerName() const {
+    if (!nameIndexMade_) {
+        byLowerName_.reserve(rows_.size());
+        for (std::size_t r = 0; r < rows_.size(); ++r)
+            byLowerName_[LowerBig5(rows_[r][SongName])].push_back(static_cast<int>(r));
+        nameIndexMade_ = true;
+    }
+    return byLowerName_;
+}
+
+void SongTable::NumberAdd(const std::string& number, int row) {
+    const int slot = NumberSlot(number);
+    if (slot < 0) {
+        IndexAdd(otherNumbers_, number, row);
+        return;
+    }
+    if (firstRowOfNumber_.empty()) firstRowOfNumber_.assign(kNumberSlots, -1);
+    int& first = firstRowOfNumber_[static_cast<std::size_t>(slot)];
+    if (first < 0 || row < first) first = row;
+}
+
+void SongTable::NumberRemove(const std::string& number, int row) {
+    const int slot = NumberSlot(number);
+    if (slot < 0) {
+        IndexRemove(otherNumbers_, number, row);
+        return;
+    }
+    int& first = firstRowOfNumber_[static_cast<std::size_t>(slot)];
+    if (first != row) return;
+    // A number given twice: the next row that has it comes forward.
+    first = -1;
+    for (std::size_t r = static_cast<std::size_t>(row) + 1; r < rows_.size(); ++r) {
+        if (rows_[r][SongNumber] == number) {
+            first = static_cast<int>(r);
+            break;
+        }
+    }
+}
+
 void SongTable::Append(SongRow row) {
     const int r = static_cast<int>(rows_.size());
-    byLowerName_[LowerBig5(row[SongName])].push_back(r);
-    byNumber_[row[SongNumber]].push_back(r);
+    if (nameIndexMade_) byLowerName_[LowerBig5(row[SongName])].push_back(r);
+    NumberAdd(row[SongNumber], r);
     rows_.push_back(std::move(row));
 }
 
 void SongTable::SetCell(std::size_t row, int column, std::string value) {
     std::string& cell = rows_[row][column];
     if (column == SongName) {
-        IndexRemove(byLowerName_, LowerBig5(cell), static_cast<int>(row));
-        IndexAdd(byLowerName_, LowerBig5(value), static_cast<int>(row));
+        if (nameIndexMade_) {
+            IndexRemove(byLowerName_, LowerBig5(cell), static_cast<int>(row));
+            IndexAdd(byLowerName_, LowerBig5(value), static_cast<int>(row));
+        }
     } else if (column == SongNumber) {
-        IndexRemove(byNumber_, cell, static_cast<int>(row));
-        IndexAdd(byNumber_, value, static_cast<int>(row));
+        const std::string old = std::move(cell);
+        cell = value;
+        NumberRemove(old, static_cast<int>(row));
+        NumberAdd(cell, static_cast<int>(row));
+        return;
     }
     cell = std::move(value);
 }
@@ -49,24 +110,28 @@ void SongTable::SetCell(std::size_t row, int column, std::string value) {
 void SongTable::Clear() {
     rows_.clear();
     byLowerName_.clear();
-    byNumber_.clear();
+    nameIndexMade_ = false;
+    firstRowOfNumber_.clear();
+    otherNumbers_.clear();
 }
 
 void SongTable::Reserve(std::size_t n) {
     rows_.reserve(n);
-    byLowerName_.reserve(n);
-    byNumber_.reserve(n);
 }
 
 int SongTable::FindRowByNumber(std::string_view number) const {
-    auto it = byNumber_.find(std::string(number));
-    return it == byNumber_.end() ? -1 : it->second.front();
+    const int slot = NumberSlot(number);
+    if (slot >= 0)
+        return firstRowOfNumber_.empty() ? -1 : firstRowOfNumber_[static_cast<std::size_t>(slot)];
+    auto it = otherNumbers_.find(std::string(number));
+    return it == otherNumbers_.end() ? -1 : it->second.front();
 }
 
 int SongTable::FindSameSong(std::string_view name, std::string_view singer,
                             std::string_view exceptedNumber, std::string_view songClass) const {
-    auto it = byLowerName_.find(LowerBig5(name));
-    if (it == byLowerName_.end()) return -1;
+    const Index& byLowerName = ByLowerName();
+    auto it = byLowerName.find(LowerBig5(name));
+    if (it == byLowerName.end()) return -1;
     const std::string lowerSinger = LowerBig5(singer);
     std::vector<std::string> givenParts;
     bool partsMade = false;
@@ -90,8 +155,9 @@ int SongTable::FindSameSong(std::string_view name, std::string_view singer,
 }
 
 int SongTable::FindSongByName(std::string_view name) const {
-    auto it = byLowerName_.find(LowerBig5(name));
-    return it == byLowerName_.end() ? -1 : it->second.front();
+    const Index& byLowerName = ByLowerName();
+    auto it = byLowerName.find(LowerBig5(name));
+    return it == byLowerName.end() ? -1 : it->second.front();
 }
 
 }  // namespace songdisk

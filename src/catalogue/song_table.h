@@ -1,5 +1,6 @@
 // AllSong: the in-memory catalogue, one row of text cells per song in catalogue order, with
-// the look-ups by song number and by name kept in step with every change.
+// the look-ups by song number and by name kept in step with every change. The look-up by name
+// is made on its first use: opening and listing a library never need it.
 #pragma once
 
 #include <array>
@@ -53,10 +54,18 @@ private:
     using Index = std::unordered_map<std::string, std::vector<int>>;
     static void IndexAdd(Index& index, const std::string& key, int row);
     static void IndexRemove(Index& index, const std::string& key, int row);
+    // The name index, made when first asked for.
+    const Index& ByLowerName() const;
+    void NumberAdd(const std::string& number, int row);
+    void NumberRemove(const std::string& number, int row);
 
     std::vector<SongRow> rows_;
-    Index byLowerName_;  // lower-cased name -> rows, ascending
-    Index byNumber_;     // song number -> rows, ascending
+    mutable Index byLowerName_;  // lower-cased name -> rows, ascending; while nameIndexMade_
+    mutable bool nameIndexMade_ = false;
+    // Five-digit song number -> its first row or -1, sized on the first row; numbers of any
+    // other form (a damaged catalogue) in otherNumbers_.
+    std::vector<int> firstRowOfNumber_;
+    Index otherNumbers_;  // song number -> rows, ascending
 };
 
 }  // namespace songdisk

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_set>
 
 #include "intake/singer_database.h"
 #include "text/big5.h"
@@ -43,6 +44,8 @@ int FirstBracketedClassIn(std::string_view display) {
     return 0;
 }
 
+std::string Display(std::string_view name, int singerClass);
+
 int CodeOrZero(std::string_view text) {
     long long value = 0;
     if (!ParseInteger(text, value) || value < 0 || value > 1000) return 0;
@@ -60,9 +63,7 @@ int CodeOr(std::string_view text, int current) {
 
 void SingerPicker::Add(std::string_view name, int singerClass, int songClass) {
     Entry entry;
-    const std::string& className = SingerClassName(singerClass);
-    entry.display.reserve(name.size() + className.size() + 2);
-    entry.display.append(name).append("(").append(className).append(")");
+    entry.display = Display(name, singerClass);
     entry.language = std::to_string(songClass);
     entry.name = BareName(entry.display);
     entry.singerClass = FirstBracketedClassIn(entry.display);
@@ -80,6 +81,53 @@ void SingerPicker::Add(std::string_view name, int singerClass, int songClass) {
     ++live_;
     const std::size_t dead = slots_.size() - live_;
     if (dead > kDeadSlotsKept && dead > live_) Compact();
+}
+
+namespace {
+
+// The display text of a singer's entry, as Add makes it.
+std::string Display(std::string_view name, int singerClass) {
+    const std::string& className = SingerClassName(singerClass);
+    std::string display;
+    display.reserve(name.size() + className.size() + 2);
+    display.append(name).append("(").append(className).append(")");
+    return display;
+}
+
+struct UseKey {
+    std::string_view name;
+    int singerClass;
+    int songClass;
+    bool operator==(const UseKey&) const = default;
+};
+
+struct UseKeyHash {
+    std::size_t operator()(const UseKey& k) const {
+        const std::size_t h = std::hash<std::string_view>()(k.name);
+        return h ^ (static_cast<std::size_t>(k.singerClass) * 0x9E3779B97F4A7C15u) ^
+               (static_cast<std::size_t>(k.songClass) << 16);
+    }
+};
+
+}  // namespace
+
+void SingerPicker::AddAll(const std::vector<Use>& uses) {
+    // Each Add moves its entry to the top and drops an equal one (letter case ignored), so
+    // only the last use of each entry counts, in the order of those last uses. From the end:
+    // a use equal to a later one in all three values is skipped without building its entry.
+    std::unordered_set<UseKey, UseKeyHash> seenUses;
+    std::unordered_set<std::string> seenKeys;
+    std::vector<std::size_t> lastUses;
+    for (std::size_t i = uses.size(); i-- > 0;) {
+        const Use& u = uses[i];
+        if (!seenUses.insert(UseKey{u.name, u.singerClass, u.songClass}).second) continue;
+        if (!seenKeys.insert(LowerBig5(Display(u.name, u.singerClass))).second) continue;
+        lastUses.push_back(i);
+    }
+    for (auto it = lastUses.rbegin(); it != lastUses.rend(); ++it) {
+        const Use& u = uses[*it];
+        Add(u.name, u.singerClass, u.songClass);
+    }
 }
 
 void SingerPicker::Compact() {

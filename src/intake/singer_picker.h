@@ -26,6 +26,15 @@ public:
     // Puts the singer's entry at the top, removing an entry equal to it with letter case
     // ignored. A class outside 1-6 gives the entry an empty class name: "name()".
     void Add(std::string_view name, int singerClass, int songClass);
+    // A singer to add, as given to Add.
+    struct Use {
+        std::string_view name;
+        int singerClass = 0;
+        int songClass = 0;
+    };
+    // The same picker as one Add per use, in order, without the work of the uses that a later
+    // one takes over (on a full disk most songs repeat a singer that is already there).
+    void AddAll(const std::vector<Use>& uses);
     void Clear();
 
     std::size_t size() const { return live_; }

@@ -249,6 +249,36 @@ bool WriteAtMany(const fs::path& p,
     return guard.CloseChecked();
 }
 
+bool PatchCopy(const fs::path& from, const fs::path& to,
+               const std::vector<std::pair<std::uint64_t, std::uint64_t>>& ranges,
+               std::uint64_t size) {
+    if (FileChangeFails()) return false;
+    int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return false;
+    Fd inGuard(in);
+    int out = ::open(to.c_str(), O_WRONLY | O_CLOEXEC);
+    if (out < 0) return false;
+    Fd outGuard(out);
+    std::string buf;
+    for (const auto& [offset, length] : ranges) {
+        buf.resize(static_cast<std::size_t>(length));
+        std::size_t got = 0;
+        while (got < buf.size()) {
+            const ssize_t n =
+                ::pread(in, buf.data() + got, buf.size() - got, static_cast<off_t>(offset + got));
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                return false;
+            }
+            if (n == 0) break;  // the end of `from`
+            got += static_cast<std::size_t>(n);
+        }
+        if (!PWriteFully(out, offset, std::string_view(buf.data(), got))) return false;
+    }
+    if (::ftruncate(out, static_cast<off_t>(size)) != 0) return false;
+    return outGuard.CloseChecked();
+}
+
 std::string SystemReason() {
     return Big5Lossy(std::strerror(errno));
 }

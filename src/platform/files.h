@@ -43,6 +43,13 @@ bool WriteAtMany(const fs::path& p,
                  const std::vector<std::pair<std::uint64_t, std::string>>& pieces);
 // Appends data at the end of the file, creating it when needed.
 bool AppendToFile(const fs::path& p, std::string_view data);
+// Brings an existing copy `to` of `from` up to date when only some byte ranges of `from`
+// changed: each range (offset, length) of `from` is written at the same offset of `to`, and
+// `to` is then cut or extended to `size` bytes. Ranges reaching past the end of `from` take what
+// there is. False when a read or write failed; `to` may then be partly patched.
+bool PatchCopy(const fs::path& from, const fs::path& to,
+               const std::vector<std::pair<std::uint64_t, std::uint64_t>>& ranges,
+               std::uint64_t size);
 
 // Files being written are first given a name beside their place that begins with this, so that
 // no temporary name is ever taken for a song's media file (those begin with the song number).

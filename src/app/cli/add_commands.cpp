@@ -68,7 +68,7 @@ int CmdAdd(const Invocation& inv, ConsolePrompts& prompts) {
     if (!o) return kFailed;
 
     SystemClock clock;
-    Library lib(inv.library, {clock, prompts});
+    Library& lib = CommandLibrary(inv.library, {clock, prompts});
     if (!OpenForCommand(inv, prompts, lib)) return kFailed;
     // The fields are filled as the operator fills the form: the classes, then the name, whose
     // fields follow from it, then whatever was given instead of them.
@@ -91,7 +91,7 @@ int CmdAdd(const Invocation& inv, ConsolePrompts& prompts) {
 int CmdAddBatch(const Invocation& inv, ConsolePrompts& prompts) {
     const std::vector<std::string>& paths = inv.Values("PATH");
     SystemClock clock;
-    Library lib(inv.library, {clock, prompts});
+    Library& lib = CommandLibrary(inv.library, {clock, prompts});
     if (!OpenForCommand(inv, prompts, lib)) return kFailed;
 
     // What is given stands for the file browser's selection; the format decides which.

@@ -18,7 +18,8 @@
 
 namespace songdisk {
 class Library;
-}
+struct Services;
+}  // namespace songdisk
 
 namespace songdisk::cli {
 
@@ -79,6 +80,12 @@ int CmdMkdirs(const Invocation& inv, ConsolePrompts& prompts);
 // False, after "error: no library directory DIR", when the library directory does not exist.
 // Every command but init and text checks this before doing anything.
 bool LibraryDirExists(const Invocation& inv, Prompts& prompts);
+// The library of this run's command, made on the heap and never freed: main ends the process
+// as soon as the command's output is out (EndProcess), since freeing a full library's hundreds
+// of thousands of strings would only cost time.
+Library& CommandLibrary(const std::filesystem::path& root, const Services& services);
+// Flushes the output and ends the process with rc, without freeing the command's library.
+[[noreturn]] void EndProcess(int rc);
 // Checks the library directory, runs the start-up on lib, then applies the options of this run.
 bool OpenForCommand(const Invocation& inv, Prompts& prompts, Library& lib);
 // False, after "error: no song NUMBER", when the catalogue has no song of that number.

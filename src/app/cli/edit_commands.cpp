@@ -16,7 +16,7 @@ int CmdSet(const Invocation& inv, ConsolePrompts& prompts) {
     if (!value) return kFailed;
 
     SystemClock clock;
-    Library lib(inv.library, {clock, prompts});
+    Library& lib = CommandLibrary(inv.library, {clock, prompts});
     if (!OpenForCommand(inv, prompts, lib)) return kFailed;
     if (!SongExists(lib, number, prompts)) return kFailed;
     GridView grid;
@@ -33,7 +33,7 @@ int CmdToggle(const Invocation& inv, ConsolePrompts& prompts) {
                          " is not a mark; marks: " + ColumnList(IsToggleColumn));
 
     SystemClock clock;
-    Library lib(inv.library, {clock, prompts});
+    Library& lib = CommandLibrary(inv.library, {clock, prompts});
     if (!OpenForCommand(inv, prompts, lib)) return kFailed;
     if (!SongExists(lib, number, prompts)) return kFailed;
     if (!ToggleMark(lib, number, column)) return kFailed;
@@ -50,7 +50,7 @@ int CmdSelect(const Invocation& inv, ConsolePrompts& prompts) {
         throw UsageError("unknown action " + action + "; select takes clear or invert");
 
     SystemClock clock;
-    Library lib(inv.library, {clock, prompts});
+    Library& lib = CommandLibrary(inv.library, {clock, prompts});
     if (!OpenForCommand(inv, prompts, lib)) return kFailed;
     const Outcome r = action == "clear" ? ClearSelectButton(lib) : AntiSelectButton(lib);
     return r ? kDone : kFailed;

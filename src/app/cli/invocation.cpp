@@ -1,7 +1,12 @@
 // What every handler shares: the values of the command line, the library directory and
 // catalogue checks, and the output of data lines.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include "app/cli/cli.h"
 #include "app/core/library.h"
@@ -32,6 +37,21 @@ const std::vector<std::string>& Invocation::Values(std::string_view name) const 
 
 bool Invocation::Flag(std::string_view name) const {
     return !Values(name).empty();
+}
+
+Library& CommandLibrary(const std::filesystem::path& root, const Services& services) {
+    auto* lib = new Library(root, services);
+#if defined(__SANITIZE_ADDRESS__)
+    // Kept on purpose until the process ends.
+    __lsan_ignore_object(lib);
+#endif
+    return *lib;
+}
+
+void EndProcess(int rc) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(rc);
 }
 
 bool LibraryDirExists(const Invocation& inv, Prompts& prompts) {

@@ -79,7 +79,7 @@ std::optional<ListArgs> ReadListArgs(const Invocation& inv, ConsolePrompts& prom
 
 int CmdOpen(const Invocation& inv, ConsolePrompts& prompts) {
     SystemClock clock;
-    Library lib(inv.library, {clock, prompts});
+    Library& lib = CommandLibrary(inv.library, {clock, prompts});
     if (!OpenForCommand(inv, prompts, lib)) return kFailed;
     PrintLine("songs: " + std::to_string(lib.allSong().size()));
     PrintLine("singers: " + std::to_string(SingerEntryCount(lib.lists())));
@@ -88,7 +88,7 @@ int CmdOpen(const Invocation& inv, ConsolePrompts& prompts) {
 
 int CmdClose(const Invocation& inv, ConsolePrompts& prompts) {
     SystemClock clock;
-    Library lib(inv.library, {clock, prompts});
+    Library& lib = CommandLibrary(inv.library, {clock, prompts});
     if (!OpenForCommand(inv, prompts, lib)) return kFailed;
     CloseLibrary(lib);
     return kDone;
@@ -99,7 +99,7 @@ int CmdList(const Invocation& inv, ConsolePrompts& prompts) {
     if (!a) return kFailed;
 
     SystemClock clock;
-    Library lib(inv.library, {clock, prompts});
+    Library& lib = CommandLibrary(inv.library, {clock, prompts});
     if (!OpenForCommand(inv, prompts, lib)) return kFailed;
     GridView grid;
     if (a->range)
@@ -142,7 +142,7 @@ int CmdSingers(const Invocation& inv, ConsolePrompts& prompts) {
             "picker shows them");
 
     SystemClock clock;
-    Library lib(inv.library, {clock, prompts});
+    Library& lib = CommandLibrary(inv.library, {clock, prompts});
     if (!OpenForCommand(inv, prompts, lib)) return kFailed;
     if (!json) {
         for (const std::string& entry : lib.singerPicker().Entries()) PrintLine(entry);

@@ -25,6 +25,6 @@ int main(int argc, char** argv) {
         // A command that showed an error failed, whatever else it did.
         if (rc == kDone && prompts.errorShown()) rc = kFailed;
     }
-    std::fflush(stdout);
-    return rc;
+    // The command's library is not freed: the process simply ends.
+    EndProcess(rc);
 }

@@ -30,7 +30,7 @@ int CmdParseName(const Invocation& inv, ConsolePrompts& prompts) {
     const auto path = WindowsFormOfPath(BrowserPath(inv.Arg("PATH")), prompts);
     if (!path) return kFailed;
     SystemClock clock;
-    Library lib(inv.library, {clock, prompts});
+    Library& lib = CommandLibrary(inv.library, {clock, prompts});
     if (!LoadKnownSingers(inv, prompts, lib)) return kFailed;
     const ParsedFileName parsed = ParseMediaFileName(*path, lib.settings(), lib.singerPicker(),
                                                      lib.singerDatabase(), prompts);

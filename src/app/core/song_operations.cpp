@@ -52,9 +52,10 @@ void SetCell(Library& lib, std::size_t row, int column, std::string value) {
     lib.events().CellChanged(row, column);
 }
 
-// Appends the row and its list lines; the observers are told by the caller. The record goes to
-// the catalogue first: when it cannot be written nothing changes and false is returned.
-bool AppendSong(Library& lib, SongRecord fields) {
+// Appends the row and its list lines, and counts its singer in the singer picker unless the
+// caller does that for many songs at once; the observers are told by the caller. The record
+// goes to the catalogue first: when it cannot be written nothing changes and false is returned.
+bool AppendSong(Library& lib, SongRecord fields, bool pickSinger = true) {
     SongTable& songs = SongOperations::Songs(lib);
     const std::size_t r = songs.size();
     // While the catalogue is being read nothing is written: the rows are its own records.
@@ -68,9 +69,11 @@ bool AppendSong(Library& lib, SongRecord fields) {
     row[SingerWords] = std::to_string(WordCount(row[SingerName]));
     row[SingerStrokes] = std::to_string(StrokeCount(row[SingerName]));
     songs.Append(std::move(row));
-    const SongRow& song = songs[r];
-    SongOperations::Picker(lib).Add(song[SingerName], CellInteger(song[SingerClass]),
-                                    CellInteger(song[SongClass]));
+    if (pickSinger) {
+        const SongRow& song = songs[r];
+        SongOperations::Picker(lib).Add(song[SingerName], CellInteger(song[SingerClass]),
+                                        CellInteger(song[SongClass]));
+    }
     AddSongToLists(lib.listContext(), lib.prompts(), r);
     return true;
 }
@@ -138,8 +141,15 @@ bool LoadAllSong(Library& lib) {
     songs.Reserve(lines.size());
     for (const std::string& line : lines) {
         if (line.empty()) continue;
-        AppendSong(lib, SplitRecord(line));
+        AppendSong(lib, SplitRecord(line), false);
     }
+    // The singers in song order, as if each song had been added on its own.
+    std::vector<SingerPicker::Use> uses;
+    uses.reserve(songs.size());
+    for (std::size_t r = 0; r < songs.size(); ++r)
+        uses.push_back({songs[r][SingerName], CellInteger(songs[r][SingerClass]),
+                        CellInteger(songs[r][SongClass])});
+    SongOperations::Picker(lib).AddAll(uses);
     lib.events().CatalogueReset();
     return true;
 }

@@ -1,0 +1,15 @@
+// Writes the benchmarks' full library (79,920 songs by about 8,000 singers) into a directory,
+// for measuring songdisk-cli on it: make_full_library DIR
+#include <cstdio>
+
+#include "bench_support.h"
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fputs("usage: make_full_library DIR\n", stderr);
+        return 2;
+    }
+    using namespace songdisk::bench;
+    WriteLibrary(argv[1], MakeRecords(kFullSongs, kFullSingers));
+    return 0;
+}
