@@ -66,45 +66,48 @@ bool SaveAllLists(const ListContext& ctx, Prompts& /*prompts*/) {
     if (!DirExists(ctx.listDirectory)) return false;
     const ListState& lists = ctx.lists;
     bool ok = true;
-    auto save = [&](std::string_view name, const std::vector<std::string>& list) {
-        ok = SaveListFile(ListPath(ctx.listDirectory, name), list) && ok;
+    // Each list's bytes are made once and written to every file that holds that list.
+    auto save = [&](const std::string& image, std::initializer_list<std::string_view> names) {
+        for (std::string_view name : names)
+            ok = SaveListImage(ListPath(ctx.listDirectory, name), image) && ok;
     };
     using namespace listfile;
-    save(kSlist, lists.slist);
-    save(kSlist3, lists.slist);
-    save(kM1, lists.m1);
-    save(kM1_3, lists.m1);
-    save(kM2, lists.m2);
-    save(kM2_3, lists.m32);
-    save(kM3, lists.m3);
-    save(kM4, lists.m4);
-    save(kM4_3, lists.m4);
+    save(ListFileImage(lists.slist), {kSlist, kSlist3});
+    save(ListFileImage(lists.m1), {kM1, kM1_3});
+    save(ListFileImage(lists.m2), {kM2});
+    save(ListFileImage(lists.m32), {kM2_3});
+    save(ListFileImage(lists.m3), {kM3});
+    save(ListFileImage(lists.m4), {kM4, kM4_3});
     if (PhoneticMethod(ctx) == 0) {
-        save(kM51_3, lists.m5);
+        save(ListFileImage(lists.m5), {kM51_3});
         ok = EnsureListFile(ctx, kM5) && ok;
         ok = EnsureListFile(ctx, kM5_3) && ok;
     } else {
-        save(kM5, lists.m5);
-        save(kM5_3, lists.m5);
+        save(ListFileImage(lists.m5), {kM5, kM5_3});
         ok = EnsureListFile(ctx, kM51_3) && ok;
     }
     for (int x = 1; x <= 5; ++x)
-        ok = SaveListFile(MarkListPath(ctx.listDirectory, x),
-                          lists.m5x[static_cast<std::size_t>(x - 1)]) &&
+        ok = SaveListImage(MarkListPath(ctx.listDirectory, x),
+                           ListFileImage(lists.m5x[static_cast<std::size_t>(x - 1)])) &&
              ok;
-    save(kSingers, lists.singers.Lines());
-    save(kSingers3, lists.singers.Lines3());
-    save(kAutolist, lists.autolist);
+    const SingerTable& singers = lists.singers;
+    save(ListFileImage(singers.size(),
+                       [&](std::size_t i) -> const std::string& { return singers[i].line; }),
+         {kSingers});
+    save(ListFileImage(singers.size(),
+                       [&](std::size_t i) -> const std::string& { return singers[i].line3; }),
+         {kSingers3});
+    save(ListFileImage(lists.autolist), {kAutolist});
     return ok;
 }
 
 bool SavePhoneticList(const ListContext& ctx) {
     if (ctx.flags.writesSuspended) return true;
     using namespace listfile;
-    if (PhoneticMethod(ctx) == 0)
-        return SaveListFile(ListPath(ctx.listDirectory, kM51_3), ctx.lists.m5);
-    const bool ok = SaveListFile(ListPath(ctx.listDirectory, kM5), ctx.lists.m5);
-    return SaveListFile(ListPath(ctx.listDirectory, kM5_3), ctx.lists.m5) && ok;
+    const std::string image = ListFileImage(ctx.lists.m5);
+    if (PhoneticMethod(ctx) == 0) return SaveListImage(ListPath(ctx.listDirectory, kM51_3), image);
+    const bool ok = SaveListImage(ListPath(ctx.listDirectory, kM5), image);
+    return SaveListImage(ListPath(ctx.listDirectory, kM5_3), image) && ok;
 }
 
 bool RebuildPhoneticList(ListContext& ctx) {

@@ -70,24 +70,23 @@ bool Rewrite3M3From(const ListContext& ctx, std::size_t first) {
                        static_cast<std::uint64_t>(first) * 7, data);
 }
 
-bool SaveListFile(const std::filesystem::path& path, const std::vector<std::string>& list) {
-    std::string data;
-    std::size_t size = kTerminatorLine.size();
-    for (const auto& line : list) size += line.size() + 2;
-    data.reserve(size);
-    for (const auto& line : list) {
-        data += line;
-        data += "\r\n";
-    }
-    data += kTerminatorLine;
+std::string ListFileImage(const std::vector<std::string>& list) {
+    return ListFileImage(list.size(), [&](std::size_t i) -> const std::string& { return list[i]; });
+}
+
+bool SaveListImage(const std::filesystem::path& path, std::string_view image) {
     // Written beside the file and renamed over it, so that a failure leaves the old file whole.
     // Not flushed to the disk first: the lists are derived data, rebuilt at every start-up.
     const auto temp = TempBeside(path);
-    if (!AppendToFile(temp, data) || !RenameFile(temp, path)) {
+    if (!AppendToFile(temp, image) || !RenameFile(temp, path)) {
         RemoveFile(temp);
         return false;
     }
     return true;
+}
+
+bool SaveListFile(const std::filesystem::path& path, const std::vector<std::string>& list) {
+    return SaveListImage(path, ListFileImage(list));
 }
 
 }  // namespace songdisk

@@ -4,6 +4,7 @@
 // While the catalogue's writes are suspended, every writer returns true and writes nothing.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <filesystem>
 #include <string>
@@ -33,8 +34,29 @@ bool TruncateListAt(const CatalogueFlags& flags, const std::filesystem::path& pa
 // Rewrites 3M3.txt from the record of row `first` on, ending it with the terminator record.
 bool Rewrite3M3From(const ListContext& ctx, std::size_t first);
 
-// A whole list file: every line followed by CR LF, then the terminator line. Replaces the file
-// as one step. Not held back by suspended writes (the start-up rebuild saves with them on).
+// The bytes of a whole list file: every line followed by CR LF, then the terminator line.
+std::string ListFileImage(const std::vector<std::string>& list);
+// The same bytes for lines reached through an accessor: line(i) for i in [0, count).
+template <class LineAt>
+std::string ListFileImage(std::size_t count, LineAt line) {
+    std::size_t size = kTerminatorLine.size();
+    for (std::size_t i = 0; i < count; ++i) size += std::string_view(line(i)).size() + 2;
+    std::string data(size, '\0');
+    char* out = data.data();
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string_view text = line(i);
+        out = std::copy(text.begin(), text.end(), out);
+        *out++ = '\r';
+        *out++ = '\n';
+    }
+    std::copy(kTerminatorLine.begin(), kTerminatorLine.end(), out);
+    return data;
+}
+
+// Replaces a list file with these bytes as one step. Not held back by suspended writes (the
+// start-up rebuild saves with them on).
+bool SaveListImage(const std::filesystem::path& path, std::string_view image);
+// A whole list file from its lines: SaveListImage of ListFileImage.
 bool SaveListFile(const std::filesystem::path& path, const std::vector<std::string>& list);
 
 }  // namespace songdisk

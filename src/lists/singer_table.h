@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,6 +23,9 @@ struct SingerOrderKey {
     std::size_t keyLength = 0;  // bytes
     int strokes = 0;            // StrokeCount of the key
     std::string collationKey;   // locale sort key of the lower-cased key
+    // The first 8 bytes of collationKey as a big-endian integer, zero-padded: when two heads
+    // differ they order the keys as the whole keys do.
+    std::uint64_t collationHead = 0;
 };
 
 struct SingerEntry {
@@ -41,6 +45,8 @@ SingerOrderKey MakeSingerOrderKey(const LocaleCollator& collator, std::string_vi
                                   std::string_view priority);
 // The same key with another priority.
 SingerOrderKey WithPriority(SingerOrderKey key, std::string_view priority);
+// The collationHead of a collation key.
+std::uint64_t CollationHead(std::string_view collationKey);
 // True when a singer N placed among the entries goes after entry E.
 bool SingerComesAfter(const SingerOrderKey& n, const SingerOrderKey& e);
 
@@ -65,6 +71,9 @@ public:
     std::size_t PlaceFor(const SingerOrderKey& key) const;
 
     SingerEntry& Insert(std::size_t place, SingerEntry entry);
+    // Gives the entry at `place` another order key (a new priority). An entry's order key is
+    // changed only here, so that the table's index of groups stays right.
+    void SetOrderKey(std::size_t place, SingerOrderKey key);
     void Erase(std::size_t place);
     void Move(std::size_t from, std::size_t to);
     void Clear();
@@ -74,8 +83,20 @@ public:
     std::vector<std::string> Lines3() const;
 
 private:
-    std::vector<std::unique_ptr<SingerEntry>> entries_;
+    // The entries of one priority text and key length. Between entries of different groups the
+    // order looks at nothing else, so a singer's place is decided group by group: a group the
+    // singer does not come after stops it at the group's first entry.
+    struct Group {
+        SingerOrderKey order;  // priority and key length of the group's entries
+        std::size_t first = 0;  // the place of its first entry
+    };
+    void RebuildGroups() const;
+
+    std::vector<SingerEntry*> entries_;  // table order
+    std::vector<std::unique_ptr<SingerEntry>> owned_;  // any order
     std::unordered_map<std::string, SingerEntry*> byLowerKey_;
+    mutable std::vector<Group> groups_;
+    mutable bool groupsStale_ = false;
 };
 
 }  // namespace songdisk

@@ -240,7 +240,7 @@ bool MoveSingerForPriority(ListContext& ctx, Prompts& prompts, std::string_view 
             break;
         }
     }
-    entry->order = moved;
+    singers.SetOrderKey(from, moved);
     if (to > from) {
         singers.Move(from, to - 1);
         return RewriteSingerFilesFrom(ctx, from);

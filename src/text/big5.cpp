@@ -209,6 +209,29 @@ std::string LowerBig5(std::string_view text) {
     return out;
 }
 
+bool ContainsLowerBig5(std::string_view text, std::string_view lowerNeedle) {
+    const std::size_t m = lowerNeedle.size();
+    if (m == 0) return true;
+    if (m > text.size()) return false;
+    // A byte is lowered unless it is the second byte of a double-byte character, as LowerBig5
+    // walks the text from its start; trail tells that for the byte at `start`.
+    bool trail = false;
+    for (std::size_t start = 0; start + m <= text.size(); ++start) {
+        bool second = trail;
+        std::size_t j = 0;
+        for (; j < m; ++j) {
+            char c = text[start + j];
+            const bool lead = !second && IsLeadByte(c);
+            if (!second && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+            if (c != lowerNeedle[j]) break;
+            second = lead;
+        }
+        if (j == m) return true;
+        trail = !trail && IsLeadByte(text[start]);
+    }
+    return false;
+}
+
 bool ReadsAsInteger(std::string_view text) {
     std::size_t i = 0;
     if (!text.empty() && (text[0] == '+' || text[0] == '-')) i = 1;

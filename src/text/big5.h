@@ -42,6 +42,8 @@ std::string WidenSingerSpaces(std::string_view text);
 
 // ASCII lower-casing that leaves the trail byte of a double-byte character alone.
 std::string LowerBig5(std::string_view text);
+// True when LowerBig5(text) holds lowerNeedle, found without making the lower-cased copy.
+bool ContainsLowerBig5(std::string_view text, std::string_view lowerNeedle);
 
 // Reads a text as an integer: optional sign and decimal digits, nothing else.
 bool ReadsAsInteger(std::string_view text);

@@ -39,6 +39,36 @@ TEST_F(ListWriters, RewriteAndTruncateCutTheFile) {
     EXPECT_EQ(ReadBytes(path), "");
 }
 
+TEST_F(ListWriters, WholeFileImages) {
+    struct Case {
+        std::vector<std::string> lines;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {{}, ";\r\n"},
+        {{"1"}, "1\r\n;\r\n"},
+        {{"ab  ;cd", "\xA7\x41 ;ef"}, "ab  ;cd\r\n\xA7\x41 ;ef\r\n;\r\n"},
+        {{"", ""}, "\r\n\r\n;\r\n"},
+        {{"2001", "2002", "2001"}, "2001\r\n2002\r\n2001\r\n;\r\n"},
+    };
+    const auto path = File("x.txt");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        EXPECT_EQ(ListFileImage(c.lines), c.bytes);
+        EXPECT_EQ(ListFileImage(c.lines.size(),
+                                [&](std::size_t i) -> const std::string& { return c.lines[i]; }),
+                  c.bytes);
+        // A longer file is replaced whole, and no temporary file stays behind.
+        WriteBytes(path, std::string(64, 'z'));
+        ASSERT_TRUE(SaveListFile(path, c.lines));
+        EXPECT_EQ(ReadBytes(path), c.bytes);
+        ASSERT_TRUE(SaveListImage(File("y.txt"), ListFileImage(c.lines)));
+        EXPECT_EQ(ReadBytes(File("y.txt")), c.bytes);
+    }
+    const auto names = DirContents(t.lib().ListDirectory());
+    for (const auto& [name, bytes] : names) EXPECT_FALSE(name.starts_with(kTempPrefix)) << name;
+}
+
 TEST_F(ListWriters, NothingIsWrittenWhileWritesAreSuspended) {
     t.Add(Song("00101", "a", "x"));
     const auto before = DirContents(t.lib().ListDirectory());

@@ -5,6 +5,11 @@
 #include "lists/list_fixture.h"
 #include "lists/list_ops.h"
 #include "text/codec.h"
+#include "lists/list_lines.h"
+#include "lists/singer_table.h"
+#include "text/collation.h"
+
+#include <random>
 
 namespace songdisk::test {
 namespace {
@@ -43,6 +48,84 @@ TEST(SingerOrder, OneEntryPerName8LetterCaseIgnored) {
     EXPECT_EQ(t.File("Singerlist.txt"), ListFileOf({"Adele   ;2001;1;", B("一二三四;2002;1;")}));
     EXPECT_EQ(t.File("M1.txt"), ListFileOf({"2001", "2001", "2002", "2002", "2002"}));
     EXPECT_EQ(t.lib().lists().singers[1].songs, 3);
+}
+
+// The order as it was first written: whole collation keys, nothing precomputed.
+bool ComesAfterByWholeKeys(const SingerOrderKey& n, const SingerOrderKey& e) {
+    if (n.priority == e.priority) {
+        if (n.keyLength != e.keyLength) return n.keyLength > e.keyLength;
+        return n.strokes > e.strokes || n.collationKey > e.collationKey;
+    }
+    if (n.priority.empty()) return true;
+    if (e.priority.empty()) return false;
+    return n.priorityValue > e.priorityValue;
+}
+
+// The place found by walking every entry from the start.
+std::size_t WalkedPlace(const SingerTable& table, const SingerOrderKey& key) {
+    for (std::size_t i = 0; i < table.size(); ++i)
+        if (!ComesAfterByWholeKeys(key, table[i].order)) return i;
+    return table.size();
+}
+
+TEST(SingerOrder, CollationHeadsOrderAsTheWholeKeys) {
+    const std::string keys[] = {"",         "a",         std::string("a\0", 2), "ab",
+                                "abcdefgh", "abcdefghi", "abcdefgi",            "abcdefgh\x01",
+                                "\xff",     "\xff\xfe",  std::string(8, '\0'),  "b"};
+    for (const std::string& a : keys)
+        for (const std::string& b : keys) {
+            const auto ha = CollationHead(a), hb = CollationHead(b);
+            if (ha != hb) {
+                EXPECT_EQ(ha < hb, a < b) << a << " / " << b;
+            }
+            if (a == b) {
+                EXPECT_EQ(ha, hb);
+            }
+        }
+}
+
+// Placing through the group index lands every singer where the walk from the start lands it,
+// through insertions, removals, moves and priority changes.
+TEST(SingerOrder, PlacementMatchesTheWalkFromTheStart) {
+    const LocaleCollator collator;
+    const std::vector<std::string> names = {
+        "adele", "ADELE", "Abba", "abba", "b", "Bb", "S.H.E", "A-Lin", "zz", "Zz top",
+        B("王菲"), B("周杰倫"), B("林俊傑"), B("一"), B("二二"), B("張學友"), B("張惠妹"),
+        B("王力宏"), B("五月天"), B("蔡依林"), B("莫文蔚"), B("鄧麗君"), B("王"), B("周"),
+        B("劉德華"), B("黎明"), B("郭富城"), B("張國榮"), B("梅艷芳"), B("齊秦"),
+    };
+    const std::vector<std::string> priorities = {"", "", "", "", "1", "2", "3", "03", " 3",
+                                                 "10", "x", "0", "-1"};
+    std::mt19937 rng(20240601);
+    auto pick = [&](const auto& pool) { return pool[rng() % pool.size()]; };
+    auto makeKey = [&](std::string_view priority) {
+        std::string name = pick(names);
+        if (rng() % 3 == 0) name += pick(names);  // longer and mixed names
+        name = SingerKey(name);
+        return std::pair{name, MakeSingerOrderKey(collator, name, priority)};
+    };
+    for (int round = 0; round < 4; ++round) {
+        SingerTable table;
+        for (int step = 0; step < 400; ++step) {
+            SCOPED_TRACE(testing::Message() << "round " << round << " step " << step);
+            const auto probe = makeKey(pick(priorities));
+            ASSERT_EQ(table.PlaceFor(probe.second), WalkedPlace(table, probe.second));
+            const unsigned op = rng() % 20;
+            if (op == 0 && !table.empty()) {
+                table.Erase(rng() % table.size());
+            } else if (op == 1 && !table.empty()) {
+                table.Move(rng() % table.size(), rng() % table.size());
+            } else if (op == 2 && !table.empty()) {
+                const std::size_t place = rng() % table.size();
+                table.SetOrderKey(place, WithPriority(table[place].order, pick(priorities)));
+            } else {
+                SingerEntry entry;
+                entry.key = probe.first;
+                entry.order = probe.second;
+                table.Insert(table.PlaceFor(entry.order), std::move(entry));
+            }
+        }
+    }
 }
 
 TEST(SingerOrder, DependsOnArrival) {

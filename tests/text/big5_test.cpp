@@ -154,6 +154,26 @@ TEST(Big5Names, WidenSingerSpacesSeparatesNameBeforeChineseName) {
     }
 }
 
+// Every text of up to 5 bytes and every needle of up to 3 bytes over letters, a lead byte, and
+// trail bytes that are letters: found exactly when the lower-cased copy holds the needle.
+TEST(Big5Bytes, ContainsLowerBig5AgreesWithTheLowerCasedCopy) {
+    const std::string alphabet = "Aa\xA4" "B@";
+    auto all = [&](std::size_t maxLength) {
+        std::vector<std::string> out{""};
+        for (std::size_t i = 0; i < out.size(); ++i)
+            if (out[i].size() < maxLength)
+                for (char c : alphabet) out.push_back(out[i] + c);
+        return out;
+    };
+    const auto texts = all(5);
+    const auto needles = all(3);
+    for (const std::string& text : texts)
+        for (const std::string& needle : needles) {
+            const bool expected = LowerBig5(text).find(needle) != std::string::npos;
+            ASSERT_EQ(ContainsLowerBig5(text, needle), expected) << text << " / " << needle;
+        }
+}
+
 TEST(Big5Bytes, LowerBig5LowersOnlySingleByteLetters) {
     EXPECT_EQ(LowerBig5("AbZ@[" SONG), "abz@[" SONG);
     EXPECT_EQ(LowerBig5("X" YI2 "Y"), "x" YI2 "y");

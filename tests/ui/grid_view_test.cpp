@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "catalogue/song_table.h"
+#include "text/big5.h"
 #include "text/codec.h"
 #include "text/collation.h"
 
@@ -139,6 +140,120 @@ TEST(GridSort, KeysCycleThroughTheirStates) {
     GridView empty;
     PressSortKey(empty, kSongs, collator, SortKey::Name);
     EXPECT_EQ(empty.sortState[0], 0);
+}
+
+// The sort as first written: collation keys compared per pair of rows.
+std::vector<int> SortedByWholeKeys(std::vector<int> rows, const SongTable& songs,
+                                   const LocaleCollator& collator, SortKey key, int state) {
+    struct Keys {
+        std::string text, exact;
+        long long a = 0, b = 0;
+    };
+    auto num = [](const std::string& s) {
+        long long v = 0;
+        return ParseInteger(s, v) ? v : 0;
+    };
+    std::vector<Keys> keys(songs.size());
+    for (int r : rows) {
+        const SongRow& row = songs[static_cast<std::size_t>(r)];
+        Keys& k = keys[static_cast<std::size_t>(r)];
+        const bool singer = key == SortKey::Singer;
+        k.exact = row[singer ? SingerName : SongName];
+        k.text = collator.SortKey(LowerBig5(k.exact));
+        k.a = num(singer ? row[SingerWords] : row[NameWords]);
+        k.b = num(singer ? row[SingerStrokes] : row[Strokes]);
+    }
+    auto ordered = [&](int x, int y) {
+        const Keys& p = keys[static_cast<std::size_t>(x)];
+        const Keys& q = keys[static_cast<std::size_t>(y)];
+        if (p.a != q.a) return p.a < q.a;
+        if (p.b != q.b) return p.b < q.b;
+        return p.text < q.text;
+    };
+    if (state == 2) {
+        std::stable_sort(rows.begin(), rows.end(), [&](int x, int y) {
+            if (ordered(x, y)) return true;
+            if (ordered(y, x)) return false;
+            return x < y;
+        });
+        return rows;
+    }
+    std::vector<int> group(songs.size(), 0);
+    std::sort(rows.begin(), rows.end());
+    std::stable_sort(rows.begin(), rows.end(), [&](int x, int y) {
+        return keys[static_cast<std::size_t>(x)].text < keys[static_cast<std::size_t>(y)].text;
+    });
+    for (std::size_t i = 0; i < rows.size();) {
+        std::size_t j = i + 1;
+        while (j < rows.size() && keys[static_cast<std::size_t>(rows[j])].exact ==
+                                      keys[static_cast<std::size_t>(rows[i])].exact)
+            ++j;
+        for (std::size_t k = i; k < j; ++k)
+            group[static_cast<std::size_t>(rows[k])] = static_cast<int>(j - i);
+        i = j;
+    }
+    std::sort(rows.begin(), rows.end());
+    std::stable_sort(rows.begin(), rows.end(), [&](int x, int y) {
+        const int gx = group[static_cast<std::size_t>(x)];
+        const int gy = group[static_cast<std::size_t>(y)];
+        if (gx != gy) return gx > gy;
+        return ordered(x, y);
+    });
+    return rows;
+}
+
+TEST(GridSort, SingerAndNameOrdersMatchTheWholeKeyComparison) {
+    const char* singers[] = {"ABBA", "abba", "Abba", "王菲", "王菲", "鄧麗君", "周杰倫", "a",
+                             "A",    "",     "b",    "王",   "S.H.E", "s.h.e", "五月天", "王菲 "};
+    const char* names[] = {"Love", "love", "夢", "月亮", "Dream", "夢", "", "LOVE"};
+    SongTable songs;
+    for (int i = 0; i < 64; ++i) {
+        SongRow row;
+        row[SongNumber] = std::to_string(10000 + i);
+        row[SongName] = B(names[(i * 5) % 8]);
+        row[SingerName] = B(singers[(i * 7) % 16]);
+        row[NameWords] = std::to_string(i % 3);
+        row[Strokes] = std::to_string(i % 2 ? 4 : 0);
+        row[SingerWords] = std::to_string((i / 5) % 2 + 1);
+        row[SingerStrokes] = i % 11 == 0 ? "x" : std::to_string(i % 4 == 0 ? 3 : 0);
+        row[SongClass] = "1";
+        songs.Append(row);
+    }
+    LocaleCollator collator;
+    for (int stride : {1, 2, 3, 7}) {
+        std::vector<int> rows;
+        for (int r = 63; r >= 0; r -= stride) rows.push_back(r);  // a subset, out of order
+        for (SortKey key : {SortKey::Singer, SortKey::Name})
+            for (int state : {1, 2}) {
+                SCOPED_TRACE(testing::Message() << "stride " << stride << " key "
+                                                << static_cast<int>(key) << " state " << state);
+                GridView view;
+                view.visibleRows = rows;
+                SortVisibleRows(view, songs, collator, key, state);
+                EXPECT_EQ(view.visibleRows, SortedByWholeKeys(rows, songs, collator, key, state));
+            }
+    }
+}
+
+TEST(GridFilter, SearchMatchesTheLowerCasedCells) {
+    const char* searches[] = {"abba", "ABBA", "Ab", "王", "菲", "01", "0012", "LOVE", "ve",
+                              "x",    " ",    "夢", "王菲", "B"};
+    for (const char* search : searches) {
+        GridFilter filter;
+        filter.searchText = B(search);
+        GridView view;
+        ApplyFilter(view, kSongs, filter);
+        std::vector<int> expected;
+        const std::string lower = LowerBig5(filter.searchText);
+        for (std::size_t i = 0; i < kSongs.size(); ++i)
+            for (int c : {SongNumber, SongName, SingerName})
+                if (LowerBig5(kSongs[i][static_cast<std::size_t>(c)]).find(lower) !=
+                    std::string::npos) {
+                    expected.push_back(static_cast<int>(i));
+                    break;
+                }
+        EXPECT_EQ(view.visibleRows, expected) << search;
+    }
 }
 
 TEST(GridDisplay, CellsShowNamesLevelsAndSides) {

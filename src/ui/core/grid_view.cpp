@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <numeric>
+#include <string_view>
+#include <unordered_map>
 
 #include "catalogue/song_table.h"
 #include "text/big5.h"
@@ -25,7 +27,7 @@ bool Matches(const SongRow& r, const GridFilter& f, const std::string& lowerSear
     if (!lowerSearch.empty()) {
         bool found = false;
         for (int c : {SongNumber, SongName, SingerName}) {
-            if (LowerBig5(r[c]).find(lowerSearch) != std::string::npos) {
+            if (ContainsLowerBig5(r[c], lowerSearch)) {
                 found = true;
                 break;
             }
@@ -109,35 +111,61 @@ void SortVisibleRows(GridView& view, const SongTable& songs, const LocaleCollato
         std::sort(rows.begin(), rows.end());
         return;
     }
-    // Keys computed once per row: the text of the key (lower-cased, in locale order) and the
-    // numbers that order within it.
+    // Keys computed once per row: the rank of the key text among the distinct texts (lower-cased,
+    // in locale order; texts of one collation key share a rank), the text's own number for the
+    // runs of equal text, and the numbers that order within a rank.
     struct Keys {
-        std::string text;   // collation key of the lower-cased key text
-        std::string exact;  // the key text itself, for the runs of equal text
+        int rank = 0;  // collation rank of the lower-cased key text
+        int text = 0;  // the key text itself: one number per distinct text
         long long a = 0, b = 0;
     };
+    const int column = key == SortKey::Name ? SongName
+                       : key == SortKey::Singer ? SingerName
+                                                : SongClass;
     const std::size_t n = songs.size();
     std::vector<Keys> keys(n);
+    std::unordered_map<std::string_view, int> textNumber;
+    std::vector<std::string_view> texts;
     for (int r : rows) {
         const SongRow& row = songs[static_cast<std::size_t>(r)];
         Keys& k = keys[static_cast<std::size_t>(r)];
+        const std::string& cell = row[static_cast<std::size_t>(column)];
+        const auto [it, added] = textNumber.try_emplace(cell, static_cast<int>(texts.size()));
+        if (added) texts.push_back(cell);
+        k.text = it->second;
         switch (key) {
             case SortKey::Name:
-                k.exact = row[SongName];
-                k.text = collator.SortKey(LowerBig5(row[SongName]));
                 k.a = IntOf(row[NameWords]);
                 k.b = IntOf(row[Strokes]);
                 break;
             case SortKey::Singer:
-                k.exact = row[SingerName];
-                k.text = collator.SortKey(LowerBig5(row[SingerName]));
                 k.a = IntOf(row[SingerWords]);
                 k.b = IntOf(row[SingerStrokes]);
                 break;
             case SortKey::Class:
-                k.exact = row[SongClass];
                 k.a = ClassRank(row[SongClass]);
                 break;
+        }
+    }
+    if (key != SortKey::Class) {
+        std::vector<std::string> collationKeys(texts.size());
+        for (std::size_t t = 0; t < texts.size(); ++t)
+            collationKeys[t] = collator.SortKey(LowerBig5(texts[t]));
+        std::vector<int> byKey(texts.size());
+        std::iota(byKey.begin(), byKey.end(), 0);
+        std::sort(byKey.begin(), byKey.end(), [&](int x, int y) {
+            return collationKeys[static_cast<std::size_t>(x)] <
+                   collationKeys[static_cast<std::size_t>(y)];
+        });
+        std::vector<int> rankOf(texts.size(), 0);
+        for (std::size_t i = 1; i < byKey.size(); ++i) {
+            const auto now = static_cast<std::size_t>(byKey[i]);
+            const auto before = static_cast<std::size_t>(byKey[i - 1]);
+            rankOf[now] = rankOf[before] + (collationKeys[now] != collationKeys[before] ? 1 : 0);
+        }
+        for (int r : rows) {
+            Keys& k = keys[static_cast<std::size_t>(r)];
+            k.rank = rankOf[static_cast<std::size_t>(k.text)];
         }
     }
     auto ordered = [&](int x, int y) {
@@ -145,7 +173,7 @@ void SortVisibleRows(GridView& view, const SongTable& songs, const LocaleCollato
         const Keys& q = keys[static_cast<std::size_t>(y)];
         if (p.a != q.a) return p.a < q.a;
         if (p.b != q.b) return p.b < q.b;
-        return p.text < q.text;
+        return p.rank < q.rank;
     };
     if (state == 2) {
         std::stable_sort(rows.begin(), rows.end(), [&](int x, int y) {
@@ -161,14 +189,14 @@ void SortVisibleRows(GridView& view, const SongTable& songs, const LocaleCollato
         const Keys& p = keys[static_cast<std::size_t>(x)];
         const Keys& q = keys[static_cast<std::size_t>(y)];
         if (key == SortKey::Class) return p.a < q.a;
-        return p.text < q.text;
+        return p.rank < q.rank;
     };
     std::sort(rows.begin(), rows.end());
     std::stable_sort(rows.begin(), rows.end(), textOrder);
     for (std::size_t i = 0; i < rows.size();) {
         std::size_t j = i + 1;
-        while (j < rows.size() && keys[static_cast<std::size_t>(rows[j])].exact ==
-                                      keys[static_cast<std::size_t>(rows[i])].exact)
+        while (j < rows.size() && keys[static_cast<std::size_t>(rows[j])].text ==
+                                      keys[static_cast<std::size_t>(rows[i])].text)
             ++j;
         for (std::size_t k = i; k < j; ++k)
             view.groupSize[static_cast<std::size_t>(rows[k])] = static_cast<int>(j - i);
