@@ -1,7 +1,7 @@
 #!/usr/bin/python3
-"""Writes the seed corpora of the fuzz targets into fuzz/corpus/<target>/.
+"""Writes the seed corpora of the fuzz targets into fuzzing/corpus/<target>/.
 
-    /usr/bin/python3 fuzz/make_seeds.py [SONGDISK_CLI]
+    /usr/bin/python3 fuzzing/make_seeds.py [SONGDISK_CLI]
 
 The seeds are small valid and broken examples of each input. With the path of songdisk-cli
 the catalogue corpus also gets a scrambled catalogue made by the program itself (init, then
