@@ -4,7 +4,7 @@ SONGDISK_PACKAGES=(
   g++ cmake ninja-build pkg-config
   libicu-dev libsimpleini-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  strace
+  strace python3
 )
 
 ensure_packages() {

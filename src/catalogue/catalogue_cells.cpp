@@ -3,7 +3,6 @@
 #include "catalogue/catalogue_file.h"
 #include "catalogue/record.h"
 #include "catalogue/scramble.h"
-#include "catalogue/song_table.h"
 #include "platform/files.h"
 
 namespace songdisk {
@@ -23,26 +22,6 @@ bool WriteCatalogueCells(CatalogueFile& catalogue, int column,
             ScrambleLine(row, FitField(text, kFieldWidth[field])));
     }
     return WriteAtMany(path, pieces);
-}
-
-bool SaveCatalogueCells(CatalogueFile& catalogue, const SongTable& songs, int column,
-                        const std::vector<std::size_t>& rows) {
-    std::vector<std::pair<std::size_t, std::string>> cells;
-    cells.reserve(rows.size());
-    for (std::size_t row : rows)
-        if (row < songs.size()) cells.emplace_back(row, songs.Cell(row, column));
-    return WriteCatalogueCells(catalogue, column, cells);
-}
-
-bool SaveCatalogueColumn(CatalogueFile& catalogue, const SongTable& songs, int column) {
-    if (catalogue.flags.writesSuspended) return true;
-    std::vector<std::size_t> rows(songs.size());
-    for (std::size_t r = 0; r < rows.size(); ++r) rows[r] = r;
-    if (!FileExists(catalogue.Path())) {
-        catalogue.NoteFileReplaced();
-        if (!WriteFileAtomic(catalogue.Path(), "")) return false;
-    }
-    return SaveCatalogueCells(catalogue, songs, column, rows);
 }
 
 }  // namespace songdisk

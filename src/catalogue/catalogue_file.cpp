@@ -184,8 +184,7 @@ bool CatalogueFile::CheckCatalogue(Prompts& prompts) {
         // is told which lines changed and where the original is.
         const auto kept = OriginalCopyPath();
         if (!WriteFileAtomic(kept, *data)) {
-            prompts.ShowError(T(Txt::CannotWriteFile) + PathText(kept) + " (" + SystemReason() +
-                              ")");
+            prompts.ShowError(CannotWriteMessage(kept));
             return false;
         }
         std::string which;
@@ -314,7 +313,7 @@ bool CatalogueFile::MakeBak() {
 }
 
 std::string CatalogueFile::BakFailedMessage() const {
-    return T(Txt::CannotWriteFile) + PathText(BakPath()) + " (" + SystemReason() + ")";
+    return CannotWriteMessage(BakPath());
 }
 
 bool CatalogueFile::WriteRecord(Prompts& prompts, std::size_t row, const SongRecord& record) {

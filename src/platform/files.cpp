@@ -13,6 +13,7 @@
 
 #include "platform/file_faults.h"
 #include "text/codec.h"
+#include "text/texts.h"
 
 namespace songdisk {
 
@@ -281,6 +282,10 @@ bool PatchCopy(const fs::path& from, const fs::path& to,
 
 std::string SystemReason() {
     return Big5Lossy(std::strerror(errno));
+}
+
+std::string CannotWriteMessage(const fs::path& p) {
+    return T(Txt::CannotWriteFile) + PathText(p) + " (" + SystemReason() + ")";
 }
 
 bool AppendToFile(const fs::path& p, std::string_view data) {

@@ -67,6 +67,8 @@ bool ClearReadOnly(const fs::path& p);
 
 // The system's reason for the last failed file operation (errno), as Big5 text for messages.
 std::string SystemReason();
+// The message for a file that could not be written, with the system's reason.
+std::string CannotWriteMessage(const fs::path& p);
 
 // Big5 text of a path for messages, with the system's separator. A character that Big5 cannot
 // hold is shown as "?".

@@ -32,8 +32,7 @@ bool BeginMediaChange(Library& lib, MediaChange change, std::string_view songNum
     note += songNumber;
     note += "\r\n";
     if (WriteFileAtomic(JournalPath(lib), note)) return true;
-    lib.prompts().ShowError(T(Txt::CannotWriteFile) + PathText(JournalPath(lib)) + " (" +
-                            SystemReason() + ")");
+    lib.prompts().ShowError(CannotWriteMessage(JournalPath(lib)));
     return false;
 }
 

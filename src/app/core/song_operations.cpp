@@ -253,8 +253,7 @@ bool SetSingerPriority(Library& lib, std::string_view singer, std::string_view p
     std::vector<std::pair<std::size_t, std::string>> cells;
     for (std::size_t row : *rows) cells.emplace_back(row, std::string(priority));
     if (!WriteCatalogueCells(lib.catalogue(), SingerPriority, cells)) {
-        lib.prompts().ShowError(T(Txt::CannotWriteFile) + PathText(lib.catalogue().Path()) + " (" +
-                                SystemReason() + ")");
+        lib.prompts().ShowError(CannotWriteMessage(lib.catalogue().Path()));
         return false;
     }
     for (std::size_t row : *rows) SetCell(lib, row, SingerPriority, std::string(priority));
@@ -269,10 +268,8 @@ bool SetAllSelectMarks(Library& lib, const std::vector<bool>& selected) {
     std::vector<std::pair<std::size_t, std::string>> cells;
     cells.reserve(songs.size());
     for (std::size_t r = 0; r < songs.size(); ++r) cells.emplace_back(r, on(r) ? "*" : "");
-    if (!FileExists(lib.catalogue().Path()) ||
-        !WriteCatalogueCells(lib.catalogue(), SelectMark, cells)) {
-        lib.prompts().ShowError(T(Txt::CannotWriteFile) + PathText(lib.catalogue().Path()) + " (" +
-                                SystemReason() + ")");
+    if (!WriteCatalogueCells(lib.catalogue(), SelectMark, cells)) {
+        lib.prompts().ShowError(CannotWriteMessage(lib.catalogue().Path()));
         return false;
     }
     BatchScope batch(lib.events(), BatchKind::Selection);
@@ -293,7 +290,7 @@ bool SetAllSelectMarks(Library& lib, const std::vector<bool>& selected) {
     for (const std::string& number : autolist) data += number + "\r\n";
     data += ";\r\n";
     if (WriteFileAtomic(path, data)) return true;
-    lib.prompts().ShowError(T(Txt::CannotWriteFile) + PathText(path) + " (" + SystemReason() + ")");
+    lib.prompts().ShowError(CannotWriteMessage(path));
     return false;
 }
 
