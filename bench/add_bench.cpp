@@ -153,7 +153,7 @@ void BM_CopyOneGiB_StoreSongVsCp(benchmark::State& state) {
         if (std::system(warm.c_str()) != 0) state.SkipWithError("cannot read the source");
     };
     auto removeStored = [&] {
-        const std::string number = library.allSong().Cell(library.allSong().size() - 1, SongNumber);
+        const std::string number(library.allSong().Cell(library.allSong().size() - 1, SongNumber));
         fs::remove(SongDirectory(library.Root(), number) /
                    FindMediaFile(SongDirectory(library.Root(), number), number));
     };

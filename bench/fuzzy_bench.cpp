@@ -18,7 +18,7 @@ void BM_FuzzyFindSongs(benchmark::State& state) {
         std::copy(record.begin(), record.end(), row.begin());
         songs.Append(std::move(row));
     }
-    const std::string name = songs.Cell(40000, SongName);
+    const std::string name(songs.Cell(40000, SongName));
     bench::QuietPrompts prompts;
     for (auto _ : state) benchmark::DoNotOptimize(FuzzyFindSongs(songs, name, prompts));
 }

@@ -7,9 +7,80 @@
 
 namespace songdisk {
 
+namespace {
+
+constexpr std::size_t kNumberSlots = 100000;
+// Cell bytes a row keeps in the buffer; a row's record cells fit (at most 125 bytes), and a
+// longer cell given by a caller goes to the overlay.
+constexpr std::size_t kRowTextLimit = 255;
+// Singer counts below this are kept as numbers; any other text goes to the overlay.
+constexpr unsigned kCountLimit = 10000;
+
+// The slot of a five-digit song number, or -1 for text of any other form.
+int NumberSlot(std::string_view number) {
+    if (number.size() != 5) return -1;
+    int slot = 0;
+    for (char c : number) {
+        if (c < '0' || c > '9') return -1;
+        slot = slot * 10 + (c - '0');
+    }
+    return slot;
+}
+
+// The decimal text of n < kCountLimit, from one table of four-digit numbers.
+std::string_view CountText(unsigned n) {
+    static const std::array<char, kCountLimit * 4> digits = [] {
+        std::array<char, kCountLimit * 4> d{};
+        for (unsigned i = 0; i < kCountLimit; ++i) {
+            d[i * 4 + 0] = static_cast<char>('0' + i / 1000);
+            d[i * 4 + 1] = static_cast<char>('0' + i / 100 % 10);
+            d[i * 4 + 2] = static_cast<char>('0' + i / 10 % 10);
+            d[i * 4 + 3] = static_cast<char>('0' + i % 10);
+        }
+        return d;
+    }();
+    const std::size_t length = n >= 1000 ? 4 : n >= 100 ? 3 : n >= 10 ? 2 : 1;
+    return {digits.data() + n * 4 + (4 - length), length};
+}
+
+// The count a text reads as when it is the decimal text CountText gives; else false.
+bool ParseCount(std::string_view text, unsigned& n) {
+    if (text.empty() || text.size() > 4 || (text.size() > 1 && text[0] == '0')) return false;
+    n = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        n = n * 10 + static_cast<unsigned>(c - '0');
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string_view SongTable::Cell(std::size_t row, int column) const {
+    if (column < 0 || column >= static_cast<int>(kAllSongColumns)) return {};
+    const RowCells& r = rows_[row];
+    if (r.hasOverlay) {
+        auto it = overlay_.find(OverlayKey(row, column));
+        if (it != overlay_.end()) return it->second;
+    }
+    if (column < static_cast<int>(kFieldCount)) {
+        const std::size_t begin = column == 0 ? 0 : r.end[static_cast<std::size_t>(column - 1)];
+        return {text_.data() + r.start + begin, r.end[static_cast<std::size_t>(column)] - begin};
+    }
+    if (column == SingerWords) return CountText(r.singerWords);
+    if (column == SingerStrokes) return CountText(r.singerStrokes);
+    return {};
+}
+
 SongRecord SongTable::Record(std::size_t row) const {
     SongRecord r;
-    std::copy_n(rows_[row].begin(), kFieldCount, r.begin());
+    for (std::size_t f = 0; f < kFieldCount; ++f) r[f] = std::string(Cell(row, static_cast<int>(f)));
+    return r;
+}
+
+SongRow SongTable::CopyRow(std::size_t row) const {
+    SongRow r;
+    for (std::size_t c = 0; c < kAllSongColumns; ++c) r[c] = std::string(Cell(row, static_cast<int>(c)));
     return r;
 }
 
@@ -27,37 +98,20 @@ void SongTable::IndexRemove(Index& index, const std::string& key, int row) {
     if (rows.empty()) index.erase(it);
 }
 
-namespace {
-
-constexpr std::size_t kNumberSlots = 100000;
-
-// The slot of a five-digit song number, or -1 for text of any other form.
-int NumberSlot(std::string_view number) {
-    if (number.size() != 5) return -1;
-    int slot = 0;
-    for (char c : number) {
-        if (c < '0' || c > '9') return -1;
-        slot = slot * 10 + (c - '0');
-    }
-    return slot;
-}
-
-}  // namespace
-
 const SongTable::Index& SongTable::ByLowerName() const {
     if (!nameIndexMade_) {
         byLowerName_.reserve(rows_.size());
         for (std::size_t r = 0; r < rows_.size(); ++r)
-            byLowerName_[LowerBig5(rows_[r][SongName])].push_back(static_cast<int>(r));
+            byLowerName_[LowerBig5(Cell(r, SongName))].push_back(static_cast<int>(r));
         nameIndexMade_ = true;
     }
     return byLowerName_;
 }
 
-void SongTable::NumberAdd(const std::string& number, int row) {
+void SongTable::NumberAdd(std::string_view number, int row) {
     const int slot = NumberSlot(number);
     if (slot < 0) {
-        IndexAdd(otherNumbers_, number, row);
+        IndexAdd(otherNumbers_, std::string(number), row);
         return;
     }
     if (firstRowOfNumber_.empty()) firstRowOfNumber_.assign(kNumberSlots, -1);
@@ -65,10 +119,10 @@ void SongTable::NumberAdd(const std::string& number, int row) {
     if (first < 0 || row < first) first = row;
 }
 
-void SongTable::NumberRemove(const std::string& number, int row) {
+void SongTable::NumberRemove(std::string_view number, int row) {
     const int slot = NumberSlot(number);
     if (slot < 0) {
-        IndexRemove(otherNumbers_, number, row);
+        IndexRemove(otherNumbers_, std::string(number), row);
         return;
     }
     int& first = firstRowOfNumber_[static_cast<std::size_t>(slot)];
@@ -76,47 +130,115 @@ void SongTable::NumberRemove(const std::string& number, int row) {
     // A number given twice: the next row that has it comes forward.
     first = -1;
     for (std::size_t r = static_cast<std::size_t>(row) + 1; r < rows_.size(); ++r) {
-        if (rows_[r][SongNumber] == number) {
+        if (Cell(r, SongNumber) == number) {
             first = static_cast<int>(r);
             break;
         }
     }
 }
 
-void SongTable::Append(SongRow row) {
-    const int r = static_cast<int>(rows_.size());
-    if (nameIndexMade_) byLowerName_[LowerBig5(row[SongName])].push_back(r);
-    NumberAdd(row[SongNumber], r);
-    rows_.push_back(std::move(row));
+void SongTable::PutOverlay(std::size_t row, int column, std::string value) {
+    RowCells& r = rows_[row];
+    unsigned count = 0;
+    if ((column == SingerWords || column == SingerStrokes) && ParseCount(value, count)) {
+        (column == SingerWords ? r.singerWords : r.singerStrokes) = static_cast<std::uint16_t>(count);
+        if (r.hasOverlay) overlay_.erase(OverlayKey(row, column));
+        return;
+    }
+    overlay_[OverlayKey(row, column)] = std::move(value);
+    r.hasOverlay = true;
+}
+
+void SongTable::Added(std::size_t row) {
+    const int r = static_cast<int>(row);
+    if (nameIndexMade_) byLowerName_[LowerBig5(Cell(row, SongName))].push_back(r);
+    NumberAdd(Cell(row, SongNumber), r);
+}
+
+void SongTable::Append(const SongRow& row) {
+    const std::size_t r = rows_.size();
+    RowCells cells;
+    cells.start = static_cast<std::uint32_t>(text_.size());
+    std::size_t used = 0;
+    std::vector<int> overflow;
+    for (std::size_t f = 0; f < kFieldCount; ++f) {
+        const std::string& v = row[f];
+        if (used + v.size() <= kRowTextLimit) {
+            text_ += v;
+            used += v.size();
+        } else {
+            overflow.push_back(static_cast<int>(f));
+        }
+        cells.end[f] = static_cast<std::uint8_t>(used);
+    }
+    rows_.push_back(cells);
+    for (int f : overflow) PutOverlay(r, f, row[static_cast<std::size_t>(f)]);
+    if (!row[DeleteMark].empty()) PutOverlay(r, DeleteMark, row[DeleteMark]);
+    if (!row[ZrWork].empty()) PutOverlay(r, ZrWork, row[ZrWork]);
+    PutOverlay(r, SingerWords, row[SingerWords]);
+    PutOverlay(r, SingerStrokes, row[SingerStrokes]);
+    Added(r);
+}
+
+void SongTable::AppendLine(std::string_view line, int singerWords, int singerStrokes) {
+    RowCells cells;
+    cells.start = static_cast<std::uint32_t>(text_.size());
+    std::size_t used = 0;
+    for (std::size_t f = 0; f < kFieldCount; ++f) {
+        const std::size_t start = kFieldStart[f] - 1;
+        if (start < line.size()) {
+            const std::string_view field = line.substr(start, kFieldWidth[f]);
+            const std::size_t length =
+                field.size() == 1 ? (field[0] == ' ' ? 0 : 1) : TrimmedRightLength(field);
+            text_.append(field.data(), length);
+            used += length;
+        }
+        cells.end[f] = static_cast<std::uint8_t>(used);
+    }
+    const bool countsFit = singerWords >= 0 && singerStrokes >= 0 &&
+                           static_cast<unsigned>(singerWords) < kCountLimit &&
+                           static_cast<unsigned>(singerStrokes) < kCountLimit;
+    if (countsFit) {
+        cells.singerWords = static_cast<std::uint16_t>(singerWords);
+        cells.singerStrokes = static_cast<std::uint16_t>(singerStrokes);
+    }
+    const std::size_t r = rows_.size();
+    rows_.push_back(cells);
+    if (!countsFit) {
+        PutOverlay(r, SingerWords, std::to_string(singerWords));
+        PutOverlay(r, SingerStrokes, std::to_string(singerStrokes));
+    }
+    Added(r);
 }
 
 void SongTable::SetCell(std::size_t row, int column, std::string value) {
-    std::string& cell = rows_[row][column];
-    if (column == SongName) {
-        if (nameIndexMade_) {
-            IndexRemove(byLowerName_, LowerBig5(cell), static_cast<int>(row));
-            IndexAdd(byLowerName_, LowerBig5(value), static_cast<int>(row));
-        }
+    if (column < 0 || column >= static_cast<int>(kAllSongColumns)) return;
+    if (column == SongName && nameIndexMade_) {
+        IndexRemove(byLowerName_, LowerBig5(Cell(row, column)), static_cast<int>(row));
+        IndexAdd(byLowerName_, LowerBig5(value), static_cast<int>(row));
     } else if (column == SongNumber) {
-        const std::string old = std::move(cell);
-        cell = value;
+        const std::string old(Cell(row, column));
+        PutOverlay(row, column, std::move(value));
         NumberRemove(old, static_cast<int>(row));
-        NumberAdd(cell, static_cast<int>(row));
+        NumberAdd(Cell(row, column), static_cast<int>(row));
         return;
     }
-    cell = std::move(value);
+    PutOverlay(row, column, std::move(value));
 }
 
 void SongTable::Clear() {
+    text_.clear();
     rows_.clear();
+    overlay_.clear();
     byLowerName_.clear();
     nameIndexMade_ = false;
     firstRowOfNumber_.clear();
     otherNumbers_.clear();
 }
 
-void SongTable::Reserve(std::size_t n) {
+void SongTable::Reserve(std::size_t n, std::size_t textBytes) {
     rows_.reserve(n);
+    text_.reserve(textBytes);
 }
 
 int SongTable::FindRowByNumber(std::string_view number) const {
@@ -136,10 +258,10 @@ int SongTable::FindSameSong(std::string_view name, std::string_view singer,
     std::vector<std::string> givenParts;
     bool partsMade = false;
     for (int row : it->second) {
-        const SongRow& r = rows_[static_cast<std::size_t>(row)];
-        if (!exceptedNumber.empty() && r[SongNumber] == exceptedNumber) continue;
-        if (r[SongClass] != songClass) continue;
-        const std::string rowSinger = LowerBig5(r[SingerName]);
+        const auto r = static_cast<std::size_t>(row);
+        if (!exceptedNumber.empty() && Cell(r, SongNumber) == exceptedNumber) continue;
+        if (Cell(r, SongClass) != songClass) continue;
+        const std::string rowSinger = LowerBig5(Cell(r, SingerName));
         if (rowSinger == lowerSinger) return row;
         if (!partsMade) {
             givenParts = SplitSingers(lowerSinger);

@@ -21,7 +21,7 @@ bool FuzzyFindSongs(const SongTable& songs, std::string_view name, Prompts& prom
     std::string message = T(Txt::FuzzySimilarSongs);
     bool found = false;
     for (std::size_t row = 0; row < songs.size(); ++row) {
-        const std::string& songName = songs.Cell(row, SongName);
+        const std::string_view songName = songs.Cell(row, SongName);
         const std::string_view cutName =
             std::string_view(songName).substr(0, kEditDistanceMaxBytes);
         // The distance is at least the difference in length.

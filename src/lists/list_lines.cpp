@@ -30,7 +30,7 @@ std::string SingerKey(std::string_view singer) {
     return TrimRightBlanks(SingerName8(singer));
 }
 
-std::string ListedSingerOf(const SongRow& song) {
+std::string ListedSingerOf(SongRowView song) {
     const int songClass = CellInteger(song[SongClass]);
     if (songClass > 5) return SongClassName(songClass);
     return FirstSinger(song[SingerName]);
@@ -45,7 +45,7 @@ std::string SingerCodeOf(const ListState& lists, std::string_view singer) {
     return entry ? std::to_string(entry->code) : std::string();
 }
 
-std::string SlistLine(const SongRow& song) {
+std::string SlistLine(SongRowView song) {
     std::string line = FixCutDoubleByte(FitField(song[SongName], 20));
     line += ';';
     const int songClass = CellInteger(song[SongClass]);
@@ -60,29 +60,29 @@ std::string SlistLine(const ListContext& ctx, std::size_t row) {
     return SlistLine(ctx.allSong[row]);
 }
 
-std::string SingerCodeLine(const ListState& lists, const SongRow& song) {
+std::string SingerCodeLine(const ListState& lists, SongRowView song) {
     return FitField(SingerCodeOf(lists, ListedSingerOf(song)), 4);
 }
 
-std::string LanguageLine(const SongRow& song) {
+std::string LanguageLine(SongRowView song) {
     long long songClass = 0;
     // A class that is no number is the fallback class 5 (其他).
     if (!ParseInteger(song[SongClass], songClass) || songClass >= 5 || songClass < 0) return "5";
     return std::to_string(songClass);
 }
 
-std::string WordGroupLine(const SongRow& song) {
+std::string WordGroupLine(SongRowView song) {
     const int words = CellInteger(song[NameWords]);
     if (words <= 3) return "1";
     if (words >= 7) return "5";
     return std::to_string(words - 2);
 }
 
-std::string LanguageWordGroupLine(const SongRow& song) {
+std::string LanguageWordGroupLine(SongRowView song) {
     return LanguageLine(song) + WordGroupLine(song);
 }
 
-std::string NumberLine(const SongRow& song) {
+std::string NumberLine(SongRowView song) {
     return FitField(song[SongNumber], 5);
 }
 
@@ -92,14 +92,15 @@ std::string PhoneticLine(std::string_view pingYing, int method) {
     return line;
 }
 
-std::string MarkLine(const SongRow& song, int x) {
+std::string MarkLine(SongRowView song, int x) {
     return song[kMarkColumns[static_cast<std::size_t>(x - 1)]] == "*" ? std::to_string(x) : "0";
 }
 
 std::string MarkRecord(const ListState& lists, std::size_t row) {
     std::string record;
     for (const auto& list : lists.m5x) {
-        const bool marked = row < list.size() && !list[row].empty() && list[row] != "0";
+        const bool marked = row < list.size() && list[row] != "0" &&
+                            list[row].find_first_not_of(' ') != std::string_view::npos;
         record += marked ? '1' : '0';
     }
     record += "  ";

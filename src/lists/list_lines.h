@@ -30,7 +30,7 @@ std::string SingerName8(std::string_view singer);
 // The key of a singer entry: SingerName8 without trailing blanks.
 std::string SingerKey(std::string_view singer);
 // The text a song is listed under: the song class name for classes 6..9, else its first singer.
-std::string ListedSingerOf(const SongRow& song);
+std::string ListedSingerOf(SongRowView song);
 
 // The code as the singer files and M1.txt write it: fitted to 4.
 std::string CodeText(int code);
@@ -38,15 +38,15 @@ std::string CodeText(int code);
 std::string SingerCodeOf(const ListState& lists, std::string_view singer);
 
 // Song lines.
-std::string SlistLine(const SongRow& song);
+std::string SlistLine(SongRowView song);
 std::string SlistLine(const ListContext& ctx, std::size_t row);
-std::string SingerCodeLine(const ListState& lists, const SongRow& song);  // M1
-std::string LanguageLine(const SongRow& song);                            // M2
-std::string WordGroupLine(const SongRow& song);                           // M3
-std::string LanguageWordGroupLine(const SongRow& song);                   // 3M2
-std::string NumberLine(const SongRow& song);                              // M4
+std::string SingerCodeLine(const ListState& lists, SongRowView song);  // M1
+std::string LanguageLine(SongRowView song);                            // M2
+std::string WordGroupLine(SongRowView song);                           // M3
+std::string LanguageWordGroupLine(SongRowView song);                   // 3M2
+std::string NumberLine(SongRowView song);                              // M4
 std::string PhoneticLine(std::string_view pingYing, int method);          // M5 / 3M51
-std::string MarkLine(const SongRow& song, int x);                         // M5x, x = 1..5
+std::string MarkLine(SongRowView song, int x);                         // M5x, x = 1..5
 // The 7-byte record of 3M3.txt for a row, from the M51..M55 lists.
 std::string MarkRecord(const ListState& lists, std::size_t row);
 // The record that ends 3M3.txt.

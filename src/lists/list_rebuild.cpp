@@ -19,12 +19,13 @@ namespace {
 
 // Appends a line to a list and, before the terminator, to each of its files. With writes
 // suspended (the start-up rebuild) not even the paths are made.
-void AppendToList(const ListContext& ctx, std::vector<std::string>& list, std::string line,
+template <class List>
+void AppendToList(const ListContext& ctx, List& list, std::string_view line,
                   std::initializer_list<std::string_view> files) {
     if (!ctx.flags.writesSuspended)
         for (std::string_view name : files)
             AppendListLine(ctx.flags, ListPath(ctx.listDirectory, name), line, true);
-    list.push_back(std::move(line));
+    list.push_back(std::string(line));
 }
 
 // A file that holds the terminator alone, made only when the file is missing.
@@ -36,7 +37,7 @@ bool EnsureListFile(const ListContext& ctx, std::string_view name) {
 }  // namespace
 
 void AddSongToLists(ListContext& ctx, Prompts& prompts, std::size_t row) {
-    const SongRow& song = ctx.allSong[row];
+    const SongRowView song = ctx.allSong[row];
     AddSongToSingerLists(ctx, prompts, song[SingerName], CellInteger(song[SingerClass]),
                          CellInteger(song[SongClass]), song[SingerPriority]);
     ListState& lists = ctx.lists;
@@ -54,9 +55,9 @@ void AddSongToLists(ListContext& ctx, Prompts& prompts, std::size_t row) {
         AppendToList(ctx, lists.m5, PhoneticLine(song[PingYing], method), {kM5, kM5_3});
     const bool write = !ctx.flags.writesSuspended;
     for (int x = 1; x <= 5; ++x) {
-        std::string line = MarkLine(song, x);
+        const std::string line = MarkLine(song, x);
         if (write) AppendListLine(ctx.flags, MarkListPath(ctx.listDirectory, x), line, true);
-        lists.m5x[static_cast<std::size_t>(x - 1)].push_back(std::move(line));
+        lists.m5x[static_cast<std::size_t>(x - 1)].push_back(line);
     }
     if (write) Rewrite3M3From(ctx, lists.m5x[4].size() - 1);
     if (song[SelectMark] == "*") AppendToList(ctx, lists.autolist, song[SongNumber], {kAutolist});
@@ -112,9 +113,9 @@ bool SavePhoneticList(const ListContext& ctx) {
 
 bool RebuildPhoneticList(ListContext& ctx) {
     const int method = PhoneticMethod(ctx);
-    std::vector<std::string>& m5 = ctx.lists.m5;
+    FixedLines& m5 = ctx.lists.m5;
     m5.clear();
-    m5.reserve(ctx.allSong.size());
+    m5.reserve(ctx.allSong.size(), method == 0 ? 4 : 10);
     for (std::size_t row = 0; row < ctx.allSong.size(); ++row)
         m5.push_back(PhoneticLine(ctx.allSong.Cell(row, PingYing), method));
     return SavePhoneticList(ctx);

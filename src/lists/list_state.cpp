@@ -3,7 +3,8 @@
 namespace songdisk {
 
 void ListState::Clear() {
-    for (auto* list : {&slist, &m1, &m2, &m32, &m3, &m4, &m5, &autolist}) list->clear();
+    for (auto* list : {&slist, &m1, &m2, &m32, &m3, &m4, &m5}) list->clear();
+    autolist.clear();
     for (auto& list : m5x) list.clear();
     singers.Clear();
 }

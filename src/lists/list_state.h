@@ -1,6 +1,7 @@
 // The in-memory copies of the list files of the list directory, and the singer table. Each
 // list holds its file's lines without the ";" terminator line; line i of a song list belongs
-// to catalogue row i. The singer files' lines are kept in the singer table's entries.
+// to catalogue row i, and is kept as the file's bytes (FixedLines). The singer files' lines
+// are kept in the singer table's entries.
 #pragma once
 
 #include <array>
@@ -8,19 +9,20 @@
 #include <string>
 #include <vector>
 
+#include "lists/fixed_lines.h"
 #include "lists/singer_table.h"
 
 namespace songdisk {
 
 struct ListState {
-    std::vector<std::string> slist;  // slist.txt, 3Slist.txt
-    std::vector<std::string> m1;     // M1.txt, 3M1.txt: singer codes
-    std::vector<std::string> m2;     // M2.txt: language
-    std::vector<std::string> m32;    // 3M2.txt: language and word-count group
-    std::vector<std::string> m3;     // M3.txt: word-count group
-    std::vector<std::string> m4;     // M4.txt, 3M4.txt: song numbers
-    std::vector<std::string> m5;     // the phonetic list: M5.txt and 3M5.txt, or 3M51.txt
-    std::array<std::vector<std::string>, 5> m5x;  // M51.txt .. M55.txt: the marks
+    FixedLines slist;  // slist.txt, 3Slist.txt
+    FixedLines m1;     // M1.txt, 3M1.txt: singer codes
+    FixedLines m2;     // M2.txt: language
+    FixedLines m32;    // 3M2.txt: language and word-count group
+    FixedLines m3;     // M3.txt: word-count group
+    FixedLines m4;     // M4.txt, 3M4.txt: song numbers
+    FixedLines m5;     // the phonetic list: M5.txt and 3M5.txt, or 3M51.txt
+    std::array<FixedLines, 5> m5x;  // M51.txt .. M55.txt: the marks
     std::vector<std::string> autolist;            // autolist.txt: selected song numbers
     SingerTable singers;
 

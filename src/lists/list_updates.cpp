@@ -19,9 +19,8 @@ namespace songdisk {
 
 namespace {
 
-void PutLine(std::vector<std::string>& list, std::size_t row, std::string line) {
-    if (row >= list.size()) list.resize(row + 1);
-    list[row] = std::move(line);
+void PutLine(FixedLines& list, std::size_t row, std::string_view line) {
+    list.Put(row, line);
 }
 
 bool WriteLine(ListContext& ctx, Prompts& prompts, std::string_view name, std::string_view line,
@@ -50,7 +49,7 @@ bool UpdateAndSaveMX(ListContext& ctx, Prompts& prompts, int x, std::size_t row)
         return false;
     }
     if (row >= ctx.allSong.size()) return false;
-    const SongRow& song = ctx.allSong[row];
+    const SongRowView song = ctx.allSong[row];
     ListState& lists = ctx.lists;
     using namespace listfile;
     switch (x) {
@@ -103,7 +102,7 @@ bool Update3M3Record(const ListContext& ctx, std::size_t row) {
 
 bool UpdateAutolist(ListContext& ctx, std::size_t row) {
     if (row >= ctx.allSong.size()) return true;
-    const std::string& number = ctx.allSong.Cell(row, SongNumber);
+    const std::string number(ctx.allSong.Cell(row, SongNumber));
     std::vector<std::string>& autolist = ctx.lists.autolist;
     const auto path = ListPath(ctx.listDirectory, listfile::kAutolist);
     const auto found = std::find(autolist.begin(), autolist.end(), number);

@@ -39,6 +39,15 @@ bool AppendListLine(const CatalogueFlags& flags, const std::filesystem::path& pa
 }
 
 bool RewriteListFrom(const CatalogueFlags& flags, const std::filesystem::path& path,
+                     const FixedLines& list, bool withTerminator, std::size_t first) {
+    if (flags.writesSuspended || list.empty()) return true;
+    const std::size_t lineLength = list.width() + 2;
+    std::string data(list.BytesFrom(first));
+    if (withTerminator) data += kTerminatorLine;
+    return WriteAndCut(path, static_cast<std::uint64_t>(first) * lineLength, data);
+}
+
+bool RewriteListFrom(const CatalogueFlags& flags, const std::filesystem::path& path,
                      const std::vector<std::string>& list, bool withTerminator, std::size_t first) {
     if (flags.writesSuspended || list.empty()) return true;
     const std::size_t lineLength = list.front().size() + 2;
@@ -68,6 +77,15 @@ bool Rewrite3M3From(const ListContext& ctx, std::size_t first) {
     data += kMarkRecordEnd;
     return WriteAndCut(ListPath(ctx.listDirectory, listfile::kMarks3),
                        static_cast<std::uint64_t>(first) * 7, data);
+}
+
+std::string ListFileImage(const FixedLines& list) {
+    const std::string_view lines = list.BytesFrom(0);
+    std::string data;
+    data.reserve(lines.size() + kTerminatorLine.size());
+    data.append(lines);
+    data.append(kTerminatorLine);
+    return data;
 }
 
 std::string ListFileImage(const std::vector<std::string>& list) {

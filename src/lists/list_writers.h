@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "lists/fixed_lines.h"
+
 namespace songdisk {
 
 struct CatalogueFlags;
@@ -26,6 +28,8 @@ bool AppendListLine(const CatalogueFlags& flags, const std::filesystem::path& pa
 // Rewrites the file from line `first` on with the list's lines (and the terminator), and cuts
 // it there. An empty list writes nothing.
 bool RewriteListFrom(const CatalogueFlags& flags, const std::filesystem::path& path,
+                     const FixedLines& list, bool withTerminator, std::size_t first);
+bool RewriteListFrom(const CatalogueFlags& flags, const std::filesystem::path& path,
                      const std::vector<std::string>& list, bool withTerminator, std::size_t first);
 // Cuts the file after `index` lines of lineLength bytes (plus CR LF), writing the terminator
 // there first when asked.
@@ -36,6 +40,7 @@ bool Rewrite3M3From(const ListContext& ctx, std::size_t first);
 
 // The bytes of a whole list file: every line followed by CR LF, then the terminator line.
 std::string ListFileImage(const std::vector<std::string>& list);
+std::string ListFileImage(const FixedLines& list);
 // The same bytes for lines reached through an accessor: line(i) for i in [0, count).
 template <class LineAt>
 std::string ListFileImage(std::size_t count, LineAt line) {

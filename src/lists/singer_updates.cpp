@@ -40,7 +40,7 @@ bool RewriteSingerFilesFrom(ListContext& ctx, std::size_t first) {
 
 // Both M1 files at line `row`, the second only when the first was written.
 void WriteM1Line(ListContext& ctx, Prompts& prompts, std::size_t row) {
-    const std::string& line = ctx.lists.m1[row];
+    const std::string line(ctx.lists.m1[row]);
     if (WriteStringToFile(ctx.flags, prompts, ListPath(ctx.listDirectory, listfile::kM1), line,
                           row))
         WriteStringToFile(ctx.flags, prompts, ListPath(ctx.listDirectory, listfile::kM1_3), line,
@@ -65,9 +65,10 @@ void RenumberSingers(ListContext& ctx) {
         newCode[CodeText(singers[i].code)] = CodeText(code);
         SetCode(singers[i], code);
     }
-    for (std::string& line : ctx.lists.m1) {
-        auto it = newCode.find(line);
-        if (it != newCode.end()) line = it->second;
+    FixedLines& m1 = ctx.lists.m1;
+    for (std::size_t row = 0; row < m1.size(); ++row) {
+        auto it = newCode.find(std::string(m1[row]));
+        if (it != newCode.end()) m1.Put(row, it->second);
     }
     if (singers.empty()) {
         for (auto name : {listfile::kSingers, listfile::kSingers3})
@@ -109,7 +110,7 @@ void RemoveSingerEntry(ListContext& ctx, Prompts& prompts, std::size_t place) {
     const std::string to = CodeText(removedCode);
     for (std::size_t row = 0; row < ctx.lists.m1.size(); ++row) {
         if (ctx.lists.m1[row] != from) continue;
-        ctx.lists.m1[row] = to;
+        ctx.lists.m1.Put(row, to);
         WriteM1Line(ctx, prompts, row);
     }
 }
@@ -211,14 +212,14 @@ std::optional<std::vector<std::size_t>> SingerPriorityRows(const ListContext& ct
     while (first < songs.size() && LowerBig5(songs.Cell(first, SingerName)) != lowerSinger) ++first;
     if (first >= songs.size()) return std::nullopt;
     const auto& m1 = ctx.lists.m1;
-    const std::string code = first < m1.size() ? m1[first] : std::string();
+    const std::string code = first < m1.size() ? std::string(m1[first]) : std::string();
 
     const std::string lead = SplitDuet(singer).first;
     std::vector<std::size_t> changed;
     for (std::size_t row = 0; row < songs.size(); ++row) {
-        const std::string& field = songs.Cell(row, SingerName);
+        const std::string_view field = songs.Cell(row, SingerName);
         const bool own = row < m1.size() && m1[row] == code;
-        const bool led = !lead.empty() && field.find(lead) != std::string::npos &&
+        const bool led = !lead.empty() && field.find(lead) != std::string_view::npos &&
                          SplitDuet(field).first == lead;
         if (own || led) changed.push_back(row);
     }

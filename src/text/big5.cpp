@@ -54,7 +54,7 @@ std::string RemoveOnePair(const std::string& text, std::string_view open, std::s
 
 }  // namespace
 
-std::string TrimRightBlanks(std::string_view text) {
+std::size_t TrimmedRightLength(std::string_view text) {
     std::size_t end = 0;  // one past the last non-blank byte
     std::size_t i = 0;
     while (i < text.size()) {
@@ -70,8 +70,11 @@ std::string TrimRightBlanks(std::string_view text) {
             end = i;
         }
     }
-    if (end > text.size()) end = text.size();  // a lone lead byte at the very end
-    return std::string(text.substr(0, end));
+    return end > text.size() ? text.size() : end;  // a lone lead byte at the very end
+}
+
+std::string TrimRightBlanks(std::string_view text) {
+    return std::string(text.substr(0, TrimmedRightLength(text)));
 }
 
 std::string TrimLeftBlanks(std::string_view text) {

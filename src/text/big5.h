@@ -21,6 +21,8 @@ constexpr bool IsLeadByte(char b) {
 }
 
 std::string TrimRightBlanks(std::string_view text);
+// The length TrimRightBlanks keeps of text.
+std::size_t TrimmedRightLength(std::string_view text);
 std::string TrimLeftBlanks(std::string_view text);
 std::string TrimBlanks(std::string_view text);
 bool HasDoubleByte(std::string_view text);

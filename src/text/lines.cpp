@@ -2,21 +2,31 @@
 
 namespace songdisk {
 
-std::vector<std::string> SplitLines(std::string_view data) {
-    std::vector<std::string> lines;
+std::vector<LineSpan> SplitLineSpans(std::string_view data) {
+    std::vector<LineSpan> lines;
+    lines.reserve(data.size() / 128 + 1);  // catalogue lines are 127 bytes
     std::size_t start = 0;
     std::size_t i = 0;
-    while (i < data.size()) {
-        char c = data[i];
+    const std::size_t n = data.size();
+    while (i < n) {
+        const char c = data[i];
         if (c == '\r' || c == '\n') {
-            lines.emplace_back(data.substr(start, i - start));
-            i += (c == '\r' && i + 1 < data.size() && data[i + 1] == '\n') ? 2 : 1;
+            lines.push_back({start, i - start});
+            i += (c == '\r' && i + 1 < n && data[i + 1] == '\n') ? 2 : 1;
             start = i;
         } else {
             ++i;
         }
     }
-    if (start < data.size()) lines.emplace_back(data.substr(start));
+    if (start < n) lines.push_back({start, n - start});
+    return lines;
+}
+
+std::vector<std::string> SplitLines(std::string_view data) {
+    std::vector<std::string> lines;
+    const std::vector<LineSpan> spans = SplitLineSpans(data);
+    lines.reserve(spans.size());
+    for (const LineSpan& s : spans) lines.emplace_back(data.substr(s.offset, s.size));
     return lines;
 }
 

@@ -33,7 +33,7 @@ public:
 
     void SongsAppended(std::size_t first, std::size_t count) override {
         EXPECT_EQ(first, rows.size());
-        for (std::size_t r = first; r < first + count; ++r) rows.push_back(lib_.allSong()[r]);
+        for (std::size_t r = first; r < first + count; ++r) rows.push_back(lib_.allSong().CopyRow(r));
     }
     void CellChanged(std::size_t row, int column) override {
         ASSERT_LT(row, rows.size());
@@ -51,7 +51,7 @@ public:
     }
     void CatalogueReset() override {
         rows.clear();
-        for (std::size_t r = 0; r < lib_.allSong().size(); ++r) rows.push_back(lib_.allSong()[r]);
+        for (std::size_t r = 0; r < lib_.allSong().size(); ++r) rows.push_back(lib_.allSong().CopyRow(r));
         ++resets;
     }
     void BatchBegun(BatchKind) override { ++openBatches; }
@@ -60,7 +60,7 @@ public:
     bool EqualsAllSong() const {
         if (rows.size() != lib_.allSong().size()) return false;
         for (std::size_t r = 0; r < rows.size(); ++r)
-            if (rows[r] != lib_.allSong()[r]) return false;
+            if (rows[r] != lib_.allSong().CopyRow(r)) return false;
         return true;
     }
 

@@ -48,7 +48,7 @@ protected:
     }
     std::string Catalogue() { return test::ReadBytes(dir / "song.qj2"); }
     std::string BakFile() { return test::ReadBytes(dir / "song.qj2.bak"); }
-    std::string Number(std::size_t row) { return lib.allSong().Cell(row, SongNumber); }
+    std::string Number(std::size_t row) { return std::string(lib.allSong().Cell(row, SongNumber)); }
 
     // Runs the step; `expected` becomes what the ".bak" copy must hold afterwards.
     void Run(Step step, std::uint32_t pick) {

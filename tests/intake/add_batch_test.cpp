@@ -77,7 +77,7 @@ TEST_F(AddBatchTest, ResultDialogListsEveryFile) {
                      "小城故事_鄧麗君_女_國語.MPG"}));
     EXPECT_EQ(r.status, "");
     ASSERT_EQ(lib.allSong().size(), 1u);
-    const SongRow& row = lib.allSong()[0];
+    const SongRow row = lib.allSong().CopyRow(0);
     EXPECT_EQ(row[SongName], B("小城故事"));
     EXPECT_EQ(row[NameWords], "4");
     EXPECT_EQ(row[SingerName], B("鄧麗君"));

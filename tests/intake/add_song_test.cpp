@@ -83,7 +83,7 @@ TEST_F(AddSongTest, AddedSongIsStoredAndTheFormCleared) {
     form.phonetic = "ABC";  // typed over by the operator
     ASSERT_TRUE(Add(form));
 
-    const SongRow& row = lib.allSong()[0];
+    const SongRow row = lib.allSong().CopyRow(0);
     EXPECT_EQ(row[SongNumber], "00101");
     EXPECT_EQ(row[SongName], B("月亮代表我的心"));
     EXPECT_EQ(row[PingYing], "ABC");

@@ -169,7 +169,9 @@ TEST(ListMessages, WrongListNumbersAndLostCodes) {
     EXPECT_FALSE(UpdateAndSaveMX(lib.listContext(), t.prompts(), 6, 0));
     EXPECT_FALSE(UpdateAndSaveM5X(lib.listContext(), t.prompts(), 0, 0));
     // No song carries the code of the entry that keeps a song.
-    lib.listContext().lists.m1 = {"    ", "    "};
+    lib.listContext().lists.m1.clear();
+    lib.listContext().lists.m1.push_back("    ");
+    lib.listContext().lists.m1.push_back("    ");
     RemoveSongFromSingerLists(lib.listContext(), t.prompts(), "x", 1);
     EXPECT_EQ(t.prompts().TextsOf(ScriptedPrompts::Kind::Error),
               (std::vector<std::string>{

@@ -101,7 +101,7 @@ private:
                                       ClassicMark,    SelectMark};
         const int column = columns[Pick(static_cast<int>(std::size(columns)))];
         auto& songs = t_.lib().allSong();
-        const std::string number = songs.Cell(row, SongNumber);
+        const std::string number(songs.Cell(row, SongNumber));
         const std::string v = ValueFor(column);
         ASSERT_EQ(t_.Update(number, column, v), static_cast<int>(row));
     }

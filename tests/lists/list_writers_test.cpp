@@ -8,6 +8,12 @@
 namespace songdisk::test {
 namespace {
 
+FixedLines Lines(std::initializer_list<std::string_view> lines) {
+    FixedLines list;
+    for (std::string_view line : lines) list.push_back(line);
+    return list;
+}
+
 class ListWriters : public ::testing::Test {
 protected:
     std::filesystem::path File(const char* name) { return t.lib().ListDirectory() / name; }
@@ -27,11 +33,11 @@ TEST_F(ListWriters, AppendGoesBeforeTheTerminator) {
 TEST_F(ListWriters, RewriteAndTruncateCutTheFile) {
     const auto path = File("x.txt");
     WriteBytes(path, "aa\r\nbb\r\ncc\r\n;\r\n");
-    ASSERT_TRUE(RewriteListFrom(t.lib().catalogue().flags, path, {"aa", "xx"}, true, 1));
+    ASSERT_TRUE(RewriteListFrom(t.lib().catalogue().flags, path, Lines({"aa", "xx"}), true, 1));
     EXPECT_EQ(ReadBytes(path), "aa\r\nxx\r\n;\r\n");
-    ASSERT_TRUE(RewriteListFrom(t.lib().catalogue().flags, path, {"aa", "xx", "yy"}, false, 2));
+    ASSERT_TRUE(RewriteListFrom(t.lib().catalogue().flags, path, Lines({"aa", "xx", "yy"}), false, 2));
     EXPECT_EQ(ReadBytes(path), "aa\r\nxx\r\nyy\r\n");
-    ASSERT_TRUE(RewriteListFrom(t.lib().catalogue().flags, path, {}, true, 0));  // nothing to write
+    ASSERT_TRUE(RewriteListFrom(t.lib().catalogue().flags, path, Lines({}), true, 0));  // nothing to write
     EXPECT_EQ(ReadBytes(path), "aa\r\nxx\r\nyy\r\n");
     ASSERT_TRUE(TruncateListAt(t.lib().catalogue().flags, path, 2, true, 1));
     EXPECT_EQ(ReadBytes(path), "aa\r\n;\r\n");

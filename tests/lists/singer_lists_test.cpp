@@ -189,16 +189,17 @@ TEST_F(SingerRemoval, LostHighestCodeRenumbersEverything) {
     ASSERT_NE(holder, SingerTable::npos);
     // No entry holds the highest code any more; the songs follow the code they carry.
     singers[holder].code = 2999;
-    for (auto& line : t.lib().listContext().lists.m1)
-        if (line == "2003") line = "2999";
+    FixedLines& m1 = t.lib().listContext().lists.m1;
+    for (std::size_t row = 0; row < m1.size(); ++row)
+        if (m1[row] == "2003") m1.Put(row, "2999");
     t.Update("00101", SingerName, B("丁"));
     EXPECT_EQ(t.prompts().TextsOf(ScriptedPrompts::Kind::Error),
               std::vector<std::string>{"Error: changeidx=-1"});
     // Dense codes again, in table order, in both singer files and in every M1 line.
     EXPECT_EQ(t.File("Singerlist.txt"), ListFileOf({B("丁      ;2001;1;"), B("三      ;2002;1;")}));
-    const std::string m1 = ListFileOf({"2001", "2001", "2002", "2002"});
-    EXPECT_EQ(t.File("M1.txt"), m1);
-    EXPECT_EQ(t.File("3M1.txt"), m1);
+    const std::string m1File = ListFileOf({"2001", "2001", "2002", "2002"});
+    EXPECT_EQ(t.File("M1.txt"), m1File);
+    EXPECT_EQ(t.File("3M1.txt"), m1File);
 }
 
 TEST(SingerClassSix, MovesToThePseudoSinger) {

@@ -36,7 +36,9 @@ protected:
     }
     Library& lib() { return t.lib(); }
     ScriptedPrompts& prompts() { return t.prompts(); }
-    std::string Cell(std::size_t row, int column) { return lib().allSong().Cell(row, column); }
+    std::string Cell(std::size_t row, int column) {
+        return std::string(lib().allSong().Cell(row, column));
+    }
     std::string Catalogue() { return test::ReadBytes(t.root() / "song.qj2"); }
     // Record `row` of the catalogue file, unscrambled.
     SongRecord FileRecord(std::size_t row) {

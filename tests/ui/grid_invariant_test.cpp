@@ -39,7 +39,7 @@ TEST_P(GridInvariant, GridEditsKeepTheFilesInStep) {
     const int texts[] = {SongName, PingYing, NameWords, SingerName};
     const int choices[] = {SingerPriority, SingerClass, SongClass, Volume, Channel};
     for (int step = 1; step <= 200; ++step) {
-        const std::string n = lib.allSong().Cell(pick(lib.allSong().size()), SongNumber);
+        const std::string n(lib.allSong().Cell(pick(lib.allSong().size()), SongNumber));
         const auto kind = pick(20);
         if (kind < 8) {
             (void)ToggleMark(lib, n, toggles[pick(std::size(toggles))]);

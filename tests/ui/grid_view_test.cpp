@@ -149,13 +149,13 @@ std::vector<int> SortedByWholeKeys(std::vector<int> rows, const SongTable& songs
         std::string text, exact;
         long long a = 0, b = 0;
     };
-    auto num = [](const std::string& s) {
+    auto num = [](std::string_view s) {
         long long v = 0;
         return ParseInteger(s, v) ? v : 0;
     };
     std::vector<Keys> keys(songs.size());
     for (int r : rows) {
-        const SongRow& row = songs[static_cast<std::size_t>(r)];
+        const SongRowView row = songs[static_cast<std::size_t>(r)];
         Keys& k = keys[static_cast<std::size_t>(r)];
         const bool singer = key == SortKey::Singer;
         k.exact = row[singer ? SingerName : SongName];

@@ -19,11 +19,10 @@ namespace songdisk::cli {
 namespace {
 
 // The 19 grid cells of a row, each without trailing blanks, in UTF-8.
-std::vector<std::string> SongCells(const SongRow& row, bool display) {
+std::vector<std::string> SongCells(SongRowView row, bool display) {
     std::vector<std::string> cells;
-    for (std::size_t c = 0; c < kGridColumns; ++c)
-        cells.push_back(Utf8FromBig5(
-            TrimRightBlanks(display ? DisplayCell(row, static_cast<int>(c)) : row[c])));
+    for (int c = 0; c < static_cast<int>(kGridColumns); ++c)
+        cells.push_back(Utf8FromBig5(TrimRightBlanks(display ? DisplayCell(row, c) : row[c])));
     return cells;
 }
 

@@ -101,8 +101,8 @@ Outcome EditText(Library& lib, std::string_view songNumber, int column, std::str
     }
     value = StoredField(column, value);  // what the record can hold of it
     if (value == songs.Cell(row, column)) return Outcome::Unchanged();
-    const std::string& number = songs.Cell(row, SongNumber);
-    const std::string& songClass = songs.Cell(row, SongClass);
+    const std::string number(songs.Cell(row, SongNumber));
+    const std::string songClass(songs.Cell(row, SongClass));
     if (column == SongName &&
         songs.FindSameSong(value, songs.Cell(row, SingerName), number, songClass) >= 0)
         return SameSong(lib);

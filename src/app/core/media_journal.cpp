@@ -57,7 +57,7 @@ void RecoverMediaChange(Library& lib) {
                  file = FindMediaFile(dir, number))
                 if (!RemoveFile(dir / file)) break;
         } else if (kind == "rename" && row >= 0) {
-            const SongRow& song = lib.allSong()[static_cast<std::size_t>(row)];
+            const SongRowView song = lib.allSong()[static_cast<std::size_t>(row)];
             SetMediaFileSuffix(lib.Root(), number, DisplayCell(song, Volume),
                                DisplayCell(song, Channel));
         }

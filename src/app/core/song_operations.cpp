@@ -18,6 +18,9 @@
 #include "text/lines.h"
 #include "text/texts.h"
 
+#include <algorithm>
+#include <unordered_map>
+
 namespace songdisk {
 
 // The one place that reaches AllSong and the lists for writing.
@@ -68,9 +71,9 @@ bool AppendSong(Library& lib, SongRecord fields, bool pickSinger = true) {
     std::move(fields.begin(), fields.end(), row.begin());
     row[SingerWords] = std::to_string(WordCount(row[SingerName]));
     row[SingerStrokes] = std::to_string(StrokeCount(row[SingerName]));
-    songs.Append(std::move(row));
+    songs.Append(row);
     if (pickSinger) {
-        const SongRow& song = songs[r];
+        const SongRowView song = songs[r];
         SongOperations::Picker(lib).Add(song[SingerName], CellInteger(song[SingerClass]),
                                         CellInteger(song[SongClass]));
     }
@@ -90,7 +93,7 @@ enum class Stored {
 Stored StoreCells(Library& lib, std::size_t row, const std::vector<CellValue>& cells) {
     std::vector<CellValue> before;
     for (const CellValue& cell : cells)
-        before.push_back({cell.column, lib.allSong().Cell(row, cell.column)});
+        before.push_back({cell.column, std::string(lib.allSong().Cell(row, cell.column))});
     for (const CellValue& cell : cells) SetCell(lib, row, cell.column, cell.value);
     Prompts& prompts = lib.prompts();
     if (!lib.catalogue().WriteRecord(prompts, row, lib.allSong().Record(row))) {
@@ -123,14 +126,16 @@ bool LoadAllSong(Library& lib) {
     Prompts& prompts = lib.prompts();
     auto data = ReadFile(lib.catalogue().Path());
     if (!data) return false;
-    std::vector<std::string> lines = SplitLines(*data);
-    data.reset();
+    std::string& text = *data;
+    const std::vector<LineSpan> lines = SplitLineSpans(text);
     // A line without a song number would not become a row, and every row after it would
     // then stand for the wrong line of the catalogue and of the list files.
     for (std::size_t n = 0; n < lines.size(); ++n) {
-        UnscrambleInPlace(n, lines[n].data(), lines[n].size());
-        if (lines[n].empty()) continue;
-        if (TrimBlanks(std::string_view(lines[n]).substr(0, kFieldWidth[SongNumber])).empty()) {
+        char* line = text.data() + lines[n].offset;
+        UnscrambleInPlace(n, line, lines[n].size);
+        if (lines[n].size == 0) continue;
+        const std::string_view number(line, std::min(lines[n].size, kFieldWidth[SongNumber]));
+        if (TrimBlanks(number).empty()) {
             prompts.ShowError(T(Txt::LineNumberPrefix) + std::to_string(n + 1) +
                               T(Txt::BlankSongNumber) + lib.catalogue().LoadCheckNote());
             return false;
@@ -138,17 +143,34 @@ bool LoadAllSong(Library& lib) {
     }
     SongTable& songs = SongOperations::Songs(lib);
     songs.Clear();
-    songs.Reserve(lines.size());
-    for (const std::string& line : lines) {
-        if (line.empty()) continue;
-        AppendSong(lib, SplitRecord(line), false);
+    songs.Reserve(lines.size(), text.size());
+    // The singer counts once per distinct singer field; the keys are views into `text`.
+    struct Counts {
+        int words = 0;
+        int strokes = 0;
+    };
+    std::unordered_map<std::string_view, Counts> singerCounts;
+    const std::size_t singerStart = kFieldStart[SingerName] - 1;
+    for (const LineSpan& span : lines) {
+        if (span.size == 0) continue;
+        const std::string_view line(text.data() + span.offset, span.size);
+        std::string_view singer;
+        if (singerStart < line.size()) {
+            singer = line.substr(singerStart, kFieldWidth[SingerName]);
+            singer = singer.substr(0, TrimmedRightLength(singer));
+        }
+        auto [it, added] = singerCounts.try_emplace(singer);
+        if (added) it->second = {WordCount(singer), StrokeCount(singer)};
+        const std::size_t r = songs.size();
+        songs.AppendLine(line, it->second.words, it->second.strokes);
+        AddSongToLists(lib.listContext(), prompts, r);
     }
     // The singers in song order, as if each song had been added on its own.
     std::vector<SingerPicker::Use> uses;
     uses.reserve(songs.size());
     for (std::size_t r = 0; r < songs.size(); ++r)
-        uses.push_back({songs[r][SingerName], CellInteger(songs[r][SingerClass]),
-                        CellInteger(songs[r][SongClass])});
+        uses.push_back({songs.Cell(r, SingerName), CellInteger(songs.Cell(r, SingerClass)),
+                        CellInteger(songs.Cell(r, SongClass))});
     SongOperations::Picker(lib).AddAll(uses);
     lib.events().CatalogueReset();
     return true;
@@ -190,7 +212,7 @@ CellUpdate UpdateInAllSong(Library& lib, std::string_view songNumber, int column
         return {};
     }
     const auto row = static_cast<std::size_t>(found);
-    const std::string old = lib.allSong().Cell(row, column);
+    const std::string old(lib.allSong().Cell(row, column));
     std::string stored(value);
     if (column == Volume || column == Channel) stored = ChoiceToStored(column, value);
     std::vector<CellValue> cells{{column, stored}};
@@ -199,8 +221,8 @@ CellUpdate UpdateInAllSong(Library& lib, std::string_view songNumber, int column
     CellUpdate result{found, written == Stored::Fully};
     if (written == Stored::Not) return result;
 
-    const std::string& singer = lib.allSong().Cell(row, SingerName);
-    const std::string& priority = lib.allSong().Cell(row, SingerPriority);
+    const std::string singer(lib.allSong().Cell(row, SingerName));
+    const std::string priority(lib.allSong().Cell(row, SingerPriority));
     const int singerClass = CellInt(lib, row, SingerClass);
     const int songClass = CellInt(lib, row, SongClass);
     long long oldInt = 0;
@@ -278,7 +300,7 @@ bool SetAllSelectMarks(Library& lib, const std::vector<bool>& selected) {
     for (std::size_t r = 0; r < songs.size(); ++r) {
         if (songs.Cell(r, SelectMark) != (on(r) ? "*" : ""))
             SetCell(lib, r, SelectMark, on(r) ? "*" : "");
-        if (on(r)) autolist.push_back(songs.Cell(r, SongNumber));
+        if (on(r)) autolist.emplace_back(songs.Cell(r, SongNumber));
     }
     const auto path = ListPath(lib.ListDirectory(), listfile::kAutolist);
     if (autolist.empty()) {
@@ -298,7 +320,7 @@ CopyResult StoreSong(Library& lib, SongRecord record, const std::filesystem::pat
     record[Volume] = VolumeCode(lib.settings().defaultSongVolumn);
     const SongTable& songs = lib.allSong();
     const std::string last =
-        songs.empty() ? std::string() : songs.Cell(songs.size() - 1, SongNumber);
+        songs.empty() ? std::string() : std::string(songs.Cell(songs.size() - 1, SongNumber));
     record[SongNumber] = NextSongNumber(last);
     if (record[SongNumber].empty()) return CopyResult::NoNumberLeft;
     // From the copy to the record, a stopped program is recovered at the next start.

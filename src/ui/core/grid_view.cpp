@@ -14,12 +14,12 @@
 namespace songdisk {
 namespace {
 
-long long IntOf(const std::string& s) {
+long long IntOf(std::string_view s) {
     long long v = 0;
     return ParseInteger(s, v) ? v : 0;
 }
 
-bool Matches(const SongRow& r, const GridFilter& f, const std::string& lowerSearch) {
+bool Matches(SongRowView r, const GridFilter& f, const std::string& lowerSearch) {
     if (f.newOnly && r[NewMark] != "*") return false;
     if (f.specialDeletedOnly && r[SpecialDelMark] != "X") return false;
     if (f.selectedOnly && r[SelectMark] != "*") return false;
@@ -44,7 +44,7 @@ void ResetKeys(GridView& view) {
 }
 
 // SongClass order of the class key: 其他 (5) after 兒歌 (9).
-long long ClassRank(const std::string& cell) {
+long long ClassRank(std::string_view cell) {
     long long c = IntOf(cell);
     return c == 5 ? 10 : c;
 }
@@ -127,9 +127,9 @@ void SortVisibleRows(GridView& view, const SongTable& songs, const LocaleCollato
     std::unordered_map<std::string_view, int> textNumber;
     std::vector<std::string_view> texts;
     for (int r : rows) {
-        const SongRow& row = songs[static_cast<std::size_t>(r)];
+        const SongRowView row = songs[static_cast<std::size_t>(r)];
         Keys& k = keys[static_cast<std::size_t>(r)];
-        const std::string& cell = row[static_cast<std::size_t>(column)];
+        const std::string_view cell = row[column];
         const auto [it, added] = textNumber.try_emplace(cell, static_cast<int>(texts.size()));
         if (added) texts.push_back(cell);
         k.text = it->second;
@@ -219,29 +219,29 @@ void PressSortKey(GridView& view, const SongTable& songs, const LocaleCollator& 
     SortVisibleRows(view, songs, collator, key, state);
 }
 
-std::string DisplayCell(const SongRow& row, int column) {
-    const std::string& cell = row[static_cast<std::size_t>(column)];
+std::string DisplayCell(SongRowView row, int column) {
+    const std::string_view cell = row[column];
     long long n = 0;
     switch (column) {
         case SingerClass:
             if (ParseInteger(cell, n) && n >= 1 && n <= 6)
                 return SingerClassName(static_cast<int>(n));
-            return cell;
+            return std::string(cell);
         case SongClass:
             if (ParseInteger(cell, n) && n >= 1 && n <= 9)
                 return SongClassName(static_cast<int>(n));
-            return cell;
+            return std::string(cell);
         case Volume:
             if (cell.size() == 1 && cell[0] >= 'A' && cell[0] <= 'F')
                 return std::to_string(cell[0] - 'A' + 10);
-            if (cell.size() == 1 && cell[0] >= '0' && cell[0] <= '9') return cell;
-            return cell;
+            if (cell.size() == 1 && cell[0] >= '0' && cell[0] <= '9') return std::string(cell);
+            return std::string(cell);
         case Channel:
             if (cell == "0") return T(Txt::ChannelLeft);
             if (cell == "1") return T(Txt::ChannelRight);
-            return cell;
+            return std::string(cell);
         default:
-            return cell;
+            return std::string(cell);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "catalogue/song_events.h"
+#include "catalogue/song_table.h"
 
 namespace songdisk {
 
@@ -73,7 +74,7 @@ void SortVisibleRows(GridView& view, const SongTable& songs, const LocaleCollato
                      SortKey key, int state);
 
 // The display form of a grid cell: class names for class codes, volume 1..15, 左/右.
-std::string DisplayCell(const std::array<std::string, 22>& row, int column);
+std::string DisplayCell(SongRowView row, int column);
 
 // The header of a grid column 0..18 (Big5).
 const std::string& GridHeader(int column);
