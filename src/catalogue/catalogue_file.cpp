@@ -129,6 +129,37 @@ bool CatalogueFile::ConvertLegacyCatalogue(Prompts& prompts) {
     return true;
 }
 
+bool CatalogueFile::CheckRecordClasses(Prompts& prompts, std::size_t n,
+                                       std::string_view line) const {
+    // Only the song number and the two class fields are checked; the line is 125 bytes long.
+    auto field = [line](Field f) {
+        const std::string_view text = line.substr(kFieldStart[f] - 1, kFieldWidth[f]);
+        return text.substr(0, TrimmedRightLength(text));
+    };
+    // A line without a song number cannot become a row, and the load would stop on it: stop
+    // here, before anything is rewritten.
+    if (TrimBlanks(field(SongNumber)).empty()) {
+        prompts.ShowError(T(Txt::LineNumberPrefix) + std::to_string(n + 1) +
+                          T(Txt::BlankSongNumber) + LoadCheckNote());
+        return false;
+    }
+    const bool songClassOk = ReadsAsInteger(field(SongClass));
+    if (!songClassOk || !ReadsAsInteger(field(SingerClass))) {
+        prompts.ShowError(T(Txt::LineNumberPrefix) + std::to_string(n + 1) +
+                          T(Txt::LineSongNumberMid) + ShownText(field(SongNumber)) +
+                          T(songClassOk ? Txt::BadSingerClassField : Txt::BadSongClassField) +
+                          LoadCheckNote());
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::string> CatalogueFile::TakeCheckedText() {
+    std::optional<std::string> text = std::move(checkedText_);
+    checkedText_.reset();
+    return text;
+}
+
 bool CatalogueFile::CheckCatalogue(Prompts& prompts) {
     if (!FileExists(Path())) return false;
     auto data = ReadFile(Path());
@@ -136,11 +167,32 @@ bool CatalogueFile::CheckCatalogue(Prompts& prompts) {
         prompts.ShowError(T(Txt::CatalogueUnreadable) + PathText(Path()));
         return false;
     }
-    std::vector<std::string> lines = SplitLines(*data);
-    UnscrambleIfScrambled(lines);
+    checkedText_.reset();
+    const std::vector<LineSpan> spans = SplitLineSpans(*data);
     // Whole records end in CR LF each: any other line end (LF or CR alone, none at the end)
     // makes the size differ, and the in-place writes would land in the wrong lines.
-    bool repairNeeded = data->size() != lines.size() * kRecordStride;
+    bool repairNeeded = data->size() != spans.size() * kRecordStride ||
+                        std::any_of(spans.begin(), spans.end(),
+                                    [](const LineSpan& s) { return s.size != kRecordLength; });
+    const bool plain = !spans.empty() && ReadsAsInteger(std::string_view(*data).substr(
+                                             spans[0].offset, std::min<std::size_t>(spans[0].size, 5)));
+    if (!repairNeeded) {
+        // The usual case: whole records only, checked where they lie in the file's bytes.
+        std::string& text = *data;
+        for (std::size_t n = 0; n < spans.size(); ++n) {
+            char* line = text.data() + spans[n].offset;
+            if (!plain) UnscrambleInPlace(n, line, spans[n].size);
+            if (!CheckRecordClasses(prompts, n, std::string_view(line, spans[n].size))) return false;
+        }
+        checkedText_ = std::move(data);
+        checkedWasPlain_ = plain;
+        return true;
+    }
+    std::vector<std::string> lines;
+    lines.reserve(spans.size());
+    for (const LineSpan& s : spans) lines.emplace_back(std::string_view(*data).substr(s.offset, s.size));
+    if (!plain)
+        for (std::size_t n = 0; n < lines.size(); ++n) UnscrambleInPlace(n, lines[n].data(), lines[n].size());
     // Lines whose bytes the repair cuts: two records glued together, or garbage.
     std::vector<std::size_t> cutLines;
 
@@ -158,26 +210,7 @@ bool CatalogueFile::CheckCatalogue(Prompts& prompts) {
             line = ComposeRecord(r);
             repairNeeded = true;
         }
-        // Only the two class fields are checked; the line is 125 bytes long here.
-        auto field = [&line](Field f) {
-            return TrimRightBlanks(
-                std::string_view(line).substr(kFieldStart[f] - 1, kFieldWidth[f]));
-        };
-        // A line without a song number cannot become a row, and the load would stop on it:
-        // stop here, before anything is rewritten.
-        if (field(SongNumber).empty()) {
-            prompts.ShowError(T(Txt::LineNumberPrefix) + std::to_string(n + 1) +
-                              T(Txt::BlankSongNumber) + LoadCheckNote());
-            return false;
-        }
-        const bool songClassOk = ReadsAsInteger(field(SongClass));
-        if (!songClassOk || !ReadsAsInteger(field(SingerClass))) {
-            prompts.ShowError(T(Txt::LineNumberPrefix) + std::to_string(n + 1) +
-                              T(Txt::LineSongNumberMid) + ShownText(field(SongNumber)) +
-                              T(songClassOk ? Txt::BadSingerClassField : Txt::BadSongClassField) +
-                              LoadCheckNote());
-            return false;
-        }
+        if (!CheckRecordClasses(prompts, n, line)) return false;
     }
     if (repairNeeded && !cutLines.empty()) {
         // The repair loses bytes: the file as it was is kept beside it first, and the operator
@@ -210,6 +243,8 @@ bool CatalogueFile::CheckCatalogue(Prompts& prompts) {
 }
 
 bool CatalogueFile::ScramblePlainCatalogue(Prompts& prompts) {
+    // The check has just read the file: only a plain one needs reading again.
+    if (checkedText_ && !checkedWasPlain_) return true;
     if (!FileExists(Path())) return true;
     auto data = ReadFile(Path());
     if (!data) {
@@ -263,6 +298,7 @@ std::string CatalogueFile::LoadCheckNote() const {
 }
 
 void CatalogueFile::NoteRowChanging(std::size_t row) {
+    checkedText_.reset();
     if (!bakKnown_) return;
     changedRows_.push_back(row);
     // Whole-column writes note every row again and again: repeats are dropped now and then.
@@ -275,6 +311,7 @@ void CatalogueFile::NoteRowChanging(std::size_t row) {
 }
 
 void CatalogueFile::NoteFileReplaced() {
+    checkedText_.reset();
     bakKnown_ = false;
     changedRows_.clear();
     changedRowsKept_ = 0;

@@ -49,6 +49,9 @@ public:
     bool CheckCatalogue(Prompts& prompts);
     // Scrambles a catalogue that is still plain, and saves it with its ".backup" copy.
     bool ScramblePlainCatalogue(Prompts& prompts);
+    // The catalogue's text as the last check read it, its lines unscrambled, when the file
+    // has not been written since and needed no repair; given out once.
+    std::optional<std::string> TakeCheckedText();
 
     // The records as stored, unscrambled; nothing when the file cannot be read.
     std::optional<std::vector<SongRecord>> ReadRecords() const;
@@ -85,7 +88,13 @@ private:
     // Brings a ".bak" copy that was made in this run up to date by writing the changed lines.
     bool PatchBak();
 
+    // The song number and class fields of line n (0-based) of a 125-byte record line; false
+    // after telling the operator what is wrong.
+    bool CheckRecordClasses(Prompts& prompts, std::size_t n, std::string_view line) const;
+
     std::filesystem::path root_;
+    std::optional<std::string> checkedText_;
+    bool checkedWasPlain_ = false;
     Clock& clock_;
     // What the ".bak" copy holds: while bakKnown_, the catalogue's bytes but for the lines in
     // changedRows_, and bakSize_ bytes in all.

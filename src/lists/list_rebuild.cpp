@@ -1,6 +1,11 @@
 #include "lists/list_rebuild.h"
 
+#include <algorithm>
+#include <array>
 #include <initializer_list>
+#include <string>
+#include <type_traits>
+#include <unordered_map>
 
 #include "catalogue/catalogue_file.h"
 #include "catalogue/settings.h"
@@ -12,6 +17,8 @@
 #include "lists/list_writers.h"
 #include "lists/singer_updates.h"
 #include "platform/files.h"
+#include "text/big5.h"
+#include "text/counts.h"
 
 namespace songdisk {
 
@@ -25,7 +32,22 @@ void AppendToList(const ListContext& ctx, List& list, std::string_view line,
     if (!ctx.flags.writesSuspended)
         for (std::string_view name : files)
             AppendListLine(ctx.flags, ListPath(ctx.listDirectory, name), line, true);
-    list.push_back(std::string(line));
+    if constexpr (std::is_same_v<List, FixedLines>)
+        list.push_back(line);
+    else
+        list.emplace_back(line);
+}
+
+// The song-name part of an slist line: the name fitted to 20 bytes, a cut double-byte
+// character replaced by a blank (SlistLine without its allocations).
+void PutSlistName(std::string_view name, char* out) {
+    constexpr std::size_t kWidth = 20;
+    const std::size_t kept = std::min(name.size(), kWidth);
+    std::copy_n(name.data(), kept, out);
+    std::fill(out + kept, out + kWidth, ' ');
+    std::size_t i = 0;
+    while (i < kWidth) i += IsLeadByte(out[i]) ? 2 : 1;
+    if (i > kWidth) out[kWidth - 1] = ' ';
 }
 
 // A file that holds the terminator alone, made only when the file is missing.
@@ -36,14 +58,78 @@ bool EnsureListFile(const ListContext& ctx, std::string_view name) {
 
 }  // namespace
 
-void AddSongToLists(ListContext& ctx, Prompts& prompts, std::size_t row) {
+class ListsLoadMemo {
+public:
+    struct Singer {
+        std::string entryKey;     // the singer table entry the songs are counted under
+        std::string m1;           // their M1 line, once an entry was found for it
+        std::string slistSinger;  // the singer part of their slist lines
+    };
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    using Map = std::unordered_map<std::string, Singer, Hash, std::equal_to<>>;
+    // By song class: 0 for classes 0..5 (listed under their singers), else the class itself
+    // (listed under the class name).
+    std::array<Map, 10> bySongClass;
+
+    static std::size_t Slot(int songClass) {
+        return songClass > 5 ? static_cast<std::size_t>(songClass) : 0;
+    }
+};
+
+void ListsLoadMemoDeleter::operator()(ListsLoadMemo* memo) const {
+    delete memo;
+}
+
+ListsLoadMemoPtr MakeListsLoadMemo() {
+    return ListsLoadMemoPtr(new ListsLoadMemo);
+}
+
+void AddSongToLists(ListContext& ctx, Prompts& prompts, std::size_t row, ListsLoadMemo* memo) {
     const SongRowView song = ctx.allSong[row];
-    AddSongToSingerLists(ctx, prompts, song[SingerName], CellInteger(song[SingerClass]),
-                         CellInteger(song[SongClass]), song[SingerPriority]);
+    const int songClass = CellInteger(song[SongClass]);
+    const std::string_view singerField = song[SingerName];
     ListState& lists = ctx.lists;
+    ListsLoadMemo::Map* memoMap = nullptr;
+    const ListsLoadMemo::Singer* known = nullptr;
+    if (memo && songClass >= 0 && songClass <= 9) {
+        memoMap = &memo->bySongClass[ListsLoadMemo::Slot(songClass)];
+        const auto it = memoMap->find(singerField);
+        if (it != memoMap->end()) known = &it->second;
+    }
+    SingerEntry* entry = known ? lists.singers.Find(known->entryKey) : nullptr;
+    if (entry)
+        ++entry->songs;
+    else
+        AddSongToSingerLists(ctx, prompts, singerField, CellInteger(song[SingerClass]), songClass,
+                             song[SingerPriority]);
     using namespace listfile;
-    AppendToList(ctx, lists.slist, SlistLine(song), {kSlist, kSlist3});
-    AppendToList(ctx, lists.m1, SingerCodeLine(lists, song), {kM1, kM1_3});
+    if (known) {
+        char line[29];
+        PutSlistName(song[SongName], line);
+        line[20] = ';';
+        std::copy_n(known->slistSinger.data(), 8, line + 21);
+        AppendToList(ctx, lists.slist, std::string_view(line, sizeof line), {kSlist, kSlist3});
+    } else {
+        AppendToList(ctx, lists.slist, SlistLine(song), {kSlist, kSlist3});
+    }
+    if (known && !known->m1.empty()) {
+        AppendToList(ctx, lists.m1, known->m1, {kM1, kM1_3});
+    } else {
+        const std::string m1 = SingerCodeLine(lists, song);
+        AppendToList(ctx, lists.m1, m1, {kM1, kM1_3});
+        if (memoMap && !known) {
+            ListsLoadMemo::Singer remembered;
+            remembered.entryKey = SingerKey(songClass > 5 ? SongClassName(songClass) : singerField);
+            if (TrimBlanks(m1) != "") remembered.m1 = m1;
+            remembered.slistSinger = lists.slist[lists.slist.size() - 1].substr(21, 8);
+            memoMap->emplace(std::string(singerField), std::move(remembered));
+        } else if (memoMap && TrimBlanks(m1) != "") {
+            memoMap->find(singerField)->second.m1 = m1;
+        }
+    }
     AppendToList(ctx, lists.m2, LanguageLine(song), {kM2});
     AppendToList(ctx, lists.m32, LanguageWordGroupLine(song), {kM2_3});
     AppendToList(ctx, lists.m3, WordGroupLine(song), {kM3});

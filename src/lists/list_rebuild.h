@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 
 namespace songdisk {
 
@@ -10,9 +11,20 @@ struct ListContext;
 struct ListState;
 class Prompts;
 
+// What the songs of one singer field give the lists, remembered while a whole catalogue is
+// loaded: nothing leaves the singer table then, so an entry once made stays, and its code too.
+class ListsLoadMemo;
+struct ListsLoadMemoDeleter {
+    void operator()(ListsLoadMemo* memo) const;
+};
+using ListsLoadMemoPtr = std::unique_ptr<ListsLoadMemo, ListsLoadMemoDeleter>;
+ListsLoadMemoPtr MakeListsLoadMemo();
+
 // Adds the song of `row` (the last row) to every song list, in memory and before the
 // terminator of each file, and counts it under its singer (the singer picker is the caller's).
-void AddSongToLists(ListContext& ctx, Prompts& prompts, std::size_t row);
+// A memo, given while a whole catalogue is loaded, spares working out the same singer again.
+void AddSongToLists(ListContext& ctx, Prompts& prompts, std::size_t row,
+                    ListsLoadMemo* memo = nullptr);
 
 // Writes every list file whole from memory (3M3.txt aside), when the list directory exists.
 // Writes even while the catalogue's writes are suspended: this is how the start-up rebuild,

@@ -1,22 +1,31 @@
 #include "text/lines.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace songdisk {
 
 std::vector<LineSpan> SplitLineSpans(std::string_view data) {
     std::vector<LineSpan> lines;
     lines.reserve(data.size() / 128 + 1);  // catalogue lines are 127 bytes
-    std::size_t start = 0;
-    std::size_t i = 0;
+    const char* const base = data.data();
     const std::size_t n = data.size();
-    while (i < n) {
-        const char c = data[i];
-        if (c == '\r' || c == '\n') {
-            lines.push_back({start, i - start});
-            i += (c == '\r' && i + 1 < n && data[i + 1] == '\n') ? 2 : 1;
-            start = i;
-        } else {
-            ++i;
-        }
+    // The next CR and the next LF at or after a position, each found by memchr and looked for
+    // again only once passed, so the bytes are scanned twice at most.
+    auto next = [&](char c, std::size_t from) {
+        const void* p = from < n ? std::memchr(base + from, c, n - from) : nullptr;
+        return p ? static_cast<std::size_t>(static_cast<const char*>(p) - base) : n;
+    };
+    std::size_t start = 0;
+    std::size_t cr = next('\r', 0);
+    std::size_t lf = next('\n', 0);
+    while (true) {
+        const std::size_t at = std::min(cr, lf);
+        if (at >= n) break;
+        lines.push_back({start, at - start});
+        start = at + ((at == cr && lf == at + 1) ? 2 : 1);
+        if (cr < start) cr = next('\r', start);
+        if (lf < start) lf = next('\n', start);
     }
     if (start < n) lines.push_back({start, n - start});
     return lines;

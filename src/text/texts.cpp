@@ -1,6 +1,7 @@
 #include "text/texts.h"
 
 #include <array>
+#include <mutex>
 
 #include "text/codec.h"
 
@@ -13,19 +14,24 @@ constexpr std::array<const char*, static_cast<std::size_t>(Txt::Count_)> kUtf8 =
 #undef X
 };
 
-const std::array<std::string, kUtf8.size()>& Big5Table() {
-    static const auto table = [] {
-        std::array<std::string, kUtf8.size()> t;
-        for (std::size_t i = 0; i < kUtf8.size(); ++i) t[i] = Big5Literal(kUtf8[i]);
-        return t;
-    }();
+// Each text is converted on its first use: a command uses a few of the hundreds of texts.
+struct Big5Texts {
+    std::array<std::string, kUtf8.size()> text;
+    std::array<std::once_flag, kUtf8.size()> made;
+};
+
+Big5Texts& Table() {
+    static Big5Texts table;
     return table;
 }
 
 }  // namespace
 
 const std::string& T(Txt id) {
-    return Big5Table()[static_cast<std::size_t>(id)];
+    Big5Texts& table = Table();
+    const auto i = static_cast<std::size_t>(id);
+    std::call_once(table.made[i], [&] { table.text[i] = Big5Literal(kUtf8[i]); });
+    return table.text[i];
 }
 const char* TUtf8(Txt id) {
     return kUtf8[static_cast<std::size_t>(id)];

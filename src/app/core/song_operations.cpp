@@ -124,13 +124,16 @@ Stored StoreCells(Library& lib, std::size_t row, const std::vector<CellValue>& c
 
 bool LoadAllSong(Library& lib) {
     Prompts& prompts = lib.prompts();
-    auto data = ReadFile(lib.catalogue().Path());
+    // The check that came just before has read and unscrambled the file already.
+    auto data = lib.catalogue().TakeCheckedText();
+    const bool checked = data.has_value();
+    if (!checked) data = ReadFile(lib.catalogue().Path());
     if (!data) return false;
     std::string& text = *data;
     const std::vector<LineSpan> lines = SplitLineSpans(text);
     // A line without a song number would not become a row, and every row after it would
     // then stand for the wrong line of the catalogue and of the list files.
-    for (std::size_t n = 0; n < lines.size(); ++n) {
+    for (std::size_t n = 0; n < lines.size() && !checked; ++n) {
         char* line = text.data() + lines[n].offset;
         UnscrambleInPlace(n, line, lines[n].size);
         if (lines[n].size == 0) continue;
@@ -151,6 +154,7 @@ bool LoadAllSong(Library& lib) {
     };
     std::unordered_map<std::string_view, Counts> singerCounts;
     const std::size_t singerStart = kFieldStart[SingerName] - 1;
+    const ListsLoadMemoPtr memo = MakeListsLoadMemo();
     for (const LineSpan& span : lines) {
         if (span.size == 0) continue;
         const std::string_view line(text.data() + span.offset, span.size);
@@ -163,7 +167,7 @@ bool LoadAllSong(Library& lib) {
         if (added) it->second = {WordCount(singer), StrokeCount(singer)};
         const std::size_t r = songs.size();
         songs.AppendLine(line, it->second.words, it->second.strokes);
-        AddSongToLists(lib.listContext(), prompts, r);
+        AddSongToLists(lib.listContext(), prompts, r, memo.get());
     }
     // The singers in song order, as if each song had been added on its own.
     std::vector<SingerPicker::Use> uses;
