@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/core/grid_commands.h"
 #include "app/core/library.h"
 #include "app/core/song_operations.h"
 #include "app/core/startup.h"
@@ -12,7 +13,9 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "text/big5.h"
+#include "text/codec.h"
 #include "text/names.h"
+#include "ui/core/grid_view.h"
 
 namespace songdisk {
 namespace {
@@ -131,6 +134,59 @@ void BM_WholeBakCopy(benchmark::State& state) {
             CopyFileReplacing(open.lib->catalogue().Path(), open.lib->catalogue().BakPath()));
 }
 BENCHMARK(BM_WholeBakCopy)->Unit(benchmark::kMillisecond);
+
+// Editing a song's name in the grid (`set NUMBER 歌名 NAME`): the same-song check, the record
+// with the name's strokes, word count and phonetic code, and the list lines it touches.
+void BM_EditSongName(benchmark::State& state) {
+    OpenCopy open;
+    const std::string prefix = Big5Literal("新歌名");
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const std::size_t row = (i += 7919) % kFullSongs;
+        const std::string number(open.lib->allSong().Cell(row, SongNumber));
+        const Outcome done = EditText(*open.lib, number, SongName, prefix + std::to_string(i));
+        if (!done) state.SkipWithError("the name was not stored");
+    }
+}
+BENCHMARK(BM_EditSongName)->Unit(benchmark::kMillisecond);
+
+// A click on a song's 最愛 mark (`toggle NUMBER 最愛`).
+void BM_ToggleFavourite(benchmark::State& state) {
+    OpenCopy open;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const std::size_t row = (i += 7919) % kFullSongs;
+        const std::string number(open.lib->allSong().Cell(row, SongNumber));
+        if (!ToggleMark(*open.lib, number, FavouriteMark)) state.SkipWithError("not toggled");
+    }
+}
+BENCHMARK(BM_ToggleFavourite)->Unit(benchmark::kMillisecond);
+
+// `list --sort singer:2`: every song shown, ordered by singer.
+void BM_ListSortSinger(benchmark::State& state) {
+    OpenCopy open;
+    GridView grid;
+    for (auto _ : state) {
+        ApplyFilter(grid, open.lib->allSong(), {});
+        SortVisibleRows(grid, open.lib->allSong(), open.lib->collator(), SortKey::Singer, 2);
+        benchmark::DoNotOptimize(grid.visibleRows.data());
+    }
+}
+BENCHMARK(BM_ListSortSinger)->Unit(benchmark::kMillisecond);
+
+// `list --search X`: the search filter over number, name and singer of every song.
+void BM_ListSearch(benchmark::State& state) {
+    OpenCopy open;
+    GridView grid;
+    GridFilter filter;
+    filter.searchText = Big5Literal("愛");
+    for (auto _ : state) {
+        ApplyFilter(grid, open.lib->allSong(), filter);
+        benchmark::DoNotOptimize(grid.visibleRows.data());
+    }
+    state.counters["shown"] = static_cast<double>(grid.visibleRows.size());
+}
+BENCHMARK(BM_ListSearch)->Unit(benchmark::kMillisecond);
 
 // The floor: read the catalogue, and write as many bytes as the start-up writes into the list
 // directory, with plain buffered I/O.

@@ -1,5 +1,7 @@
 #include "text/big5.h"
 
+#include <cstring>
+
 #include <limits>
 
 namespace songdisk {
@@ -55,22 +57,23 @@ std::string RemoveOnePair(const std::string& text, std::string_view open, std::s
 }  // namespace
 
 std::size_t TrimmedRightLength(std::string_view text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
     std::size_t end = 0;  // one past the last non-blank byte
     std::size_t i = 0;
-    while (i < text.size()) {
-        if (text[i] == ' ') {
+    while (i < n) {
+        const unsigned char c = p[i];
+        if (!IsLeadByte(c)) {
+            if (c != ' ') end = i + 1;
             ++i;
-        } else if (IsFullWidthSpaceAt(text, i)) {
-            i += 2;
-        } else if (IsLeadByte(text[i])) {
-            i += 2;
-            end = i;
         } else {
-            ++i;
-            end = i;
+            // A full-width space is blank; any other double-byte character is not.
+            const bool blank = c == kFullWidthLead && i + 1 < n && p[i + 1] == kFullWidthTrail;
+            i += 2;
+            if (!blank) end = i;
         }
     }
-    return end > text.size() ? text.size() : end;  // a lone lead byte at the very end
+    return end > n ? n : end;  // a lone lead byte at the very end
 }
 
 std::string TrimRightBlanks(std::string_view text) {
@@ -216,6 +219,14 @@ bool ContainsLowerBig5(std::string_view text, std::string_view lowerNeedle) {
     const std::size_t m = lowerNeedle.size();
     if (m == 0) return true;
     if (m > text.size()) return false;
+    // Most texts do not hold the needle's first byte (in either letter case) at all: memchr
+    // tells that without walking the characters.
+    const char first = lowerNeedle[0];
+    const std::size_t starts = text.size() - m + 1;
+    if (!std::memchr(text.data(), first, starts) &&
+        !(first >= 'a' && first <= 'z' &&
+          std::memchr(text.data(), static_cast<char>(first - 'a' + 'A'), starts)))
+        return false;
     // A byte is lowered unless it is the second byte of a double-byte character, as LowerBig5
     // walks the text from its start; trail tells that for the byte at `start`.
     bool trail = false;
