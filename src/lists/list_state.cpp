@@ -9,6 +9,17 @@ void ListState::Clear() {
     singers.Clear();
 }
 
+void ListState::Reserve(std::size_t songs) {
+    slist.reserve(songs, 29);
+    m1.reserve(songs, 4);
+    m2.reserve(songs, 1);
+    m32.reserve(songs, 2);
+    m3.reserve(songs, 1);
+    m4.reserve(songs, 5);
+    m5.reserve(songs, 10);
+    for (auto& list : m5x) list.reserve(songs, 1);
+}
+
 std::size_t SingerEntryCount(const ListState& lists) {
     return lists.singers.size();
 }

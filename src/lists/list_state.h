@@ -28,6 +28,8 @@ struct ListState {
 
     // Empties every list and the singer table.
     void Clear();
+    // Makes room in the song lists for this many songs.
+    void Reserve(std::size_t songs);
 };
 
 // The number of singer entries of the library's singer lists.

@@ -59,9 +59,13 @@ std::string RemoveOnePair(const std::string& text, std::string_view open, std::s
 std::size_t TrimmedRightLength(std::string_view text) {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t n = text.size();
+    // Past the last byte that is not a blank, only single blanks follow; a lead byte just
+    // before them takes the first as its trail byte.
+    std::size_t last = n;
+    while (last > 0 && p[last - 1] == ' ') --last;
     std::size_t end = 0;  // one past the last non-blank byte
     std::size_t i = 0;
-    while (i < n) {
+    while (i < last) {
         const unsigned char c = p[i];
         if (!IsLeadByte(c)) {
             if (c != ' ') end = i + 1;

@@ -147,6 +147,7 @@ bool LoadAllSong(Library& lib) {
     SongTable& songs = SongOperations::Songs(lib);
     songs.Clear();
     songs.Reserve(lines.size(), text.size());
+    SongOperations::Lists(lib).Reserve(lines.size());
     // The singer counts once per distinct singer field; the keys are views into `text`.
     struct Counts {
         int words = 0;
