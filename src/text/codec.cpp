@@ -52,11 +52,19 @@ void AppendUtf8(std::string& out, char32_t u) {
 std::string Utf8FromBig5(std::string_view big5) {
     std::string out;
     out.reserve(big5.size() * 3 / 2);
+    AppendUtf8FromBig5(out, big5);
+    return out;
+}
+
+void AppendUtf8FromBig5(std::string& out, std::string_view big5) {
     for (std::size_t i = 0; i < big5.size();) {
         auto b = static_cast<unsigned char>(big5[i]);
         if (b < 0x80) {
-            out.push_back(static_cast<char>(b));
-            ++i;
+            // A run of ASCII is the same in UTF-8.
+            std::size_t j = i + 1;
+            while (j < big5.size() && static_cast<unsigned char>(big5[j]) < 0x80) ++j;
+            out.append(big5.data() + i, j - i);
+            i = j;
             continue;
         }
         if (b >= 0x81 && b <= 0xFE && i + 1 < big5.size()) {
@@ -73,7 +81,6 @@ std::string Utf8FromBig5(std::string_view big5) {
         AppendUtf8(out, kReplacement);
         ++i;
     }
-    return out;
 }
 
 Big5Result Big5FromUtf8(std::string_view utf8) {

@@ -13,6 +13,8 @@ namespace songdisk {
 // placeholders and Big5-HKSCS gives the real characters. A code that does not map, and a lone
 // 0x80 or 0xFF, becomes U+FFFD.
 std::string Utf8FromBig5(std::string_view big5);
+// Utf8FromBig5, appended to out.
+void AppendUtf8FromBig5(std::string& out, std::string_view big5);
 
 struct Big5Result {
     std::string text;      // the Big5 bytes when ok

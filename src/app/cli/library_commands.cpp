@@ -105,11 +105,14 @@ int CmdList(const Invocation& inv, ConsolePrompts& prompts) {
         ShowNumberRange(grid, lib.allSong(), a->range->first, a->range->second);
     else
         ApplyFilter(grid, lib.allSong(), a->filter);
-    // Each key is pressed until it reaches its state, as in the grid.
-    for (const SortArg& s : a->sorts)
-        while (!grid.visibleRows.empty() &&
-               grid.sortState[static_cast<std::size_t>(s.key)] != s.state)
-            PressSortKey(grid, lib.allSong(), lib.collator(), s.key);
+    // Each key as if pressed in the grid until it reaches its state. A sort's order does not
+    // depend on the order it starts from, so the presses before the last are skipped.
+    for (const SortArg& s : a->sorts) {
+        int& state = grid.sortState[static_cast<std::size_t>(s.key)];
+        if (grid.visibleRows.empty() || state == s.state) continue;
+        SortVisibleRows(grid, lib.allSong(), lib.collator(), s.key, s.state);
+        state = s.state;
+    }
 
     if (a->header) {
         std::vector<std::string> headers;
@@ -117,10 +120,26 @@ int CmdList(const Invocation& inv, ConsolePrompts& prompts) {
             headers.push_back(ColumnHeader(static_cast<int>(c)));
         PrintUtf8Line(TabLine(headers));
     }
-    for (int row : grid.visibleRows) {
-        const auto cells = SongCells(lib.allSong()[static_cast<std::size_t>(row)], a->display);
-        PrintUtf8Line(a->json ? JsonLine(cells) : TabLine(cells));
+    if (a->json || a->display) {
+        for (int row : grid.visibleRows) {
+            const auto cells = SongCells(lib.allSong()[static_cast<std::size_t>(row)], a->display);
+            PrintUtf8Line(a->json ? JsonLine(cells) : TabLine(cells));
+        }
+        return kDone;
     }
+    // The stored forms, the most common listing: every line into one buffer, written at once.
+    const SongTable& songs = lib.allSong();
+    std::string out;
+    out.reserve(grid.visibleRows.size() * 160);
+    for (int row : grid.visibleRows) {
+        for (int c = 0; c < static_cast<int>(kGridColumns); ++c) {
+            if (c) out += '\t';
+            const std::string_view cell = songs.Cell(static_cast<std::size_t>(row), c);
+            AppendUtf8FromBig5(out, cell.substr(0, TrimmedRightLength(cell)));
+        }
+        out += '\n';
+    }
+    std::fwrite(out.data(), 1, out.size(), stdout);
     return kDone;
 }
 

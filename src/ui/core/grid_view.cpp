@@ -1,6 +1,7 @@
 #include "ui/core/grid_view.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <numeric>
 #include <string_view>
 #include <unordered_map>
@@ -176,6 +177,27 @@ void SortVisibleRows(GridView& view, const SongTable& songs, const LocaleCollato
         return p.rank < q.rank;
     };
     if (state == 2) {
+        // Each row's keys packed into one integer when they fit, the row breaking ties: one
+        // sort of integers instead of a comparison of three keys per pair of rows.
+        const bool packable = std::all_of(rows.begin(), rows.end(), [&](int r) {
+            const Keys& k = keys[static_cast<std::size_t>(r)];
+            return k.a >= 0 && k.a < (1 << 12) && k.b >= 0 && k.b < (1 << 16) && k.rank >= 0 &&
+                   k.rank < (1 << 20) && r >= 0;
+        });
+        if (packable) {
+            std::vector<std::pair<std::uint64_t, int>> packed;
+            packed.reserve(rows.size());
+            for (int r : rows) {
+                const Keys& k = keys[static_cast<std::size_t>(r)];
+                packed.emplace_back(static_cast<std::uint64_t>(k.a) << 36 |
+                                        static_cast<std::uint64_t>(k.b) << 20 |
+                                        static_cast<std::uint64_t>(k.rank),
+                                    r);
+            }
+            std::sort(packed.begin(), packed.end());
+            for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = packed[i].second;
+            return;
+        }
         std::stable_sort(rows.begin(), rows.end(), [&](int x, int y) {
             if (ordered(x, y)) return true;
             if (ordered(y, x)) return false;
