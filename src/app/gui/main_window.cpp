@@ -83,16 +83,23 @@ MainWindow::MainWindow(Library& lib, QtPrompts* prompts, const Config& config)
         if (kind == static_cast<int>(BatchKind::Adding)) RefreshGrid();
     });
 
-    // The preview draws into the panel on X11; elsewhere it plays the sound alone.
-    PreviewPlayer::Options options;
-    options.audioOutput = config_.audioOutput;
-    if (config_.embedVideo && QGuiApplication::platformName() == QLatin1String("xcb"))
-        options.window = static_cast<std::int64_t>(videoPanel_->winId());
-    player_ = std::make_unique<PreviewPlayer>(options);
 }
 
 MainWindow::~MainWindow() {
     if (prompts_) prompts_->SetWindow(nullptr, nullptr);
+}
+
+PreviewPlayer* MainWindow::player() {
+    // libmpv is started at the first preview: a window that only edits does not carry it.
+    if (!player_) {
+        PreviewPlayer::Options options;
+        options.audioOutput = config_.audioOutput;
+        // The preview draws into the panel on X11; elsewhere it plays the sound alone.
+        if (config_.embedVideo && QGuiApplication::platformName() == QLatin1String("xcb"))
+            options.window = static_cast<std::int64_t>(videoPanel_->winId());
+        player_ = std::make_unique<PreviewPlayer>(options);
+    }
+    return player_.get();
 }
 
 bool MainWindow::startupSucceeded() const {
@@ -216,9 +223,8 @@ QWidget* MainWindow::BuildPreview() {
         balance_[i] = new QPushButton(Q(captions[i]), box);
         buttons->addWidget(balance_[i]);
         const int balance = (i - 1) * 100;
-        connect(balance_[i], &QPushButton::clicked, this, [this, balance] {
-            if (player_) player_->SetBalance(balance);
-        });
+        connect(balance_[i], &QPushButton::clicked, this,
+                [this, balance] { player()->SetBalance(balance); });
     }
     layout->addLayout(buttons);
     return box;
@@ -291,7 +297,7 @@ void MainWindow::PlaySong(const std::string& songNumber) {
     lastPreviewed_ = songNumber;
     const auto file = PreviewSongFile(lib_, songNumber);
     if (!file) return;
-    if (!player_ || !player_->ok()) {
+    if (!player()->ok()) {
         lib_.prompts().ShowError(T(Txt::PreviewPlayerMissing));
         return;
     }

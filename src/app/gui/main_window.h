@@ -51,7 +51,8 @@ public:
     SongGrid& grid() { return *grid_; }
     SongTableModel& model() { return *model_; }
     GridView& view() { return view_; }
-    PreviewPlayer* player() { return player_.get(); }
+    // The preview player, started when first needed.
+    PreviewPlayer* player();
     QLineEdit& searchEdit() { return *searchEdit_; }
     QPushButton& searchButton() { return *searchButton_; }
     QCheckBox& newOnlyBox() { return *newOnly_; }
