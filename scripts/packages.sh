@@ -5,6 +5,7 @@ SONGDISK_PACKAGES=(
   libicu-dev libsimpleini-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   strace python3
+  qt6-base-dev libmpv-dev fonts-arphic-uming xvfb xauth libgl-dev
 )
 
 ensure_packages() {

@@ -267,6 +267,31 @@ std::string DisplayCell(SongRowView row, int column) {
     }
 }
 
+std::string DisplayCellText(std::string_view cell, int column) {
+    long long n = 0;
+    switch (column) {
+        case SingerClass:
+            if (ParseInteger(cell, n) && n >= 1 && n <= 6)
+                return SingerClassName(static_cast<int>(n));
+            break;
+        case SongClass:
+            if (ParseInteger(cell, n) && n >= 1 && n <= 9)
+                return SongClassName(static_cast<int>(n));
+            break;
+        case Volume:
+            if (cell.size() == 1 && cell[0] >= 'A' && cell[0] <= 'F')
+                return std::to_string(cell[0] - 'A' + 10);
+            break;
+        case Channel:
+            if (cell == "0") return T(Txt::ChannelLeft);
+            if (cell == "1") return T(Txt::ChannelRight);
+            break;
+        default:
+            break;
+    }
+    return std::string(cell);
+}
+
 const std::string& GridHeader(int column) {
     static const std::string kNone;
     if (column < 0 || column > 18) return kNone;

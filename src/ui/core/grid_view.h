@@ -76,6 +76,9 @@ void SortVisibleRows(GridView& view, const SongTable& songs, const LocaleCollato
 // The display form of a grid cell: class names for class codes, volume 1..15, 左/右.
 std::string DisplayCell(SongRowView row, int column);
 
+// The display form of one cell's stored text in a column, as DisplayCell gives it for a row.
+std::string DisplayCellText(std::string_view cell, int column);
+
 // The header of a grid column 0..18 (Big5).
 const std::string& GridHeader(int column);
 // The column of a header text or of a column number "0".."18"; -1 for neither.

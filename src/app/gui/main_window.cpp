@@ -1,0 +1,390 @@
+#include "app/gui/main_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "app/core/add_batch.h"
+#include "app/core/grid_commands.h"
+#include "app/core/library.h"
+#include "app/core/preview.h"
+#include "app/core/shutdown.h"
+#include "app/core/startup.h"
+#include "app/gui/gui_text.h"
+#include "app/gui/qt_prompts.h"
+#include "app/gui/song_grid.h"
+#include "app/gui/song_model.h"
+#include "platform/prompts.h"
+
+namespace songdisk::gui {
+namespace {
+
+constexpr Txt kFileMenu[] = {Txt::MenuImportSongs,  Txt::MenuExportNewSongs,
+                             Txt::MenuImportJetKtv, Txt::MenuImportOther,
+                             Txt::MenuImportQj2,    Txt::MenuImportQj2ByWords,
+                             Txt::MenuExportRange,  Txt::MenuClose};
+constexpr Txt kBookMenu[] = {Txt::MenuBookAll,      Txt::MenuBookNew,      Txt::MenuBookPopular,
+                             Txt::MenuBookFavourite, Txt::MenuBookOldies,  Txt::MenuBookClassic,
+                             Txt::MenuBookSelected, Txt::MenuBookBySinger, Txt::MenuBookBySingerNew,
+                             Txt::MenuBookRange};
+constexpr Txt kToolMenu[] = {
+    Txt::MenuClearNewMarks,       Txt::MenuClearPriorities,   Txt::MenuRemakePhonetic,
+    Txt::MenuRemakeStrokes,       Txt::MenuSonglistToSong1,   Txt::MenuMakeBlankDirs,
+    Txt::MenuJetKtvFromFolders,   Txt::MenuReorganise,        Txt::MenuMakeFolderLibrary,
+    Txt::MenuRestoreFolderLibrary, Txt::MenuResetVolumes,     Txt::MenuZrExport,
+    Txt::MenuRejudgeDuets,        Txt::MenuClearRanking,      Txt::MenuUploadCloudBook,
+    Txt::MenuSyncCloudFavourites, Txt::MenuSettings};
+constexpr Txt kHelpMenu[] = {Txt::MenuNewFunctions, Txt::MenuAbout};
+
+QFont MingFont(int points) {
+    QFont font(QString::fromLatin1(kMingFamily));
+    font.setPointSize(points);
+    return font;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(Library& lib, QtPrompts* prompts, const Config& config)
+    : lib_(lib), prompts_(prompts), config_(config) {
+    model_ = std::make_unique<SongTableModel>(lib_, view_);
+    setWindowTitle(Q(WindowTitle(config_.edition)));
+    BuildMenus();
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(4, 4, 4, 4);
+    auto* top = new QHBoxLayout;
+    top->addWidget(BuildControls(), 1);
+    top->addWidget(BuildPreview());
+    layout->addLayout(top);
+    grid_ = new SongGrid(lib_, *model_, central);
+    grid_->viewport()->installEventFilter(this);
+    layout->addWidget(grid_, 1);
+    setCentralWidget(central);
+    resize(980, 720);
+    if (prompts_) prompts_->SetWindow(this, progress_);
+
+    connect(grid_, &SongGrid::playRequested, this,
+            [this](const QString& number) { PlaySong(number.toStdString()); });
+    connect(model_.get(), &SongTableModel::batchBegun, this, [this](int kind) {
+        if (kind == static_cast<int>(BatchKind::Adding)) AddingBegun();
+    });
+    connect(model_.get(), &SongTableModel::batchEnded, this, [this](int kind) {
+        if (kind == static_cast<int>(BatchKind::Adding)) RefreshGrid();
+    });
+
+}
+
+MainWindow::~MainWindow() {
+    if (prompts_) prompts_->SetWindow(nullptr, nullptr);
+}
+
+PreviewPlayer* MainWindow::player() {
+    // libmpv is started at the first preview: a window that only edits does not carry it.
+    if (!player_) {
+        PreviewPlayer::Options options;
+        options.audioOutput = config_.audioOutput;
+        // The preview draws into the panel on X11; elsewhere it plays the sound alone.
+        if (config_.embedVideo && QGuiApplication::platformName() == QLatin1String("xcb"))
+            options.window = static_cast<std::int64_t>(videoPanel_->winId());
+        player_ = std::make_unique<PreviewPlayer>(options);
+    }
+    return player_.get();
+}
+
+bool MainWindow::startupSucceeded() const {
+    return lib_.startupSucceeded() && !startupFailed_;
+}
+
+void MainWindow::BuildMenus() {
+    // Sky-blue items, the highlighted one blue.
+    menuBar()->setStyleSheet(QStringLiteral(
+        "QMenuBar { background-color: #A6CAF0; }"
+        "QMenuBar::item { background-color: #A6CAF0; color: palette(window-text); padding: 2px 8px; }"
+        "QMenuBar::item:selected { background-color: #0000FF; color: palette(highlighted-text); }"));
+    const std::vector<std::string> removed = RemovedMenuCommands(config_.edition);
+    auto add = [&](Txt title, auto& items) {
+        QMenu* menu = menuBar()->addMenu(Q(title));
+        for (Txt item : items) {
+            if (std::find(removed.begin(), removed.end(), T(item)) != removed.end()) continue;
+            QAction* action = menu->addAction(Q(item));
+            action->setObjectName(QString::fromUtf8(TUtf8(item)));
+            if (item == Txt::MenuClose)
+                connect(action, &QAction::triggered, this, &QWidget::close);
+            else if (item == Txt::MenuAbout)
+                connect(action, &QAction::triggered, this, &MainWindow::About);
+            else
+                connect(action, &QAction::triggered, this, [this, item] { NotAvailable(item); });
+        }
+    };
+    add(Txt::MenuFile, kFileMenu);
+    add(Txt::MenuBooks, kBookMenu);
+    add(Txt::MenuTools, kToolMenu);
+    add(Txt::MenuHelp, kHelpMenu);
+}
+
+QWidget* MainWindow::BuildControls() {
+    auto* box = new QWidget(this);
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    auto* filters = new QHBoxLayout;
+    selectedOnly_ = new QCheckBox(Q(Txt::LabelSelectedOnly), box);
+    specialDeletedOnly_ = new QCheckBox(Q(Txt::LabelSpecialDeletedOnly), box);
+    newOnly_ = new QCheckBox(Q(Txt::LabelNewOnly), box);
+    showOnly_ = new QComboBox(box);
+    for (int i = 0; i <= 9; ++i)
+        showOnly_->addItem(Q(static_cast<Txt>(static_cast<int>(Txt::ShowOnly0) + i)));
+    favour_ = new QComboBox(box);
+    for (int i = 0; i <= 4; ++i)
+        favour_->addItem(Q(static_cast<Txt>(static_cast<int>(Txt::Favour0) + i)));
+    for (QWidget* w : {static_cast<QWidget*>(selectedOnly_), static_cast<QWidget*>(specialDeletedOnly_),
+                       static_cast<QWidget*>(newOnly_), static_cast<QWidget*>(showOnly_),
+                       static_cast<QWidget*>(favour_)})
+        filters->addWidget(w);
+    filters->addStretch(1);
+    layout->addLayout(filters);
+
+    auto* search = new QHBoxLayout;
+    searchEdit_ = new QLineEdit(box);
+    searchButton_ = new QPushButton(Q(Txt::ButtonSearch), box);
+    invertSelection_ = new QPushButton(Q(Txt::ButtonInvertSelection), box);
+    clearSelection_ = new QPushButton(Q(Txt::ButtonClearSelection), box);
+    search->addWidget(searchEdit_, 1);
+    search->addWidget(searchButton_);
+    search->addWidget(invertSelection_);
+    search->addWidget(clearSelection_);
+    layout->addLayout(search);
+
+    auto* commands = new QHBoxLayout;
+    for (Txt caption : {Txt::ButtonAdd, Txt::ButtonBatch, Txt::ButtonDelete,
+                        Txt::ButtonSpecialDelete, Txt::ButtonReplace, Txt::ButtonDeleteMarked}) {
+        auto* button = new QPushButton(Q(caption), box);
+        button->setObjectName(QString::fromUtf8(TUtf8(caption)));
+        commands->addWidget(button);
+        if (caption == Txt::ButtonBatch)
+            connect(button, &QPushButton::clicked, this, &MainWindow::Batch);
+        else
+            connect(button, &QPushButton::clicked, this, [this, caption] {
+                ReleasePlayer();  // these commands touch media files
+                NotAvailable(caption);
+            });
+    }
+    commands->addStretch(1);
+    layout->addLayout(commands);
+
+    progress_ = new QProgressBar(box);
+    progress_->setRange(0, 100);
+    progress_->setValue(0);
+    layout->addWidget(progress_);
+    status_ = new QLabel(Q(Txt::LabelStatus), box);
+    layout->addWidget(status_);
+    layout->addStretch(1);
+
+    // Changing a filter drops the search; the search button keeps it.
+    for (QCheckBox* c : {selectedOnly_, specialDeletedOnly_, newOnly_})
+        connect(c, &QCheckBox::toggled, this, &MainWindow::FilterChanged);
+    connect(showOnly_, &QComboBox::currentIndexChanged, this, &MainWindow::FilterChanged);
+    connect(favour_, &QComboBox::currentIndexChanged, this, &MainWindow::FilterChanged);
+    connect(searchButton_, &QPushButton::clicked, this, &MainWindow::RefreshGrid);
+    connect(searchEdit_, &QLineEdit::returnPressed, this, &MainWindow::RefreshGrid);
+    connect(invertSelection_, &QPushButton::clicked, this, [this] { SelectionCommand(true); });
+    connect(clearSelection_, &QPushButton::clicked, this, [this] { SelectionCommand(false); });
+    return box;
+}
+
+QWidget* MainWindow::BuildPreview() {
+    auto* box = new QWidget(this);
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    videoPanel_ = new QWidget(box);
+    videoPanel_->setObjectName(QStringLiteral("WindowsMediaPlayer"));
+    videoPanel_->setFixedSize(240, 180);
+    videoPanel_->setAutoFillBackground(true);
+    QPalette black = videoPanel_->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    videoPanel_->setPalette(black);
+    if (config_.embedVideo && QGuiApplication::platformName() == QLatin1String("xcb"))
+        videoPanel_->setAttribute(Qt::WA_NativeWindow);
+    layout->addWidget(videoPanel_);
+    auto* buttons = new QHBoxLayout;
+    const Txt captions[3] = {Txt::ButtonLeft, Txt::ButtonMiddle, Txt::ButtonRight};
+    for (int i = 0; i < 3; ++i) {
+        balance_[i] = new QPushButton(Q(captions[i]), box);
+        buttons->addWidget(balance_[i]);
+        const int balance = (i - 1) * 100;
+        connect(balance_[i], &QPushButton::clicked, this,
+                [this, balance] { player()->SetBalance(balance); });
+    }
+    layout->addLayout(buttons);
+    return box;
+}
+
+QPushButton& MainWindow::balanceButton(int which) {
+    return *balance_[std::clamp(which, -1, 1) + 1];
+}
+
+bool MainWindow::Start() {
+    StartupHooks hooks;
+    const bool ok = OpenLibrary(lib_, hooks);
+    started_ = true;
+    if (!ok) {
+        // The reason was shown; the window closes.
+        startupFailed_ = true;
+        QTimer::singleShot(0, this, &QWidget::close);
+        return false;
+    }
+    RefreshGrid();
+    return true;
+}
+
+void MainWindow::RefreshGrid() {
+    if (view_.refreshSuspended) return;
+    GridFilter filter;
+    filter.newOnly = newOnly_->isChecked();
+    filter.selectedOnly = selectedOnly_->isChecked();
+    filter.specialDeletedOnly = specialDeletedOnly_->isChecked();
+    filter.songClass = SongClassOfShowOnlyItem(showOnly_->currentIndex());
+    filter.favourite = std::max(0, favour_->currentIndex());
+    std::string problem;
+    const auto search = Big5Of(searchEdit_->text(), &problem);
+    if (!search) {
+        lib_.prompts().ShowError(problem);
+        return;
+    }
+    filter.searchText = *search;
+    model_->Refresh(filter);
+}
+
+void MainWindow::FilterChanged() {
+    searchEdit_->clear();
+    RefreshGrid();
+}
+
+void MainWindow::AddingBegun() {
+    // New songs must be seen: the filters that would hide them go back to showing all.
+    GridFilter filter;
+    ClearHidingFilters(filter);
+    for (QWidget* w : {static_cast<QWidget*>(specialDeletedOnly_), static_cast<QWidget*>(newOnly_),
+                       static_cast<QWidget*>(showOnly_), static_cast<QWidget*>(favour_)})
+        w->blockSignals(true);
+    specialDeletedOnly_->setChecked(filter.specialDeletedOnly);
+    newOnly_->setChecked(filter.newOnly);
+    showOnly_->setCurrentIndex(0);
+    favour_->setCurrentIndex(0);
+    for (QWidget* w : {static_cast<QWidget*>(specialDeletedOnly_), static_cast<QWidget*>(newOnly_),
+                       static_cast<QWidget*>(showOnly_), static_cast<QWidget*>(favour_)})
+        w->blockSignals(false);
+}
+
+void MainWindow::SelectionCommand(bool invert) {
+    (void)(invert ? AntiSelectButton(lib_) : ClearSelectButton(lib_));
+    searchEdit_->clear();
+    RefreshGrid();
+}
+
+void MainWindow::PlaySong(const std::string& songNumber) {
+    lastPreviewed_ = songNumber;
+    const auto file = PreviewSongFile(lib_, songNumber);
+    if (!file) return;
+    if (!player()->ok()) {
+        lib_.prompts().ShowError(T(Txt::PreviewPlayerMissing));
+        return;
+    }
+    player_->PlayFile(*file);
+}
+
+void MainWindow::ReleasePlayer() {
+    if (player_) player_->Release();
+}
+
+void MainWindow::NotAvailable(Txt caption) {
+    lib_.prompts().ShowInfo(T(Txt::CommandNotAvailableYet) + T(caption));
+}
+
+void MainWindow::About() {
+    QDialog box(this);
+    box.setWindowTitle(Q(Txt::MenuAbout));
+    auto* layout = new QVBoxLayout(&box);
+    auto* text = new QLabel(Q(Txt::AboutText), &box);
+    text->setFont(MingFont(12));
+    text->setMargin(16);
+    layout->addWidget(text);
+    auto* ok = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
+    connect(ok, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+    layout->addWidget(ok);
+    box.exec();
+}
+
+void MainWindow::Batch() {
+    const QStringList picked = QFileDialog::getOpenFileNames(
+        this, Q(Txt::BatchChooseFiles), QString::fromStdString(lib_.Root().string()));
+    if (picked.isEmpty()) return;
+    BatchSelection selection;
+    for (const QString& f : picked) selection.selectedFiles.emplace_back(f.toStdString());
+    selection.shownDirectory = selection.selectedFiles.front().parent_path();
+    const BatchResult result = AddSongBatch(lib_, selection);
+    progress_->setValue(0);
+    if (!result.status.empty()) status_->setText(Q(Txt::LabelStatus) + Q(result.status));
+    if (!result.ShowsResultDialog()) return;
+    // "批量加歌結果": the lines, with 另存新檔 and 確定.
+    const std::vector<std::string> lines = BatchResultLines(result);
+    QDialog dialog(this);
+    dialog.setWindowTitle(Q(Txt::BatchResultCaption));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* text = new QPlainTextEdit(&dialog);
+    text->setReadOnly(true);
+    for (const std::string& line : lines) text->appendPlainText(Q(line));
+    layout->addWidget(text);
+    auto* buttons = new QDialogButtonBox(&dialog);
+    QPushButton* save = buttons->addButton(Q(Txt::BatchResultSave), QDialogButtonBox::ActionRole);
+    QPushButton* close = buttons->addButton(Q(Txt::BatchResultClose), QDialogButtonBox::AcceptRole);
+    connect(close, &QPushButton::clicked, &dialog, &QDialog::accept);
+    connect(save, &QPushButton::clicked, &dialog, [&] {
+        const QString file = QFileDialog::getSaveFileName(&dialog, Q(Txt::BatchResultSave), {},
+                                                          QStringLiteral("Text files (*.txt)"));
+        if (!file.isEmpty())
+            (void)SaveBatchResult(lines, std::filesystem::path(file.toStdString()), lib_.prompts());
+    });
+    layout->addWidget(buttons);
+    dialog.resize(560, 400);
+    dialog.exec();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    ReleasePlayer();
+    if (config_.closingQuestions && startupSucceeded()) CloseLibrary(lib_);
+    event->accept();
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        // The wait window stays in front; a failed start-up closes the window.
+        if (prompts_ && prompts_->waitWindow()) prompts_->waitWindow()->raise();
+        if (startupFailed_) QTimer::singleShot(0, this, &QWidget::close);
+    }
+    QMainWindow::changeEvent(event);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == grid_->viewport() && event->type() == QEvent::Paint && started_ &&
+        !startupFailed_ && !painted_) {
+        const bool result = QMainWindow::eventFilter(watched, event);
+        painted_ = true;
+        QTimer::singleShot(0, this, &MainWindow::gridPainted);
+        return result;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+}  // namespace songdisk::gui

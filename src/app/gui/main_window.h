@@ -1,0 +1,115 @@
+// The main window: menus, filter controls, command buttons, progress bar, the preview panel
+// and the song grid over one library.
+#pragma once
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QProgressBar>
+#include <QPushButton>
+#include <memory>
+#include <string>
+
+#include "app/core/edition.h"
+#include "app/gui/preview_player.h"
+#include "text/texts.h"
+#include "ui/core/grid_view.h"
+
+namespace songdisk {
+class Library;
+}
+
+namespace songdisk::gui {
+
+class QtPrompts;
+class SongGrid;
+class SongTableModel;
+
+class MainWindow final : public QMainWindow {
+    Q_OBJECT
+public:
+    struct Config {
+        Edition edition = kBuildEdition;
+        std::string audioOutput;  // the preview's audio output; empty for the default
+        bool embedVideo = true;   // draw the preview's video in the panel (on X11)
+        bool closingQuestions = true;
+    };
+    // prompts may be null when the library's prompts are not the window's (tests).
+    MainWindow(Library& lib, QtPrompts* prompts, const Config& config);
+    ~MainWindow() override;
+
+    // Runs the start-up; false when it stopped (the window then closes).
+    bool Start();
+    // Refreshes the grid from the filter controls.
+    void RefreshGrid();
+    // Previews a song; lets go of the file before a command touches it.
+    void PlaySong(const std::string& songNumber);
+    void ReleasePlayer();
+
+    SongGrid& grid() { return *grid_; }
+    SongTableModel& model() { return *model_; }
+    GridView& view() { return view_; }
+    // The preview player, started when first needed.
+    PreviewPlayer* player();
+    QLineEdit& searchEdit() { return *searchEdit_; }
+    QPushButton& searchButton() { return *searchButton_; }
+    QCheckBox& newOnlyBox() { return *newOnly_; }
+    QCheckBox& selectedOnlyBox() { return *selectedOnly_; }
+    QCheckBox& specialDeletedOnlyBox() { return *specialDeletedOnly_; }
+    QComboBox& showOnlyCombo() { return *showOnly_; }
+    QComboBox& favourCombo() { return *favour_; }
+    QPushButton& balanceButton(int which);  // -1 left, 0 middle, 1 right
+    QPushButton& invertSelectionButton() { return *invertSelection_; }
+    QPushButton& clearSelectionButton() { return *clearSelection_; }
+    const std::string& lastPreviewed() const { return lastPreviewed_; }
+    bool startupSucceeded() const;
+
+signals:
+    // The grid was painted with the library's songs for the first time.
+    void gridPainted();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildMenus();
+    QWidget* BuildControls();
+    QWidget* BuildPreview();
+    void FilterChanged();
+    void NotAvailable(Txt caption);
+    void About();
+    void Batch();
+    void SelectionCommand(bool invert);
+    void AddingBegun();
+
+    Library& lib_;
+    QtPrompts* prompts_;
+    Config config_;
+    GridView view_;
+    std::unique_ptr<SongTableModel> model_;
+    SongGrid* grid_ = nullptr;
+    std::unique_ptr<PreviewPlayer> player_;
+    QWidget* videoPanel_ = nullptr;
+    QCheckBox* newOnly_ = nullptr;
+    QCheckBox* selectedOnly_ = nullptr;
+    QCheckBox* specialDeletedOnly_ = nullptr;
+    QComboBox* showOnly_ = nullptr;
+    QComboBox* favour_ = nullptr;
+    QLineEdit* searchEdit_ = nullptr;
+    QPushButton* searchButton_ = nullptr;
+    QPushButton* invertSelection_ = nullptr;
+    QPushButton* clearSelection_ = nullptr;
+    QPushButton* balance_[3] = {};
+    QProgressBar* progress_ = nullptr;
+    QLabel* status_ = nullptr;
+    std::string lastPreviewed_;
+    bool started_ = false;
+    bool startupFailed_ = false;
+    bool painted_ = false;
+};
+
+}  // namespace songdisk::gui

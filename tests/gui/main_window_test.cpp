@@ -1,0 +1,292 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "app/core/grid_commands.h"
+#include "app/gui/main_window.h"
+#include "app/gui/song_grid.h"
+#include "app/gui/song_model.h"
+#include "catalogue/song_table.h"
+#include "lists/list_fixture.h"
+#include "text/codec.h"
+#include "text/texts.h"
+
+namespace songdisk::gui {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Song;
+
+std::string B(const char* utf8) {
+    return Big5Literal(utf8);
+}
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        t.Add(Song("00101", "Hello", "Adele", '2', '4'));
+        t.Add(Song("00102", B("月亮代表我的心"), B("鄧麗君"), '2', '1'));
+        t.Add(Song("00103", "Other", "Adele", '2', '4'));
+        MainWindow::Config config;
+        config.audioOutput = "null";
+        config.embedVideo = false;
+        config.closingQuestions = false;
+        window = std::make_unique<MainWindow>(t.lib(), nullptr, config);
+        window->RefreshGrid();
+    }
+    SongTableModel& model() { return window->model(); }
+    SongGrid& grid() { return window->grid(); }
+    std::string Cell(std::size_t row, int column) {
+        return std::string(t.lib().allSong().Cell(row, column));
+    }
+    std::vector<int> Rows() { return window->view().visibleRows; }
+    // The editor loses the focus, as when the operator clicks elsewhere.
+    static void LoseFocus(QWidget* editor) {
+        QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
+        QApplication::sendEvent(editor, &out);
+    }
+    void CopyDemoFile(const std::string& name) {
+        fs::create_directories(t.root() / "001");
+        fs::copy_file(fs::path(SONGDISK_DATA_DIR) / "demo/folders/國語/女/鄧麗君/甜蜜蜜.mpg",
+                      t.root() / "001" / name);
+    }
+
+    test::ListLibrary t;
+    std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(MainWindowTest, ModelFollowsAddedEditedRemovedAndMovedRows) {
+    ASSERT_EQ(model().rowCount(), 3);
+    EXPECT_EQ(model().index(1, SongName).data().toString(), QString::fromUtf8("月亮代表我的心"));
+    EXPECT_EQ(model().index(0, SingerClass).data().toString(), QString::fromUtf8("女歌手"));
+    EXPECT_EQ(model().index(0, SongClass).data().toString(), QString::fromUtf8("英語"));
+
+    QSignalSpy inserted(&model(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy changed(&model(), &QAbstractItemModel::dataChanged);
+    QSignalSpy reset(&model(), &QAbstractItemModel::modelReset);
+    t.Add(Song("00104", "Four", "Sam"));
+    ASSERT_EQ(inserted.count(), 1);
+    EXPECT_EQ(model().rowCount(), 4);
+    EXPECT_EQ(model().index(3, SongNumber).data().toString(), QStringLiteral("00104"));
+
+    ASSERT_TRUE(ToggleMark(t.lib(), "00102", NewMark));
+    ASSERT_EQ(changed.count(), 1);
+    const auto cell = changed.front();
+    EXPECT_EQ(cell[0].toModelIndex(), model().index(1, NewMark));
+    EXPECT_EQ(cell[1].toModelIndex(), model().index(1, NewMark));
+    EXPECT_EQ(model().index(1, NewMark).data().toString(), QStringLiteral("*"));
+    EXPECT_EQ(reset.count(), 0);
+
+    // Rows taken out, and the last song moved into a freed place, keep the shown songs.
+    QSignalSpy removed(&model(), &QAbstractItemModel::rowsRemoved);
+    t.lib().events().RowsRemoved(1, 1);
+    EXPECT_EQ(removed.count(), 1);
+    EXPECT_EQ(Rows(), (std::vector<int>{0, 1, 2}));
+    t.lib().events().RowMoved(2, 0);
+    EXPECT_EQ(Rows(), (std::vector<int>{1, 2, 0}));
+    EXPECT_EQ(model().GridRow(0), 2);
+    EXPECT_EQ(reset.count(), 0);
+}
+
+TEST_F(MainWindowTest, TextEditorStoresThroughTheCommandsAndRefusesTheSameSong) {
+    grid().CellClicked(model().index(2, SongName));
+    auto* editor = qobject_cast<QLineEdit*>(grid().openEditor());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->objectName(), QStringLiteral("edit_create3"));
+    EXPECT_EQ(editor->text(), QStringLiteral("Other"));
+
+    // The same name, singer and class as 00101, in other letters' case: refused, still open.
+    editor->setText(QStringLiteral("HELLO"));
+    LoseFocus(editor);
+    EXPECT_EQ(t.prompts().TextsOf(ScriptedPrompts::Kind::Error),
+              std::vector<std::string>{T(Txt::SameSongExists)});
+    EXPECT_EQ(grid().openEditor(), editor);
+    EXPECT_EQ(Cell(2, SongName), "Other");
+
+    editor->setText(QString::fromUtf8("  新歌  "));
+    LoseFocus(editor);
+    EXPECT_EQ(grid().openEditor(), nullptr);
+    EXPECT_EQ(Cell(2, SongName), B("新歌"));
+    EXPECT_EQ(Cell(2, Strokes), "13");  // the name's strokes follow
+    EXPECT_EQ(model().index(2, SongName).data().toString(), QString::fromUtf8("新歌"));
+}
+
+TEST_F(MainWindowTest, EscapeAndThePhoneticTypingRule) {
+    grid().CellClicked(model().index(0, SingerName));
+    auto* editor = qobject_cast<QLineEdit*>(grid().openEditor());
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("Someone"));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_EQ(grid().openEditor(), nullptr);
+    EXPECT_EQ(Cell(0, SingerName), "Adele");
+
+    grid().CellClicked(model().index(0, PingYing));
+    editor = qobject_cast<QLineEdit*>(grid().openEditor());
+    ASSERT_NE(editor, nullptr);
+    editor->clear();
+    QTest::keyClicks(editor, QStringLiteral("ab1-cdefghijklm"));
+    EXPECT_EQ(editor->text(), QStringLiteral("ABCDEFGHIJ"));
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    EXPECT_EQ(editor->text(), QStringLiteral("ABCDEFGHI"));
+    LoseFocus(editor);
+    EXPECT_EQ(Cell(0, PingYing).substr(0, 9), "ABCDEFGHI");
+}
+
+TEST_F(MainWindowTest, ChoiceEditorOffersItemsAndStoresTheCode) {
+    grid().CellClicked(model().index(1, SongClass));
+    auto* editor = qobject_cast<QComboBox*>(grid().openEditor());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->objectName(), QStringLiteral("combo_create0007000002"));
+    ASSERT_EQ(editor->count(), 9);
+    EXPECT_EQ(editor->currentText(), QString::fromUtf8("國語"));
+    EXPECT_EQ(editor->itemText(8), QString::fromUtf8("其他"));
+    editor->setCurrentIndex(editor->findText(QString::fromUtf8("台語")));
+    LoseFocus(editor);
+    EXPECT_EQ(grid().openEditor(), nullptr);
+    EXPECT_EQ(Cell(1, SongClass), "2");
+
+    // The class chosen last comes first in the next editor.
+    grid().CellClicked(model().index(0, SongClass));
+    editor = qobject_cast<QComboBox*>(grid().openEditor());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->itemText(0), QString::fromUtf8("台語"));
+    EXPECT_EQ(editor->currentText(), QString::fromUtf8("英語"));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_EQ(grid().openEditor(), nullptr);
+    EXPECT_EQ(Cell(0, SongClass), "4");
+}
+
+TEST_F(MainWindowTest, ClicksToggleMarks) {
+    grid().CellClicked(model().index(1, FavouriteMark));
+    EXPECT_EQ(Cell(1, FavouriteMark), "*");
+    grid().CellClicked(model().index(1, FavouriteMark));
+    EXPECT_EQ(Cell(1, FavouriteMark), "");
+    grid().CellClicked(model().index(1, SpecialDelMark));  // only the special delete sets it
+    EXPECT_EQ(Cell(1, SpecialDelMark), "");
+}
+
+TEST_F(MainWindowTest, HeaderClicksCycleTheSortKeys) {
+    QHeaderView* header = grid().horizontalHeader();
+    const auto click = [&](int section) {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(section) + 5, 5));
+    };
+    grid().resize(900, 300);
+    click(SongName);
+    EXPECT_EQ(window->view().sortState[0], 1);
+    // Grouped: equal names first (none here), then word count, strokes, name.
+    click(SongName);
+    EXPECT_EQ(window->view().sortState[0], 2);
+    click(SongName);
+    EXPECT_EQ(window->view().sortState[0], 0);
+    EXPECT_EQ(Rows(), (std::vector<int>{0, 1, 2}));
+    click(SongClass);
+    EXPECT_EQ(window->view().sortState[2], 1);
+    EXPECT_EQ(model().index(0, SongClass).data().toString(), QString::fromUtf8("英語"));
+    EXPECT_EQ(model().index(2, SongClass).data().toString(), QString::fromUtf8("國語"));
+    click(Strokes);  // not a sort key
+    EXPECT_EQ(window->view().sortState, (std::array<int, 3>{0, 0, 1}));
+}
+
+TEST_F(MainWindowTest, FiltersAndSearchCombineAndAFilterChangeDropsTheSearch) {
+    ASSERT_TRUE(ToggleMark(t.lib(), "00103", NewMark));
+    window->searchEdit().setText(QStringLiteral("ADELE"));
+    window->searchButton().click();
+    EXPECT_EQ(Rows(), (std::vector<int>{0, 2}));
+    window->searchEdit().setText(QStringLiteral("0102"));
+    window->searchButton().click();
+    EXPECT_EQ(Rows(), (std::vector<int>{1}));
+
+    window->newOnlyBox().setChecked(true);
+    EXPECT_TRUE(window->searchEdit().text().isEmpty());
+    EXPECT_EQ(Rows(), (std::vector<int>{2}));
+    window->newOnlyBox().setChecked(false);
+    window->showOnlyCombo().setCurrentIndex(4);  // 只顯示英語歌
+    EXPECT_EQ(Rows(), (std::vector<int>{0, 2}));
+    window->searchEdit().setText(QStringLiteral("hello"));
+    window->searchButton().click();  // the search within the class
+    EXPECT_EQ(Rows(), (std::vector<int>{0}));
+    window->showOnlyCombo().setCurrentIndex(9);  // 只顯示其他歌: class 5
+    EXPECT_TRUE(Rows().empty());
+    EXPECT_EQ(model().rowCount(), 0);
+}
+
+TEST_F(MainWindowTest, SelectionButtonsInvertAndClearEveryMarkAndDropTheSearch) {
+    window->searchEdit().setText(QStringLiteral("Hello"));
+    window->searchButton().click();
+    window->invertSelectionButton().click();
+    EXPECT_TRUE(window->searchEdit().text().isEmpty());
+    for (std::size_t r = 0; r < 3; ++r) EXPECT_EQ(Cell(r, SelectMark), "*");
+    EXPECT_EQ(model().index(1, SelectMark).data().toString(), QStringLiteral("*"));
+    window->clearSelectionButton().click();
+    for (std::size_t r = 0; r < 3; ++r) EXPECT_EQ(Cell(r, SelectMark), "");
+}
+
+TEST_F(MainWindowTest, BalanceButtonsSetThePlayersBalanceAndANewPreviewStartsCentred) {
+    ASSERT_NE(window->player(), nullptr);
+    ASSERT_TRUE(window->player()->ok());
+    CopyDemoFile("00101.mpg");
+    window->PlaySong("00101");
+    EXPECT_EQ(window->player()->file(), t.root() / "001" / "00101.mpg");
+    window->balanceButton(1).click();
+    EXPECT_EQ(window->player()->balance(), 100);
+    window->balanceButton(-1).click();
+    EXPECT_EQ(window->player()->balance(), -100);
+    window->PlaySong("00101");
+    EXPECT_EQ(window->player()->balance(), 0);
+    window->balanceButton(1).click();
+    window->balanceButton(0).click();
+    EXPECT_EQ(window->player()->balance(), 0);
+    window->ReleasePlayer();
+    EXPECT_TRUE(window->player()->file().empty());
+}
+
+TEST_F(MainWindowTest, PreviewRefusalsAndTheMissingFile) {
+    fs::create_directories(t.root() / "001");
+    test::WriteBytes(t.root() / "001" / "00102.jpg", "picture");
+    test::WriteBytes(t.root() / "001" / "00103X1.WMV", "wmv");
+    window->PlaySong("00101");
+    window->PlaySong("00102");
+    window->PlaySong("00103");
+    const auto errors = t.prompts().TextsOf(ScriptedPrompts::Kind::Error);
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_EQ(errors[0],
+              T(Txt::PreviewFileMissing) + (t.root() / "001" / "00101.*").string());
+    EXPECT_EQ(errors[1], T(Txt::PreviewNoJpg));
+    EXPECT_EQ(errors[2], T(Txt::PreviewNoWmv));
+    EXPECT_EQ(window->lastPreviewed(), "00103");
+    EXPECT_TRUE(window->player()->file().empty());
+}
+
+TEST_F(MainWindowTest, SingleEditionMenusAndTitle) {
+    EXPECT_EQ(window->windowTitle(), QString::fromUtf8("歌曲管理程式4.3(單機版)"));
+    const auto menus = window->menuBar()->actions();
+    ASSERT_EQ(menus.size(), 4);
+    QStringList file;
+    for (QAction* a : menus[0]->menu()->actions()) file << a->text();
+    EXPECT_EQ(file, (QStringList{QString::fromUtf8("依範圍匯出歌曲"), QString::fromUtf8("關閉")}));
+    QStringList tools;
+    for (QAction* a : menus[2]->menu()->actions()) tools << a->text();
+    EXPECT_EQ(tools.size(), 13);
+    EXPECT_FALSE(tools.contains(QString::fromUtf8("產生資料夾形式的歌庫")));
+    EXPECT_TRUE(tools.contains(QString::fromUtf8("輸出ZR點歌機索引檔")));
+
+    menus[1]->menu()->actions()[0]->trigger();  // 輸出總歌簿: its command comes later
+    EXPECT_EQ(t.prompts().TextsOf(ScriptedPrompts::Kind::Info),
+              std::vector<std::string>{T(Txt::CommandNotAvailableYet) + B("輸出總歌簿")});
+}
+
+TEST(GridWidths, ScaledByTheScreensDotsPerInch) {
+    EXPECT_EQ(SongGrid::ScaledWidth(1, 96), 190);
+    EXPECT_EQ(SongGrid::ScaledWidth(1, 120), 238);  // 237.5 to the nearest
+    EXPECT_EQ(SongGrid::ScaledWidth(18, 144), 30);
+}
+
+}  // namespace
+}  // namespace songdisk::gui
