@@ -158,6 +158,7 @@ void SongTable::Added(std::size_t row) {
 void SongTable::Append(const SongRow& row) {
     const std::size_t r = rows_.size();
     RowCells cells;
+    cells.id = nextId_++;
     cells.start = static_cast<std::uint32_t>(text_.size());
     std::size_t used = 0;
     std::vector<int> overflow;
@@ -182,6 +183,7 @@ void SongTable::Append(const SongRow& row) {
 
 void SongTable::AppendLine(std::string_view line, int singerWords, int singerStrokes) {
     RowCells cells;
+    cells.id = nextId_++;
     cells.start = static_cast<std::uint32_t>(text_.size());
     std::size_t used = 0;
     for (std::size_t f = 0; f < kFieldCount; ++f) {
@@ -226,7 +228,38 @@ void SongTable::SetCell(std::size_t row, int column, std::string value) {
     PutOverlay(row, column, std::move(value));
 }
 
+void SongTable::Reindex() {
+    byLowerName_.clear();
+    nameIndexMade_ = false;
+    firstRowOfNumber_.clear();
+    otherNumbers_.clear();
+    for (std::size_t r = 0; r < rows_.size(); ++r) NumberAdd(Cell(r, SongNumber), static_cast<int>(r));
+}
+
+void SongTable::EraseRows(std::size_t first, std::size_t count) {
+    if (first >= rows_.size()) return;
+    count = std::min(count, rows_.size() - first);
+    for (std::size_t r = first; r < first + count; ++r)
+        if (rows_[r].hasOverlay)
+            for (int c = 0; c < static_cast<int>(kAllSongColumns); ++c) overlay_.erase(OverlayKey(r, c));
+    // The cells' bytes stay in the buffer unused: erasing is rare, the buffer small.
+    rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(first),
+                rows_.begin() + static_cast<std::ptrdiff_t>(first + count));
+    Reindex();
+}
+
+void SongTable::MoveRow(std::size_t from, std::size_t to) {
+    if (from >= rows_.size() || to >= rows_.size() || from == to) return;
+    const auto at = [this](std::size_t r) { return rows_.begin() + static_cast<std::ptrdiff_t>(r); };
+    if (from < to)
+        std::rotate(at(from), at(from + 1), at(to + 1));
+    else
+        std::rotate(at(to), at(from), at(from + 1));
+    Reindex();
+}
+
 void SongTable::Clear() {
+    nextId_ = 0;
     text_.clear();
     rows_.clear();
     overlay_.clear();

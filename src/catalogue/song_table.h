@@ -65,6 +65,10 @@ public:
     // its singer's word and stroke counts: the load of a whole catalogue, without a SongRow.
     void AppendLine(std::string_view line, int singerWords, int singerStrokes);
     void SetCell(std::size_t row, int column, std::string value);
+    // Removes `count` rows from `first` on; the rows after them move up.
+    void EraseRows(std::size_t first, std::size_t count);
+    // Moves a row to another place; the rows between shift by one.
+    void MoveRow(std::size_t from, std::size_t to);
     void Clear();
     // Makes room for n rows holding about textBytes bytes of cells.
     void Reserve(std::size_t n, std::size_t textBytes = 0);
@@ -83,6 +87,7 @@ private:
     // end[c], counted from start. The singer counts are kept as numbers; any other extra cell,
     // and any cell changed later, is in the overlay (hasOverlay set).
     struct RowCells {
+        std::uint32_t id = 0;  // the row's key in the overlay, kept when rows move
         std::uint32_t start = 0;
         std::array<std::uint8_t, kFieldCount> end{};
         bool hasOverlay = false;
@@ -90,9 +95,12 @@ private:
         std::uint16_t singerStrokes = 0;
     };
     using Index = std::unordered_map<std::string, std::vector<int>>;
-    static std::uint64_t OverlayKey(std::size_t row, int column) {
-        return static_cast<std::uint64_t>(row) * kAllSongColumns + static_cast<std::uint64_t>(column);
+    std::uint64_t OverlayKey(std::size_t row, int column) const {
+        return static_cast<std::uint64_t>(rows_[row].id) * kAllSongColumns +
+               static_cast<std::uint64_t>(column);
     }
+    // The look-ups by number and by name made again after rows moved.
+    void Reindex();
     static void IndexAdd(Index& index, const std::string& key, int row);
     static void IndexRemove(Index& index, const std::string& key, int row);
     // Stores a cell into the overlay, or for the singer counts as a number when it is one.
@@ -106,6 +114,7 @@ private:
     std::string text_;
     std::vector<RowCells> rows_;
     std::unordered_map<std::uint64_t, std::string> overlay_;
+    std::uint32_t nextId_ = 0;
     mutable Index byLowerName_;  // lower-cased name -> rows, ascending; while nameIndexMade_
     mutable bool nameIndexMade_ = false;
     // Five-digit song number -> its first row or -1, sized on the first row; numbers of any
