@@ -3,6 +3,9 @@
 #include <unicode/utf8.h>
 
 #include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
@@ -26,10 +29,6 @@ struct EncodeEntry {
 
 #include "codec_tables.inc"
 
-// The Unicode character of a double-byte code, kNone when Big5 has none there.
-char32_t Decode(unsigned code) {
-    return kDecodeTable[code - 0x8100];
-}
 
 // The double-byte code of a character, 0 when Big5 cannot hold it.
 unsigned Encode(char32_t u) {
@@ -56,7 +55,30 @@ std::string Utf8FromBig5(std::string_view big5) {
     return out;
 }
 
+namespace {
+
+// The UTF-8 bytes of every double-byte code (the replacement character where Big5 has none),
+// made once from the decode table: a length byte, then up to three bytes.
+using Utf8Bytes = std::array<char, 4>;
+const std::vector<Utf8Bytes>& Utf8Table() {
+    static const std::vector<Utf8Bytes> table = [] {
+        std::vector<Utf8Bytes> t(std::size(kDecodeTable));
+        std::string bytes;
+        for (std::size_t i = 0; i < t.size(); ++i) {
+            bytes.clear();
+            AppendUtf8(bytes, kDecodeTable[i] == kNone ? kReplacement : kDecodeTable[i]);
+            t[i][0] = static_cast<char>(bytes.size());
+            std::copy(bytes.begin(), bytes.end(), t[i].begin() + 1);
+        }
+        return t;
+    }();
+    return table;
+}
+
+}  // namespace
+
 void AppendUtf8FromBig5(std::string& out, std::string_view big5) {
+    const std::vector<Utf8Bytes>* utf8 = nullptr;
     for (std::size_t i = 0; i < big5.size();) {
         auto b = static_cast<unsigned char>(big5[i]);
         if (b < 0x80) {
@@ -70,8 +92,9 @@ void AppendUtf8FromBig5(std::string& out, std::string_view big5) {
         if (b >= 0x81 && b <= 0xFE && i + 1 < big5.size()) {
             auto t = static_cast<unsigned char>(big5[i + 1]);
             if (IsTrailByte(t)) {
-                const char32_t u = Decode(static_cast<unsigned>(b << 8 | t));
-                AppendUtf8(out, u == kNone ? kReplacement : u);
+                if (!utf8) utf8 = &Utf8Table();
+                const Utf8Bytes& bytes = (*utf8)[(b << 8 | t) - 0x8100];
+                out.append(bytes.data() + 1, static_cast<std::size_t>(bytes[0]));
                 i += 2;
                 continue;
             }
