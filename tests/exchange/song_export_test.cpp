@@ -78,7 +78,9 @@ TEST(RangeRowsTest, ExactNumberElseTheNearestSongInside) {
     for (const auto& c : cases) {
         const auto r = FindRangeRows(songs, c.start, c.end);
         ASSERT_EQ(r.has_value(), c.rows.has_value()) << c.start << "-" << c.end;
-        if (r) EXPECT_EQ(std::make_pair(r->first, r->last), *c.rows) << c.start << "-" << c.end;
+        if (r) {
+            EXPECT_EQ(std::make_pair(r->first, r->last), *c.rows) << c.start << "-" << c.end;
+        }
     }
     EXPECT_EQ(FindRangeRows(SongTable(), "1", "99999"), std::nullopt);
 }
