@@ -173,6 +173,14 @@ void SingerTable::Move(std::size_t from, std::size_t to) {
     groupsStale_ = true;
 }
 
+void SingerTable::Reorder(const std::vector<std::size_t>& order) {
+    std::vector<SingerEntry*> reordered;
+    reordered.reserve(order.size());
+    for (std::size_t place : order) reordered.push_back(entries_[place]);
+    entries_ = std::move(reordered);
+    groupsStale_ = true;
+}
+
 void SingerTable::Clear() {
     entries_.clear();
     owned_.clear();

@@ -76,6 +76,9 @@ public:
     void SetOrderKey(std::size_t place, SingerOrderKey key);
     void Erase(std::size_t place);
     void Move(std::size_t from, std::size_t to);
+    // Puts the entries in a new order: the entry at order[i] goes to place i. `order` must be a
+    // permutation of the places.
+    void Reorder(const std::vector<std::size_t>& order);
     void Clear();
 
     // The lines of the two singer files, in table order.

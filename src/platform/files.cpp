@@ -157,6 +157,30 @@ bool WriteFileAtomic(const fs::path& p, std::string_view data) {
     return true;
 }
 
+bool ReplaceFileKeepingOld(const fs::path& p, std::string_view data, const fs::path& old) {
+    if (FileChangeFails()) return false;
+    fs::path tmp = TempBeside(p);
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    Fd guard(fd);
+    bool ok = WriteFully(fd, data) && ::fsync(fd) == 0;
+    ok = guard.CloseChecked() && ok;
+    // The old file steps aside only once the new one is complete on the disk.
+    if (!ok || FileChangeFails() || ::rename(p.c_str(), old.c_str()) != 0) {
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    if (FileChangeFails() || ::rename(tmp.c_str(), p.c_str()) != 0) {
+        const int error = errno;
+        // Put the old file back; the new one is given up.
+        ::rename(old.c_str(), p.c_str());
+        ::unlink(tmp.c_str());
+        errno = error;
+        return false;
+    }
+    return true;
+}
+
 namespace {
 
 // Copies the rest of in to out inside the kernel. Nothing when the file systems cannot do

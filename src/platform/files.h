@@ -29,6 +29,11 @@ std::optional<std::string> ReadFile(const fs::path& p);
 // Replaces the file by data as one step: the data go to a temporary file beside it, which is
 // then renamed over it, so a failure leaves the old file as it was.
 bool WriteFileAtomic(const fs::path& p, std::string_view data);
+// As WriteFileAtomic, and the file as it was is kept under the name `old` (replacing a file
+// there): the new data go to a temporary file, the old file is renamed to `old`, the temporary
+// file to p. Between the two renames only `old` exists; a program stopped there finds the old
+// file under `old`. On failure p is as it was.
+bool ReplaceFileKeepingOld(const fs::path& p, std::string_view data, const fs::path& old);
 // Copies with overwrite; the target is complete or untouched.
 bool CopyFileReplacing(const fs::path& from, const fs::path& to);
 // Renames, replacing an existing target.

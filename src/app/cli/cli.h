@@ -76,6 +76,17 @@ int CmdParseName(const Invocation& inv, ConsolePrompts& prompts);
 int CmdAdd(const Invocation& inv, ConsolePrompts& prompts);
 int CmdAddBatch(const Invocation& inv, ConsolePrompts& prompts);
 int CmdMkdirs(const Invocation& inv, ConsolePrompts& prompts);
+// The bulk commands of the tools menu.
+int CmdClearNew(const Invocation& inv, ConsolePrompts& prompts);
+int CmdClearPriority(const Invocation& inv, ConsolePrompts& prompts);
+int CmdRegenPhonetic(const Invocation& inv, ConsolePrompts& prompts);
+int CmdRegenStrokes(const Invocation& inv, ConsolePrompts& prompts);
+int CmdRejudgeDuets(const Invocation& inv, ConsolePrompts& prompts);
+int CmdResetVolume(const Invocation& inv, ConsolePrompts& prompts);
+int CmdClearRanking(const Invocation& inv, ConsolePrompts& prompts);
+// Exporting songs.
+int CmdExportNew(const Invocation& inv, ConsolePrompts& prompts);
+int CmdExportRange(const Invocation& inv, ConsolePrompts& prompts);
 
 // False, after "error: no library directory DIR", when the library directory does not exist.
 // Every command but init and text checks this before doing anything.

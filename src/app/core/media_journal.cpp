@@ -1,10 +1,12 @@
 #include "app/core/media_journal.h"
 
 #include <string>
+#include <vector>
 
 #include "app/core/library.h"
 #include "catalogue/record.h"
 #include "intake/library_disk.h"
+#include "maintenance/media_suffixes.h"
 #include "platform/files.h"
 #include "platform/prompts.h"
 #include "text/big5.h"
@@ -29,7 +31,7 @@ bool IsSongNumber(std::string_view text) {
 
 bool BeginMediaChange(Library& lib, MediaChange change, std::string_view songNumber) {
     std::string note = change == MediaChange::Add ? "add " : "rename ";
-    note += songNumber;
+    note += change == MediaChange::RenameAll ? std::string_view("*") : songNumber;
     note += "\r\n";
     if (WriteFileAtomic(JournalPath(lib), note)) return true;
     lib.prompts().ShowError(CannotWriteMessage(JournalPath(lib)));
@@ -48,7 +50,16 @@ void RecoverMediaChange(Library& lib) {
     const std::string kind = text.substr(0, space);
     const std::string number =
         space == std::string::npos ? std::string() : TrimBlanks(text.substr(space + 1));
-    if (IsSongNumber(number)) {
+    if (kind == "rename" && number == "*") {
+        const SongTable& songs = lib.allSong();
+        std::vector<MediaSuffix> all;
+        all.reserve(songs.size());
+        for (std::size_t r = 0; r < songs.size(); ++r)
+            all.push_back({std::string(songs.Cell(r, SongNumber)),
+                           std::string(songs.Cell(r, Volume)),
+                           std::string(songs.Cell(r, Channel))});
+        SetMediaFileSuffixes(lib.Root(), all);
+    } else if (IsSongNumber(number)) {
         const auto dir = SongDirectory(lib.Root(), number);
         const int row = lib.allSong().FindRowByNumber(number);
         if (kind == "add" && row < 0) {

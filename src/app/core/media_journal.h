@@ -17,6 +17,7 @@ inline constexpr const char* kMediaJournalName = "songdisk.journal";
 enum class MediaChange {
     Add,     // the song's media file is being copied in, its record appended
     Rename,  // the song's media file is being renamed to follow its volume and channel
+    RenameAll,  // every song's media file is being renamed (the number is not used)
 };
 
 // Writes the note before the change. False when it cannot be written (reported): the change
@@ -26,7 +27,7 @@ bool BeginMediaChange(Library& lib, MediaChange change, std::string_view songNum
 void EndMediaChange(Library& lib);
 // At start-up, after the catalogue is read: finishes a change that a stopped program left. A
 // song being added that the catalogue does not hold loses its copied file; a song being renamed
-// gets the file name its record tells.
+// gets the file name its record tells, and so does every song after a change of them all.
 void RecoverMediaChange(Library& lib);
 
 }  // namespace songdisk

@@ -3,6 +3,7 @@
 #include "app/core/library.h"
 #include "app/core/media_journal.h"
 #include "catalogue/catalogue_cells.h"
+#include "catalogue/catalogue_column.h"
 #include "catalogue/scramble.h"
 #include "catalogue/song_numbers.h"
 #include "lists/list_files.h"
@@ -319,6 +320,31 @@ bool SetAllSelectMarks(Library& lib, const std::vector<bool>& selected) {
     if (WriteFileAtomic(path, data)) return true;
     lib.prompts().ShowError(CannotWriteMessage(path));
     return false;
+}
+
+bool StoreColumn(Library& lib, int column,
+                 const std::vector<std::pair<std::size_t, std::string>>& cells) {
+    CatalogueFile& catalogue = lib.catalogue();
+    const ColumnWrite written = SaveCatalogueColumn(catalogue, column, cells, lib.allSong().size());
+    if (written != ColumnWrite::Written) {
+        const std::string path = PathText(catalogue.Path());
+        lib.prompts().ShowError(written == ColumnWrite::Unreadable ? T(Txt::CatalogueUnreadable) + path
+                                : written == ColumnWrite::OutOfStep
+                                    ? T(Txt::CatalogueOutOfStep) + path
+                                    : CannotWriteMessage(catalogue.Path()));
+        return false;
+    }
+    SongTable& songs = SongOperations::Songs(lib);
+    bool changed = false;
+    for (const auto& [row, text] : cells) {
+        if (row >= songs.size()) continue;
+        std::string value = StoredField(column, text);
+        if (std::string_view(songs.Cell(row, column)) == value) continue;
+        songs.SetCell(row, column, std::move(value));
+        changed = true;
+    }
+    if (changed) lib.events().CatalogueReset();
+    return true;
 }
 
 CopyResult StoreSong(Library& lib, SongRecord record, const std::filesystem::path& source) {

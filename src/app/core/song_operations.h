@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "catalogue/record.h"
@@ -65,6 +66,14 @@ bool SetSingerPriority(Library& lib, std::string_view singer, std::string_view p
 // when nothing is selected. False when a write failed (reported); when the catalogue could not
 // be written nothing has changed.
 bool SetAllSelectMarks(Library& lib, const std::vector<bool>& selected);
+
+// Stores one column of many songs, the way the bulk commands change a whole column: the
+// catalogue first, in one write of the column (the file as it was becomes the ".bak" copy);
+// then memory, the observers told once with CatalogueReset when a cell changed, since a grid
+// rebuilds its rows once more cheaply than it follows thousands of cells. False when the
+// catalogue could not be written (reported): the file and memory are then as they were.
+bool StoreColumn(Library& lib, int column,
+                 const std::vector<std::pair<std::size_t, std::string>>& cells);
 
 // Numbers the song after the last one, copies its media file into the library under that
 // number (with the default volume in its name) and adds it. Nothing is added and no partial

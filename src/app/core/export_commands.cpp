@@ -1,0 +1,43 @@
+#include "app/core/export_commands.h"
+
+#include "app/core/library.h"
+#include "exchange/song_export.h"
+#include "platform/prompts.h"
+#include "text/texts.h"
+
+namespace songdisk {
+namespace {
+
+Outcome FromResult(const ExportResult& r, const std::string& done) {
+    if (r.Clean()) return Outcome::Done(done);
+    if (r.copied > 0) return Outcome::Partial(done);
+    return Outcome::Failed();
+}
+
+}  // namespace
+
+Outcome ExportNewSongs(Library& lib, const std::filesystem::path& file) {
+    const ExportResult r = ExportNewSongsTo(lib.Root(), lib.allSong(), lib.prompts(), file);
+    // Songs copied without the catalogue that names them are of no use to the other library.
+    if (!r.listWritten) return r.copied > 0 ? Outcome::Partial() : Outcome::Failed();
+    return FromResult(r, T(Txt::NewSongsExported));
+}
+
+Outcome ExportSongRange(Library& lib, std::string_view start, std::string_view end) {
+    Prompts& prompts = lib.prompts();
+    if (const auto error = CheckIndexRange(start, end)) {
+        prompts.ShowError(*error);
+        return Outcome::Refused(*error);
+    }
+    const auto rows = FindRangeRows(lib.allSong(), start, end);
+    if (!rows) {
+        prompts.ShowWarning(T(Txt::NothingInRange));
+        return Outcome::Refused(T(Txt::NothingInRange));
+    }
+    const auto folder = prompts.ChooseFolder(T(Txt::ChooseDirectory), lib.Root());
+    if (!folder) return Outcome::Unchanged();
+    const ExportResult r = ExportSongRangeTo(lib.Root(), lib.allSong(), prompts, *rows, *folder);
+    return FromResult(r, T(Txt::RangeExported));
+}
+
+}  // namespace songdisk

@@ -1,0 +1,159 @@
+#include "app/core/maintenance_commands.h"
+
+#include <string>
+#include <vector>
+
+#include "app/core/library.h"
+#include "app/core/media_journal.h"
+#include "app/core/song_operations.h"
+#include "lists/list_files.h"
+#include "lists/list_lines.h"
+#include "lists/list_state.h"
+#include "lists/list_context.h"
+#include "lists/list_rebuild.h"
+#include "lists/list_writers.h"
+#include "maintenance/bulk_columns.h"
+#include "maintenance/media_suffixes.h"
+#include "maintenance/singer_priorities.h"
+#include "platform/files.h"
+#include "platform/prompts.h"
+#include "songbook/orders.h"
+#include "text/texts.h"
+#include "ui/core/grid_view.h"
+
+namespace songdisk {
+namespace {
+
+// The list files are written only where the list directory is, and not while writes are held.
+bool ListsWritable(Library& lib) {
+    return !lib.catalogue().flags.writesSuspended && DirExists(lib.ListDirectory());
+}
+
+// A list file that could not be written: reported, the command failed.
+Outcome ListFailed(Library& lib, std::string_view name) {
+    const std::string message = CannotWriteMessage(ListPath(lib.ListDirectory(), name));
+    lib.prompts().ShowError(message);
+    return Outcome::Failed(message);
+}
+
+// The commands that run behind the wait window: the column, then what follows from it, then
+// the completion message once the window is closed.
+template <class After>
+Outcome ColumnCommand(Library& lib, Txt wait, int column, const ColumnCells& cells, Txt done,
+                      After after) {
+    Prompts& prompts = lib.prompts();
+    prompts.ShowWaitWindow(T(wait));
+    if (!StoreColumn(lib, column, cells)) {
+        prompts.CloseWaitWindow();
+        return Outcome::Failed();
+    }
+    const Outcome followed = after();
+    prompts.CloseWaitWindow();
+    if (!followed) return followed;
+    prompts.ShowInfo(T(done));
+    return Outcome::Done(T(done));
+}
+
+}  // namespace
+
+Outcome ClearNewSongMarks(Library& lib, GridFilter& filter) {
+    Prompts& prompts = lib.prompts();
+    if (!prompts.AskYesNo(T(Txt::ClearNewMarksQuestion))) return Outcome::Refused();
+    ClearHidingFilters(filter);
+    const ColumnCells cells = ClearedNewMarks(lib.allSong());
+    if (!StoreColumn(lib, NewMark, cells)) return Outcome::Failed();
+    // The new-song list and the mark records follow the catalogue now, not at the next start:
+    // otherwise the jukebox would go on showing these songs as new.
+    if (!cells.empty() && ListsWritable(lib)) {
+        ListContext& ctx = lib.listContext();
+        FixedLines& m51 = ctx.lists.m5x[0];
+        for (const auto& cell : cells)
+            if (cell.first < m51.size()) m51.Put(cell.first, "0");  // the line of an unmarked song
+        const auto m51Path = MarkListPath(lib.ListDirectory(), 1);
+        if (!SaveListImage(m51Path, ListFileImage(m51))) {
+            const std::string message = CannotWriteMessage(m51Path);
+            prompts.ShowError(message);
+            return Outcome::Failed(message);
+        }
+        if (!Rewrite3M3From(ctx, 0)) return ListFailed(lib, listfile::kMarks3);
+    }
+    prompts.ShowInfo(T(Txt::ClearedDone));
+    return Outcome::Done(T(Txt::ClearedDone));
+}
+
+Outcome ClearSingerPriorities(Library& lib) {
+    Prompts& prompts = lib.prompts();
+    if (!prompts.AskYesNo(T(Txt::ClearPrioritiesQuestion))) return Outcome::Refused();
+    if (!StoreColumn(lib, SingerPriority, ClearedPriorities(lib.allSong())))
+        return Outcome::Failed();
+    ListContext& ctx = lib.listContext();
+    ForgetSingerPriorities(ctx);
+    const std::vector<std::size_t> order = SingerListSortOrder(ctx.lists.singers);
+    if (ListsWritable(lib)) {
+        if (!ReorderAndSaveSingerLists(ctx, order)) return ListFailed(lib, listfile::kSingers);
+    } else {
+        ctx.lists.singers.Reorder(order);
+    }
+    prompts.ShowInfo(T(Txt::ClearedDone));
+    return Outcome::Done(T(Txt::ClearedDone));
+}
+
+Outcome RegeneratePhonetic(Library& lib) {
+    ListContext& ctx = lib.listContext();
+    const ColumnCells cells =
+        RegeneratedPhonetics(lib.allSong(), PhoneticMethod(ctx), lib.phoneticTable(), lib.kana());
+    return ColumnCommand(lib, Txt::RegeneratingPhonetic, PingYing, cells,
+                         Txt::PhoneticRegenerated, [&] {
+                             if (!ListsWritable(lib)) return Outcome::Done();
+                             if (RebuildPhoneticList(ctx)) return Outcome::Done();
+                             return ListFailed(lib, PhoneticMethod(ctx) == 0 ? listfile::kM51_3
+                                                                             : listfile::kM5);
+                         });
+}
+
+Outcome RegenerateStrokes(Library& lib) {
+    return ColumnCommand(lib, Txt::RegeneratingStrokes, Strokes,
+                         RegeneratedStrokes(lib.allSong()), Txt::StrokesRegenerated,
+                         [] { return Outcome::Done(); });
+}
+
+Outcome RejudgeDuets(Library& lib) {
+    return ColumnCommand(lib, Txt::RejudgingDuets, SingerClass, RejudgedDuets(lib.allSong()),
+                         Txt::DuetsRejudged, [] { return Outcome::Done(); });
+}
+
+Outcome ResetAllVolumes(Library& lib) {
+    Prompts& prompts = lib.prompts();
+    if (!prompts.AskYesNo(T(Txt::ResetVolumesQuestion))) return Outcome::Refused();
+    const ColumnCells cells = DefaultVolumes(lib.allSong(), lib.settings().defaultSongVolumn);
+    // The files are renamed only once the catalogue holds the new volumes; the note makes a
+    // program stopped in between rename them at its next start.
+    const bool noted = cells.empty() || BeginMediaChange(lib, MediaChange::RenameAll, "");
+    if (!noted) return Outcome::Failed();
+    const Outcome r = ColumnCommand(
+        lib, Txt::ResettingVolumes, Volume, cells, Txt::VolumesReset, [&] {
+            const SongTable& songs = lib.allSong();
+            std::vector<MediaSuffix> suffixes;
+            suffixes.reserve(songs.size());
+            for (std::size_t row = 0; row < songs.size(); ++row)
+                suffixes.push_back({std::string(songs.Cell(row, SongNumber)),
+                                    std::string(songs.Cell(row, Volume)),
+                                    std::string(songs.Cell(row, Channel))});
+            SetMediaFileSuffixes(lib.Root(), suffixes);
+            return Outcome::Done();
+        });
+    if (!cells.empty()) EndMediaChange(lib);
+    return r;
+}
+
+Outcome ClearRequestRanking(Library& lib) {
+    const auto path = lib.ListDirectory() / kRequestRankingName;
+    if (!FileExists(path)) return Outcome::Unchanged();
+    if (RemoveFile(path)) return Outcome::Done();
+    // Nothing is shown when it goes; a ranking that stays is worth a word.
+    const std::string message = CannotWriteMessage(path);
+    lib.prompts().ShowError(message);
+    return Outcome::Failed(message);
+}
+
+}  // namespace songdisk
