@@ -8,6 +8,7 @@
 #include <vector>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 
 #include "text/texts.h"
@@ -50,7 +51,6 @@ void AppendUtf8(std::string& out, char32_t u) {
 
 std::string Utf8FromBig5(std::string_view big5) {
     std::string out;
-    out.reserve(big5.size() * 3 / 2);
     AppendUtf8FromBig5(out, big5);
     return out;
 }
@@ -58,7 +58,7 @@ std::string Utf8FromBig5(std::string_view big5) {
 namespace {
 
 // The UTF-8 bytes of every double-byte code (the replacement character where Big5 has none),
-// made once from the decode table: a length byte, then up to three bytes.
+// made once from the decode table: up to three bytes, then their count in the fourth.
 using Utf8Bytes = std::array<char, 4>;
 const std::vector<Utf8Bytes>& Utf8Table() {
     static const std::vector<Utf8Bytes> table = [] {
@@ -67,8 +67,8 @@ const std::vector<Utf8Bytes>& Utf8Table() {
         for (std::size_t i = 0; i < t.size(); ++i) {
             bytes.clear();
             AppendUtf8(bytes, kDecodeTable[i] == kNone ? kReplacement : kDecodeTable[i]);
-            t[i][0] = static_cast<char>(bytes.size());
-            std::copy(bytes.begin(), bytes.end(), t[i].begin() + 1);
+            std::copy(bytes.begin(), bytes.end(), t[i].begin());
+            t[i][3] = static_cast<char>(bytes.size());
         }
         return t;
     }();
@@ -78,32 +78,39 @@ const std::vector<Utf8Bytes>& Utf8Table() {
 }  // namespace
 
 void AppendUtf8FromBig5(std::string& out, std::string_view big5) {
+    // No character takes more than three bytes for each of its Big5 bytes: room for that, then
+    // cut to what was written.
+    const std::size_t before = out.size();
+    out.resize(before + big5.size() * 3);
+    char* o = out.data() + before;
     const std::vector<Utf8Bytes>* utf8 = nullptr;
-    for (std::size_t i = 0; i < big5.size();) {
-        auto b = static_cast<unsigned char>(big5[i]);
-        if (b < 0x80) {
-            // A run of ASCII is the same in UTF-8.
-            std::size_t j = i + 1;
-            while (j < big5.size() && static_cast<unsigned char>(big5[j]) < 0x80) ++j;
-            out.append(big5.data() + i, j - i);
-            i = j;
+    const auto* in = reinterpret_cast<const unsigned char*>(big5.data());
+    const std::size_t n = big5.size();
+    for (std::size_t i = 0; i < n;) {
+        const unsigned char b = in[i];
+        if (b < 0x80) {  // ASCII is the same in UTF-8
+            *o++ = static_cast<char>(b);
+            ++i;
             continue;
         }
-        if (b >= 0x81 && b <= 0xFE && i + 1 < big5.size()) {
-            auto t = static_cast<unsigned char>(big5[i + 1]);
-            if (IsTrailByte(t)) {
-                if (!utf8) utf8 = &Utf8Table();
-                const Utf8Bytes& bytes = (*utf8)[(b << 8 | t) - 0x8100];
-                out.append(bytes.data() + 1, static_cast<std::size_t>(bytes[0]));
-                i += 2;
-                continue;
-            }
+        if (b >= 0x81 && b <= 0xFE && i + 1 < n && IsTrailByte(in[i + 1])) {
+            if (!utf8) utf8 = &Utf8Table();
+            const Utf8Bytes& bytes = (*utf8)[static_cast<std::size_t>((b << 8 | in[i + 1]) - 0x8100)];
+            // Three bytes always fit (two Big5 bytes have room for six); only the real count
+            // of them stays.
+            std::memcpy(o, bytes.data(), 3);
+            o += bytes[3];
+            i += 2;
+            continue;
         }
         // A lone 0x80 or 0xFF, a lead byte cut off at the end, or one followed by a byte that
         // cannot be a trail byte: one replacement character, and the next byte is read anew.
-        AppendUtf8(out, kReplacement);
+        *o++ = static_cast<char>(0xEF);
+        *o++ = static_cast<char>(0xBF);
+        *o++ = static_cast<char>(0xBD);
         ++i;
     }
+    out.resize(static_cast<std::size_t>(o - out.data()));
 }
 
 Big5Result Big5FromUtf8(std::string_view utf8) {

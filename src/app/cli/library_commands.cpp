@@ -127,18 +127,20 @@ int CmdList(const Invocation& inv, ConsolePrompts& prompts) {
         }
         return kDone;
     }
-    // The stored forms, the most common listing: every line into one buffer, written at once.
+    // The stored forms, the most common listing: every line into one Big5 buffer, converted
+    // and written at once (tabs and line ends are the same in both).
     const SongTable& songs = lib.allSong();
-    std::string out;
-    out.reserve(grid.visibleRows.size() * 160);
+    std::string big5;
+    big5.reserve(grid.visibleRows.size() * 100);
     for (int row : grid.visibleRows) {
         for (int c = 0; c < static_cast<int>(kGridColumns); ++c) {
-            if (c) out += '\t';
+            if (c) big5 += '\t';
             const std::string_view cell = songs.Cell(static_cast<std::size_t>(row), c);
-            AppendUtf8FromBig5(out, cell.substr(0, TrimmedRightLength(cell)));
+            big5.append(cell.substr(0, TrimmedRightLength(cell)));
         }
-        out += '\n';
+        big5 += '\n';
     }
+    const std::string out = Utf8FromBig5(big5);
     std::fwrite(out.data(), 1, out.size(), stdout);
     return kDone;
 }
