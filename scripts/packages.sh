@@ -4,7 +4,7 @@ SONGDISK_PACKAGES=(
   g++ cmake ninja-build pkg-config
   libicu-dev libsimpleini-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  strace python3
+  strace python3 dpkg-dev groff-base
   qt6-base-dev libmpv-dev fonts-arphic-uming xvfb xauth libgl-dev
 )
 

@@ -1,0 +1,140 @@
+// Writes the manual pages of songdisk-cli and songdisk and the bash completion of songdisk-cli,
+// all from the verb table that the command line itself is made from. Run by the build.
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <set>
+#include <string>
+
+#include "app/cli/help.h"
+#include "app/cli/verbs.h"
+
+namespace {
+
+using songdisk::cli::Verb;
+using songdisk::cli::Verbs;
+
+// Text for a no-fill block of a manual page: backslashes and lines that would read as requests
+// are escaped.
+std::string Roff(const std::string& text) {
+    std::string out;
+    bool lineStart = true;
+    for (char c : text) {
+        if (lineStart && (c == '.' || c == '\'')) out += "\\&";
+        if (c == '\\')
+            out += "\\e";
+        else if (c == '-')
+            out += "\\-";
+        else
+            out += c;
+        lineStart = c == '\n';
+    }
+    if (!out.empty() && out.back() != '\n') out += '\n';
+    return out;
+}
+
+std::string CliManual() {
+    std::string page = ".\\\" -*- coding: UTF-8 -*-\n";
+    page += ".TH SONGDISK-CLI 1 \"\" \"" + songdisk::cli::VersionLine() + "\" \"User Commands\"\n";
+    page += ".SH NAME\nsongdisk\\-cli \\- the command\\-line twin of the songdisk karaoke library manager\n";
+    page += ".SH SYNOPSIS\n.B songdisk\\-cli\n[\\-\\-library DIR] [\\-\\-yes | \\-\\-no] [\\-\\-format N] COMMAND [ARGS...]\n";
+    page += ".SH DESCRIPTION\n.nf\n" + Roff(songdisk::cli::GeneralHelp()) + ".fi\n";
+    page += ".SH COMMANDS\n";
+    for (const Verb& verb : Verbs()) {
+        page += ".SS " + Roff(verb.name);
+        page += ".nf\n" + Roff(songdisk::cli::VerbHelp(verb)) + ".fi\n";
+    }
+    page += ".SH EXIT STATUS\n0 done; 1 the command failed; 2 usage error; 3 a question needed an answer; "
+            "4 a batch command did part of its work.\n";
+    page += ".SH SEE ALSO\n.BR songdisk (1)\n";
+    return page;
+}
+
+std::string GuiManual() {
+    std::string page = ".\\\" -*- coding: UTF-8 -*-\n";
+    page += ".TH SONGDISK 1 \"\" \"" + songdisk::cli::VersionLine().substr(13) +
+            "\" \"User Commands\"\n";
+    page += ".SH NAME\nsongdisk \\- the karaoke jukebox disk song library manager\n";
+    page += ".SH SYNOPSIS\n.B songdisk\n[LIBRARY_DIR]\n";
+    page += ".SH DESCRIPTION\n"
+            "Opens the song library of a karaoke jukebox disk in LIBRARY_DIR (default: the current "
+            "directory) in its main window: the song grid with its filters, sorts and editors, the "
+            "preview, and the menus that add, delete and export songs, write the jukeboxes' list, "
+            "menu and index files, and print song books.\n"
+            "Every command of the window has a twin in\n.BR songdisk\\-cli (1),\n"
+            "which runs the same code without a display.\n";
+    page += ".SH OPTIONS\n.TP\n.B \\-\\-screenshot FILE\nSaves the window as a PNG file once the grid "
+            "has been painted, then ends.\n.TP\n.B \\-\\-quit\\-after\\-first\\-paint\nEnds once the "
+            "grid has been painted.\n";
+    page += ".SH SEE ALSO\n.BR songdisk\\-cli (1)\n";
+    return page;
+}
+
+std::string Completion() {
+    std::string verbs;
+    for (const Verb& verb : Verbs()) verbs += (verbs.empty() ? "" : " ") + verb.name;
+    std::string out =
+        "# bash completion for songdisk-cli, made from its verb table\n"
+        "_songdisk_cli() {\n"
+        "    local cur prev verb i\n"
+        "    cur=\"${COMP_WORDS[COMP_CWORD]}\"\n"
+        "    prev=\"${COMP_WORDS[COMP_CWORD-1]}\"\n"
+        "    case \"$prev\" in\n"
+        "        --library) COMPREPLY=($(compgen -d -- \"$cur\")); return ;;\n"
+        "        --format) COMPREPLY=($(compgen -W \"0 1 2 3 4 5 6 7 8\" -- \"$cur\")); return ;;\n"
+        "    esac\n"
+        "    verb=\n"
+        "    for ((i = 1; i < COMP_CWORD; i++)); do\n"
+        "        case \"${COMP_WORDS[i]}\" in\n"
+        "            --library|--format) ((i++)) ;;\n"
+        "            -*) ;;\n"
+        "            *) verb=\"${COMP_WORDS[i]}\"; break ;;\n"
+        "        esac\n"
+        "    done\n"
+        "    if [[ -z \"$verb\" ]]; then\n"
+        "        if [[ \"$cur\" == -* ]]; then\n"
+        "            COMPREPLY=($(compgen -W \"--library --yes --no --format --help --version\" -- \"$cur\"))\n"
+        "        else\n"
+        "            COMPREPLY=($(compgen -W \"" + verbs + " help\" -- \"$cur\"))\n"
+        "        fi\n"
+        "        return\n"
+        "    fi\n"
+        "    case \"$verb\" in\n"
+        "        help) COMPREPLY=($(compgen -W \"" + verbs + "\" -- \"$cur\")); return ;;\n";
+    for (const Verb& verb : Verbs()) {
+        std::set<std::string> options{"--help"};
+        for (const auto& p : verb.params)
+            if (p.IsOption()) options.insert(p.name);
+        std::string words;
+        for (const std::string& o : options) words += (words.empty() ? "" : " ") + o;
+        out += "        " + verb.name + ") if [[ \"$cur\" == -* ]]; then COMPREPLY=($(compgen -W \"" +
+               words + "\" -- \"$cur\")); return; fi ;;\n";
+    }
+    out +=
+        "    esac\n"
+        "    COMPREPLY=($(compgen -f -- \"$cur\"))\n"
+        "}\n"
+        "complete -o filenames -F _songdisk_cli songdisk-cli\n";
+    return out;
+}
+
+bool Write(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    out.close();
+    if (!out) std::cerr << "cannot write " << path << "\n";
+    return static_cast<bool>(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::cerr << "usage: make_cli_docs CLI_MANUAL GUI_MANUAL COMPLETION\n";
+        return 2;
+    }
+    return Write(argv[1], CliManual()) && Write(argv[2], GuiManual()) &&
+                   Write(argv[3], Completion())
+               ? 0
+               : 1;
+}
