@@ -71,7 +71,8 @@ TEST(SongTableTest, LookUpsAndCellsAgreeWithAPlainModel) {
                     set(rng() % t.size(), SongName, pick(names));
                     break;
                 case 3:
-                    set(rng() % t.size(), rng() % 2 ? Volume : ZrWork, std::to_string(rng() % 3));
+                    set(rng() % t.size(), rng() % 2 ? static_cast<int>(Volume) : static_cast<int>(ZrWork),
+                        std::to_string(rng() % 3));
                     break;
                 case 4:
                     set(rng() % t.size(), SingerStrokes, rng() % 2 ? "007" : std::to_string(rng() % 99));
