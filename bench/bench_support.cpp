@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+
 #include "app/core/song_operations.h"
 #include "catalogue/scramble.h"
 #include "catalogue/song_numbers.h"
@@ -44,6 +46,10 @@ std::vector<SongRecord> MakeRecords(std::size_t count, std::size_t singers) {
         priorities.push_back(rng(20) == 0 ? std::string(1, static_cast<char>('1' + rng(9)))
                                           : std::string());
     }
+    // Every sixth singer is a duet (SingerClass 6 below): two names joined by a full-width
+    // space or by "&", as duets are written.
+    for (std::size_t i = 5; i < singers; i += 6)
+        singerNames[i] = ChineseText(rng, 2) + (i % 12 == 5 ? "\xA1\x40" : "&") + ChineseText(rng, 2);
     std::vector<SongRecord> records;
     records.reserve(count);
     std::string number;
@@ -84,6 +90,15 @@ void WriteLibrary(const std::filesystem::path& dir, const std::vector<SongRecord
     }
     WriteFileAtomic(dir / "song.qj2", data);
     CopyFileReplacing(ShippedDataDir() / "singer.bin", dir / "singer.bin");
+}
+
+void WriteMediaFiles(const std::filesystem::path& dir, const std::vector<SongRecord>& records) {
+    for (const SongRecord& r : records) {
+        const auto folder = dir / r[SongNumber].substr(0, 3);
+        if (r[SongNumber].ends_with("01")) std::filesystem::create_directories(folder);
+        if (std::FILE* f = std::fopen((folder / (r[SongNumber] + ".mpg")).c_str(), "wb"))
+            std::fclose(f);
+    }
 }
 
 std::filesystem::path FreshDir(const std::string& name) {

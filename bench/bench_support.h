@@ -38,12 +38,14 @@ private:
 };
 
 // Records numbered 00101.. (001-999 x 01-80) with Big5 names of 2-9 common characters (every
-// fifth an English title), sung by `singers` distinct singers of 2-4 characters, with the
-// classes, marks and priorities spread as in a real library.
+// fifth an English title), sung by `singers` distinct singers of 2-4 characters (every sixth a
+// duet of two names), with the classes, marks and priorities spread as in a real library.
 std::vector<SongRecord> MakeRecords(std::size_t count, std::size_t singers);
 // A library directory: song.qj2 (scrambled) from the records, the list directory 000 and the
 // shipped singer.bin.
 void WriteLibrary(const std::filesystem::path& dir, const std::vector<SongRecord>& records);
+// An empty media file DDD/DDDFF.mpg for every record, as the ZR export looks for them.
+void WriteMediaFiles(const std::filesystem::path& dir, const std::vector<SongRecord>& records);
 // A fresh directory under the temporary directory.
 std::filesystem::path FreshDir(const std::string& name);
 

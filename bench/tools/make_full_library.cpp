@@ -1,4 +1,5 @@
-// Writes the benchmarks' full library (79,920 songs by about 8,000 singers) into a directory,
+// Writes the benchmarks' full library (79,920 songs by about 8,000 singers, an empty media file
+// each) into a directory,
 // for measuring songdisk-cli on it: make_full_library DIR
 #include <cstdio>
 
@@ -10,6 +11,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     using namespace songdisk::bench;
-    WriteLibrary(argv[1], MakeRecords(kFullSongs, kFullSingers));
+    const auto records = MakeRecords(kFullSongs, kFullSingers);
+    WriteLibrary(argv[1], records);
+    WriteMediaFiles(argv[1], records);
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "intake/library_disk.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -59,6 +60,31 @@ std::string FindMediaFile(const fs::path& dir, std::string_view songNumber) {
     }
     if (names.empty()) return {};
     return *std::min_element(names.begin(), names.end());
+}
+
+std::string MediaFileIndex::Find(std::string_view songNumber) {
+    const std::string dirName(songNumber.substr(0, 3));
+    auto [it, added] = sortedNames_.try_emplace(dirName);
+    std::vector<std::string>& names = it->second;
+    if (added) {
+        // Listed with the system's calls: a full disk has tens of thousands of media files.
+        const fs::path dir = SongDirectory(root_, songNumber);
+        if (DIR* d = ::opendir(dir.c_str())) {
+            while (const dirent* e = ::readdir(d)) {
+                const std::string_view name = e->d_name;
+                if (name == "." || name == "..") continue;
+                const bool folder = e->d_type == DT_DIR || (e->d_type == DT_UNKNOWN &&
+                                                             DirExists(dir / std::string(name)));
+                if (!folder) names.emplace_back(name);
+            }
+            ::closedir(d);
+        }
+        std::sort(names.begin(), names.end());
+    }
+    // The least name that begins with the number is the first one not below it.
+    const auto found = std::lower_bound(names.begin(), names.end(), songNumber);
+    if (songNumber.empty() || found == names.end() || !found->starts_with(songNumber)) return {};
+    return *found;
 }
 
 std::string MediaFileNameWithSuffix(std::string_view oldName, std::string_view volume,

@@ -7,6 +7,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "catalogue/record.h"
 
@@ -45,6 +48,18 @@ CopyResult CopySongFile(const std::filesystem::path& root, const SongRecord& rec
 // The name of the song's media file in dir (the first name that begins with the number),
 // or empty.
 std::string FindMediaFile(const std::filesystem::path& dir, std::string_view songNumber);
+// The media files of the numbered directories for many songs at once: each directory is
+// listed once, on its first song, and every look-up answers as FindMediaFile does.
+class MediaFileIndex {
+public:
+    explicit MediaFileIndex(std::filesystem::path root) : root_(std::move(root)) {}
+    // FindMediaFile(SongDirectory(root, songNumber), songNumber).
+    std::string Find(std::string_view songNumber);
+
+private:
+    std::filesystem::path root_;
+    std::unordered_map<std::string, std::vector<std::string>> sortedNames_;  // by directory
+};
 // The directory of a song number: LibraryRoot/DDD.
 std::filesystem::path SongDirectory(const std::filesystem::path& root, std::string_view songNumber);
 // Renames the song's media file so that its name carries the volume and channel codes

@@ -181,6 +181,63 @@ bool ReplaceFileKeepingOld(const fs::path& p, std::string_view data, const fs::p
     return true;
 }
 
+StagedFiles::~StagedFiles() {
+    Abandon();
+}
+
+bool StagedFiles::Stage(const fs::path& p, std::string_view data) {
+    if (FileChangeFails()) return false;
+    const fs::path tmp = TempBeside(p);
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    Fd guard(fd);
+    bool ok = WriteFully(fd, data);
+    // The data start on their way to the disk now, so that Sync has less to wait for.
+    if (ok) ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    ok = guard.CloseChecked() && ok;
+    if (!ok) {
+        const int saved = errno;
+        ::unlink(tmp.c_str());
+        errno = saved;
+        return false;
+    }
+    staged_.emplace_back(p, tmp);
+    return true;
+}
+
+bool StagedFiles::Sync() {
+    // One sync per file system: the staged files normally share one.
+    std::vector<dev_t> synced;
+    for (const auto& [place, tmp] : staged_) {
+        struct stat st {};
+        if (::stat(tmp.c_str(), &st) != 0) return false;
+        if (std::find(synced.begin(), synced.end(), st.st_dev) != synced.end()) continue;
+        int fd = ::open(tmp.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return false;
+        Fd guard(fd);
+        if (::syncfs(fd) != 0) return false;
+        synced.push_back(st.st_dev);
+    }
+    return true;
+}
+
+bool StagedFiles::Commit(const fs::path& p) {
+    const auto it = std::find_if(staged_.begin(), staged_.end(),
+                                 [&](const auto& s) { return s.first == p; });
+    if (it == staged_.end()) return false;
+    if (FileChangeFails()) return false;
+    if (::rename(it->second.c_str(), p.c_str()) != 0) return false;
+    staged_.erase(it);
+    return true;
+}
+
+void StagedFiles::Abandon() {
+    const int saved = errno;
+    for (const auto& [place, tmp] : staged_) ::unlink(tmp.c_str());
+    staged_.clear();
+    errno = saved;
+}
+
 namespace {
 
 // Copies the rest of in to out inside the kernel. Nothing when the file systems cannot do

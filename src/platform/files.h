@@ -34,6 +34,30 @@ bool WriteFileAtomic(const fs::path& p, std::string_view data);
 // file to p. Between the two renames only `old` exists; a program stopped there finds the old
 // file under `old`. On failure p is as it was.
 bool ReplaceFileKeepingOld(const fs::path& p, std::string_view data, const fs::path& old);
+// A set of files written under temporary names and put in place afterwards: each file's data
+// go to a new temporary file beside it (not yet made durable); Sync then makes every staged
+// file durable in one step, and each is renamed into place when its turn comes.
+// Leftover temporary files are removed when the set is given up or destroyed.
+class StagedFiles {
+public:
+    StagedFiles() = default;
+    ~StagedFiles();
+    StagedFiles(const StagedFiles&) = delete;
+    StagedFiles& operator=(const StagedFiles&) = delete;
+
+    // Writes data under a temporary name beside p. False when that failed (nothing is left).
+    bool Stage(const fs::path& p, std::string_view data);
+    // Makes the staged data durable: one sync of the file system that holds them.
+    bool Sync();
+    // Renames the staged file of p into place. False when it failed or p was not staged.
+    bool Commit(const fs::path& p);
+    // Removes every staged file not yet committed.
+    void Abandon();
+
+private:
+    std::vector<std::pair<fs::path, fs::path>> staged_;  // place, temporary name
+};
+
 // Copies with overwrite; the target is complete or untouched.
 bool CopyFileReplacing(const fs::path& from, const fs::path& to);
 // Renames, replacing an existing target.

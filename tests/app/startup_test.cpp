@@ -201,13 +201,13 @@ TEST_F(StartupTest, EmptyAutolistFileIsDeleted) {
 TEST_F(StartupTest, ClosingAsksOnlyForWhatIsOutOfDate) {
     test::WriteBytes(dir / "song.qj2", "");
     ASSERT_TRUE(Open());
-    // No ZR index yet: the export is offered; it is not built into this version yet.
+    // No ZR index yet: the export is offered, and Yes runs it.
     prompts.Answer(true);
     CloseLibrary(lib);
     EXPECT_EQ(Utf8(prompts.TextsOf(Kind::Question)),
               (std::vector<std::string>{"修改後ZR索引檔並未重新輸出, 是否執行輸出?"}));
-    EXPECT_EQ(Utf8(prompts.TextsOf(Kind::Info)),
-              (std::vector<std::string>{"此功能尚未提供: 輸出ZR點歌機索引檔"}));
+    EXPECT_EQ(Utf8(prompts.TextsOf(Kind::Info)), (std::vector<std::string>{"ZR索引檔產生完成"}));
+    EXPECT_TRUE(fs::exists(dir.path() / "000" / "okdata.zrx"));
 
     // An index newer than the catalogue and no cloud song book: nothing is asked.
     prompts.entries.clear();

@@ -19,7 +19,10 @@ After each kill the library must be as an operator expects after a crash:
   of the name it shows), and a song the command added is complete;
 - every song has exactly one media file DDD/DDDFF*.ext, complete, and no other file in the
   media folders begins with a song number;
-- the list files of 000 after that start-up are those of a fresh rebuild from the catalogue.
+- the list files of 000 after that start-up are those of a fresh rebuild from the catalogue;
+- the ZR index (okdata.zrx, its index files, menu.zrx, PlayList.zrx and the SPEED tree) holds
+  no half-written file: with okdata.zrx present it is the whole index of before or of after;
+  without it every file there is one of before or of after.
 Exit status 1 when any point fails.
 """
 import argparse
@@ -45,6 +48,9 @@ RECORD_STRIDE = 127
 FIRST_START_FILES = {"OKMODE.zrx", "RandPlay.zrx"}
 # Names that files being written have before they are renamed into place.
 TEMP_NAME = re.compile(r"^\.songdisk-tmp\.|\.tmp\d+$")
+# The files of the ZR index in 000 (the export writes them, the start-up does not).
+ZR_FILES = {"okdata.zrx", "singer.zrx", "sislist.zrx", "sopinyin.zrx", "sozhuyin.zrx",
+            "index.zrx", "language.zrx", "like.zrx", "menu.zrx", "PlayList.zrx"}
 POINTS_PER_COMMAND = 25
 FIRST_POINTS = 5
 RANDOM_POINTS = 4
@@ -133,10 +139,23 @@ def temp_leftovers(lib):
     return sorted(left)
 
 
+def zr_index(lib):
+    """The files of the ZR index: path below 000 -> sha."""
+    folder = os.path.join(lib, "000")
+    found = {name: sha(os.path.join(folder, name)) for name in ZR_FILES
+             if os.path.isfile(os.path.join(folder, name))}
+    for sub, _, names in os.walk(os.path.join(folder, "SPEED")):
+        for name in names:
+            path = os.path.join(sub, name)
+            found[os.path.relpath(path, folder)] = sha(path)
+    return found
+
+
 class State:
     def __init__(self, cli, lib):
         self.records = {r[0]: r for r in dump(cli, lib)}
         self.media = media(lib)
+        self.zr = zr_index(lib)
 
 
 # ---- The checks after a crash ----
@@ -173,7 +192,8 @@ def check_library(cli, lib, before, reference, method, renamed, notes=None):
         return (check_numbers(lib, records) +
                 check_songs(cli, lib, after, before, reference, method, renamed) +
                 check_media(lib, after, before, reference) +
-                check_lists(cli, lib))
+                check_lists(cli, lib) +
+                check_zr(lib, before, reference))
     except CliFailed as e:
         return [str(e)]
 
@@ -267,6 +287,26 @@ def check_media(lib, after, before, reference):
     return problems
 
 
+def check_zr(lib, before, reference):
+    """No half-written file of the ZR index, and never a data file beside index files that do
+    not belong to it."""
+    now = zr_index(lib)
+    problems = ["000/%s: a temporary file of the ZR index is left" % path
+                for path in sorted(now) if TEMP_NAME.search(os.path.basename(path))]
+    if "okdata.zrx" in now:
+        if now not in (before.zr, reference.zr):
+            mixed = sorted(p for p in set(now) | set(before.zr) | set(reference.zr)
+                           if now.get(p) != reference.zr.get(p))
+            problems.append("the ZR index is neither that of before nor that of after: %s"
+                            % ", ".join(mixed[:8]))
+    else:
+        for path, digest in sorted(now.items()):
+            if digest not in (before.zr.get(path), reference.zr.get(path)):
+                problems.append("000/%s is half-written (its bytes are those of no whole index)"
+                                % path)
+    return problems
+
+
 def check_lists(cli, lib):
     """The list files that the start-up left are those that a rebuild from scratch makes."""
     problems = []
@@ -281,8 +321,9 @@ def check_lists(cli, lib):
     if r.returncode != 0:
         problems.append("a rebuild of the lists does not open (exit %s)" % r.returncode)
     else:
-        mine = {k: v for k, v in list_files(lib).items() if not TEMP_NAME.search(k)}
-        fresh = list_files(rebuilt)
+        mine = {k: v for k, v in list_files(lib).items()
+                if not TEMP_NAME.search(k) and k not in ZR_FILES}
+        fresh = {k: v for k, v in list_files(rebuilt).items() if k not in ZR_FILES}
         for name in sorted(set(mine) | set(fresh)):
             if name not in fresh:
                 problems.append("000/%s is left, a rebuild makes no such file" % name)
@@ -384,6 +425,10 @@ def make_library(cli, data, path):
            os.path.join(demo, "files", "月亮代表我的心_鄧麗君_女_國語.mpg"))
     cli.ok(path, "--yes", "--format", "0", "add-batch",
            os.path.join(demo, "files", "美空雲雀-悲しい酒.mpg"))
+    # A ZR index of before that the export must replace: the volume of a song changes its
+    # data line, a selected song adds a play list.
+    cli.ok(path, "zr-export")
+    cli.ok(path, "set", "00101", "音量", "3")
     # One song selected, so that clearing the selection has something to write.
     cli.ok(path, "toggle", "00102", "選擇")
 
@@ -401,6 +446,7 @@ def commands(single, batch):
         ("toggle 選擇", ["toggle", "00103", "選擇"], set()),
         ("select invert", ["select", "invert"], set()),
         ("select clear", ["select", "clear"], set()),
+        ("zr-export", ["zr-export"], set()),
     ]
 
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/core/library.h"
+#include "app/core/zr_commands.h"
 #include "catalogue/settings.h"
 #include "platform/files.h"
 #include "platform/prompts.h"
@@ -21,7 +22,7 @@ void CloseLibrary(Library& lib, const ShutdownActions& actions) {
         if (actions.exportZrIndex)
             actions.exportZrIndex();
         else
-            prompts.ShowInfo(T(Txt::CommandNotAvailableYet) + T(Txt::MenuZrExport));
+            (void)ExportZrIndex(lib);
     }
     if (lib.settings().cbookEnable) {
         const long long catalogueAge = age ? *age : 0;

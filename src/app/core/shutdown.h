@@ -8,7 +8,8 @@ namespace songdisk {
 
 class Library;
 
-// The commands the closing questions start. An unset one is reported as not available yet.
+// The commands the closing questions start. An unset export runs ExportZrIndex; an unset
+// upload is reported as not available yet.
 struct ShutdownActions {
     std::function<void()> exportZrIndex;
     // Returns true when the upload succeeded.

@@ -8,6 +8,7 @@
 #include "intake/library_disk.h"
 #include "lists/list_files.h"
 #include "lists/list_rebuild.h"
+#include "lists/zr_files.h"
 #include "lists/list_writers.h"
 #include "lists/menu_defaults.h"
 #include "platform/files.h"
@@ -80,6 +81,7 @@ bool OpenLibrary(Library& lib, const StartupHooks& hooks) {
     // What a program stopped half-way through a write left behind goes first.
     RemoveLeftoverTemps(lib.Root());
     RemoveLeftoverTemps(listDir);
+    for (zr::Split split : zr::kSplits) RemoveLeftoverTemps(zr::SplitDir(listDir, split));
     if (!PrepareCatalogue(lib.catalogue(), prompts)) return LibraryLoader::Stop(lib);
 
     CatalogueFlags& flags = lib.catalogue().flags;

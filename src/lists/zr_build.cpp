@@ -1,0 +1,420 @@
+// The bytes of the ZR index, from the catalogue.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <map>
+#include <unordered_map>
+
+#include "catalogue/record.h"
+#include "catalogue/settings.h"
+#include "catalogue/song_table.h"
+#include "lists/list_lines.h"
+#include "lists/zr_cipher.h"
+#include "lists/zr_codes.h"
+#include "lists/zr_export.h"
+#include "lists/zr_files.h"
+#include "lists/zr_menu.h"
+#include "text/big5.h"
+#include "text/collation.h"
+#include "text/counts.h"
+#include "text/phonetic.h"
+
+namespace songdisk::zr {
+namespace {
+
+constexpr std::size_t kNameBytes = 20;
+constexpr std::size_t kSingerBytes = 14;
+constexpr std::size_t kKeyBytes = 10;
+
+// What the export order compares of a singer field, ranked once per distinct field.
+struct SingerInfo {
+    int strokes = 0;
+    std::string headKey;  // collation key of the first two bytes, lower-cased
+    std::size_t length = 0;
+    std::string wholeKey;  // collation key of the field, lower-cased
+    std::uint32_t rank = 0;  // equal ranks: the same field for the export order
+};
+
+// One song of the export list: a catalogue row, or a duet copy under one of its singers.
+struct ExportSong {
+    std::uint32_t row = 0;
+    const DuetCopy* copy = nullptr;
+    std::uint32_t singerRank = 0;
+    int words = 0;
+    int strokes = 0;
+    std::uint32_t nameRank = 0;  // lower-cased name in locale order
+
+    std::string_view Singer(const SongTable& t) const {
+        return copy ? std::string_view(copy->singer) : std::string_view(t.Cell(row, SingerName));
+    }
+};
+
+// Ranks of texts by their collation keys: equal keys, equal ranks.
+std::vector<std::uint32_t> RanksOf(const std::vector<std::string>& keys) {
+    std::vector<std::uint32_t> order(keys.size());
+    for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(),
+              [&](std::uint32_t a, std::uint32_t b) { return keys[a] < keys[b]; });
+    std::vector<std::uint32_t> rank(keys.size());
+    std::uint32_t r = 0;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (i > 0 && keys[order[i]] != keys[order[i - 1]]) ++r;
+        rank[order[i]] = r;
+    }
+    return rank;
+}
+
+// The collation keys of texts, made once per distinct text.
+class KeyCache {
+public:
+    explicit KeyCache(const LocaleCollator& collator) : collator_(collator) {}
+    const std::string& Key(std::string text) {
+        auto [it, added] = keys_.try_emplace(std::move(text));
+        if (added) it->second = collator_.SortKey(it->first);
+        return it->second;
+    }
+
+private:
+    const LocaleCollator& collator_;
+    std::unordered_map<std::string, std::string> keys_;
+};
+
+// The export list in export order: the catalogue rows, then the duet copies, sorted by singer
+// (strokes of the first character, its first two bytes, length, the whole field), and the
+// songs of one singer by 字數, 筆劃 and name. exactNameKeys, sized to the rows, gets the
+// collation key of each row's name as it is.
+std::vector<ExportSong> ExportOrder(const SongTable& t, const std::vector<DuetCopy>& copies,
+                                    KeyCache& keys, std::vector<std::string>& exactNameKeys) {
+    std::vector<ExportSong> songs;
+    songs.reserve(t.size() + copies.size());
+    for (std::size_t r = 0; r < t.size(); ++r) songs.push_back({static_cast<std::uint32_t>(r)});
+    for (const DuetCopy& c : copies) songs.push_back({static_cast<std::uint32_t>(c.row), &c});
+
+    std::unordered_map<std::string_view, std::uint32_t> singerOf;
+    std::vector<std::string_view> singers;
+    std::vector<std::string> names;
+    for (ExportSong& s : songs) {
+        const std::string_view singer = s.Singer(t);
+        auto [it, added] = singerOf.try_emplace(singer, static_cast<std::uint32_t>(singers.size()));
+        if (added) singers.push_back(singer);
+        s.singerRank = it->second;
+        s.words = CellInteger(t.Cell(s.row, NameWords));
+        s.strokes = CellInteger(t.Cell(s.row, Strokes));
+    }
+    // Names: one key per catalogue row, which its copies share; lower-cased for the export
+    // order, as they are for the language index (the same key where lower-casing changes
+    // nothing).
+    std::vector<std::string> nameKeys(t.size());
+    for (std::size_t r = 0; r < t.size(); ++r) {
+        const std::string_view name = t.Cell(r, SongName);
+        std::string lower = LowerBig5(name);
+        const bool same = lower == name;
+        nameKeys[r] = keys.Key(std::move(lower));
+        exactNameKeys[r] = same ? nameKeys[r] : keys.Key(std::string(name));
+    }
+    const std::vector<std::uint32_t> nameRank = RanksOf(nameKeys);
+    for (ExportSong& s : songs) s.nameRank = nameRank[s.row];
+
+    std::vector<SingerInfo> info(singers.size());
+    for (std::size_t i = 0; i < singers.size(); ++i) {
+        info[i].strokes = StrokeCount(singers[i]);
+        info[i].headKey = keys.Key(LowerBig5(singers[i].substr(0, 2)));
+        info[i].length = singers[i].size();
+        info[i].wholeKey = keys.Key(LowerBig5(singers[i]));
+    }
+    std::vector<std::uint32_t> order(info.size());
+    for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    const auto singerLess = [&](std::uint32_t a, std::uint32_t b) {
+        const SingerInfo& x = info[a];
+        const SingerInfo& y = info[b];
+        if (x.strokes != y.strokes) return x.strokes < y.strokes;
+        if (x.headKey != y.headKey) return x.headKey < y.headKey;
+        if (x.length != y.length) return x.length < y.length;
+        return x.wholeKey < y.wholeKey;
+    };
+    std::sort(order.begin(), order.end(), singerLess);
+    std::uint32_t r = 0;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (i > 0 && singerLess(order[i - 1], order[i])) ++r;
+        info[order[i]].rank = r;
+    }
+    for (ExportSong& s : songs) s.singerRank = info[s.singerRank].rank;
+
+    std::stable_sort(songs.begin(), songs.end(), [](const ExportSong& a, const ExportSong& b) {
+        if (a.singerRank != b.singerRank) return a.singerRank < b.singerRank;
+        if (a.words != b.words) return a.words < b.words;
+        if (a.strokes != b.strokes) return a.strokes < b.strokes;
+        return a.nameRank < b.nameRank;
+    });
+    return songs;
+}
+
+// True when the pinyin index takes songs of this class.
+bool PinyinIncludes(const Settings& settings, int songClass) {
+    switch (songClass) {
+        case 1:
+        case 2:
+        case 3:
+        case 7:
+        case 9:
+            return settings.zrPinYinIncludeChi;
+        case 4:
+            return settings.zrPinYinIncludeEng;
+        case 6:
+            return settings.zrPinYinIncludeJpn;
+        default:
+            return false;
+    }
+}
+
+struct KeyEntry {
+    std::string key;      // 10 bytes
+    std::string strokes;  // the 筆劃 text, 2 characters
+    std::string location;
+};
+
+struct LanguageEntry {
+    char language;
+    char wordGroup;
+    int words;
+    int strokes;
+    std::uint32_t nameRank;  // the name in locale order, letter case significant
+    std::string location;
+};
+
+struct CollectionEntry {
+    int kind;  // 1 新進 .. 5 經典, 6 every song
+    std::uint32_t position;
+    std::string number;
+    std::string location;
+};
+
+// The split files of one SPEED directory: file name -> bytes.
+using SplitFiles = std::map<std::string, std::string>;
+
+class Builder {
+public:
+    explicit Builder(const ZrSources& s) : s_(s), t_(s.allSong), keys_(s.collator) {}
+
+    ZrIndex Build(const std::function<void(int)>& progress) {
+        const std::vector<DuetCopy> copies = MakeDuetCopies(t_, s_.singerClassOf);
+        languageNames_.resize(t_.size());
+        const std::vector<ExportSong> songs = ExportOrder(t_, copies, keys_, languageNames_);
+        method_ = s_.settings.pingYing == 1 || s_.settings.pingYing == 2 ? s_.settings.pingYing
+                                                                         : 0;
+        plain_.reserve(songs.size() * 64);
+        int shown = -1;
+        for (std::size_t i = 0; i < songs.size(); ++i) {
+            Export(songs[i], static_cast<std::uint32_t>(i + 1));
+            const int percent = static_cast<int>((i + 1) * 100 / songs.size());
+            if (progress && percent != shown) progress(shown = percent);
+        }
+        return Files();
+    }
+
+private:
+    void Export(const ExportSong& song, std::uint32_t position) {
+        const std::size_t row = song.row;
+        const std::string_view number = t_.Cell(row, SongNumber);
+        const std::string media = s_.mediaFileOf ? s_.mediaFileOf(number) : std::string();
+        if (media.empty()) {
+            index_.missingMedia.emplace_back(number);
+            return;
+        }
+        const std::string_view singer = song.Singer(t_);
+        const std::string_view shownSinger =
+            song.copy ? std::string_view(song.copy->duetText) : singer;
+        std::string line = "C/";
+        line.append(number.substr(0, 3)).append("/").append(media).append(";");
+        line.append(CutBytes(TrimBlanks(t_.Cell(row, SongName)), kNameBytes)).append(";");
+        line.append(CutBytes(TrimBlanks(shownSinger), kSingerBytes)).append(";");
+        line.append(number).append(";");
+        line += ChannelChar(t_.Cell(row, Channel));
+        line += VolumeLevel(t_.Cell(row, Volume));
+        line += ';';
+        const std::string location = Append(line);
+
+        std::string singerKey = CutBytes(TrimBlanks(singer), kSingerBytes);
+        if (group_ == 0 || singerKey != lastSingerKey_) {
+            ++group_;
+            const std::string singerLine = Digits(group_, 4) + ";" + singerKey + ";0000;";
+            const std::string singerLocation = Append(singerLine);
+            const std::string_view singerClass =
+                song.copy ? std::string_view(song.copy->singerClass)
+                          : std::string_view(t_.Cell(row, SingerClass));
+            const std::string_view priority = song.copy
+                                                  ? std::string_view(song.copy->priority)
+                                                  : std::string_view(t_.Cell(row, SingerPriority));
+            const char m = SingerMenuCode(singerClass);
+            singerEntries_.push_back({m, StrokeGroupCode(singer), singerLocation});
+            if (HasPriority(priority)) singerEntries_.push_back({m, kPriorityGroup, singerLocation});
+            lastSingerKey_ = std::move(singerKey);
+        }
+        const std::string groupText = Digits(group_, 4);
+        const std::string entry = groupText + location;
+        singerSongs_ += entry;
+        splits_[Split::SiSlist][groupText.substr(0, 2)] += entry;
+
+        if (!song.copy) ExportCatalogueSong(row, number, position, location);
+    }
+
+    void ExportCatalogueSong(std::size_t row, std::string_view number, std::uint32_t position,
+                             const std::string& location) {
+        const std::string_view name = t_.Cell(row, SongName);
+        const std::string_view phonetic = t_.Cell(row, PingYing);
+        const int songClass = CellInteger(t_.Cell(row, SongClass));
+        const bool included = PinyinIncludes(s_.settings, songClass);
+        std::string pinyin, zhuyin;
+        if (method_ != kZhuyinCodes) {
+            if (included) pinyin = std::string(phonetic);
+            zhuyin = ZhuyinSymbolsOfCodes(PhoneticCode(name, kZhuyinCodes, s_.phoneticTable));
+        } else {
+            zhuyin = ZhuyinSymbolsOfCodes(phonetic);
+            if (included)
+                pinyin = songClass == 6 ? KanaCode(name, kHanyuPinyin, s_.kana)
+                                        : PhoneticCode(name, kHanyuPinyin, s_.phoneticTable);
+        }
+        pinyin = FitBytes(pinyin, kKeyBytes);
+        zhuyin = FitBytes(zhuyin, kKeyBytes);
+        const std::string strokesText = FitBytes(t_.Cell(row, Strokes), 2);
+        if (pinyin[0] != ' ') pinyinEntries_.push_back({pinyin, strokesText, location});
+        if (zhuyin[0] != ' ' && songClass != 6)
+            zhuyinEntries_.push_back({zhuyin, strokesText, location});
+
+        const std::string numberText = FitBytes(number, 5);
+        numbers_ += numberText + location;
+        splits_[Split::Index][numberText.substr(0, 2)] += numberText + location;
+
+        languageEntries_.push_back({LanguageCode(t_.Cell(row, SongClass)),
+                                    WordGroupCode(t_.Cell(row, NameWords)),
+                                    CellInteger(t_.Cell(row, NameWords)),
+                                    CellInteger(t_.Cell(row, Strokes)),
+                                    static_cast<std::uint32_t>(row), location});
+
+        for (int kind = 1; kind <= 5; ++kind)
+            if (std::string_view(t_.Cell(row, kMarkColumns[kind - 1])) == "*")
+                collections_.push_back({kind, position, std::string(number), location});
+        collections_.push_back({6, position, std::string(number), location});
+    }
+
+    // Appends a line to the plain okdata; its location.
+    std::string Append(std::string_view line) {
+        const std::string location = Location(plain_.size(), line.size());
+        plain_.append(line).append("\r\n");
+        return location;
+    }
+
+    ZrIndex Files() {
+        std::string singers;
+        std::stable_sort(singerEntries_.begin(), singerEntries_.end(),
+                         [](const SingerEntryZr& a, const SingerEntryZr& b) {
+                             return a.m != b.m ? a.m < b.m : a.k < b.k;
+                         });
+        for (const SingerEntryZr& e : singerEntries_) {
+            const std::string code{e.m, e.k};
+            singers += code + e.location;
+            splits_[Split::Singer][code] += code + e.location;
+        }
+
+        const std::vector<std::uint32_t> nameRank = RanksOf(languageNames_);
+        for (LanguageEntry& e : languageEntries_) e.nameRank = nameRank[e.nameRank];
+        std::stable_sort(languageEntries_.begin(), languageEntries_.end(),
+                         [](const LanguageEntry& a, const LanguageEntry& b) {
+                             if (a.language != b.language) return a.language < b.language;
+                             if (a.words != b.words) return a.words < b.words;
+                             if (a.strokes != b.strokes) return a.strokes < b.strokes;
+                             return a.nameRank < b.nameRank;
+                         });
+        std::string languages;
+        for (const LanguageEntry& e : languageEntries_) {
+            const std::string code{e.language, e.wordGroup};
+            languages += code + e.location;
+            splits_[Split::Language][code] += code + e.location;
+        }
+
+        std::stable_sort(collections_.begin(), collections_.end(),
+                         [](const CollectionEntry& a, const CollectionEntry& b) {
+                             if (a.kind != b.kind) return a.kind < b.kind;
+                             if (a.kind == 1 && a.number != b.number) return a.number > b.number;
+                             return a.position < b.position;
+                         });
+        std::string likes;
+        for (const CollectionEntry& e : collections_) {
+            const std::string kind(1, static_cast<char>('0' + e.kind));
+            likes += kind + e.location;
+            splits_[Split::Like][kind] += kind + e.location;
+        }
+
+        const auto byKey = [](const KeyEntry& a, const KeyEntry& b) {
+            return a.key != b.key ? a.key < b.key : a.strokes < b.strokes;
+        };
+        std::stable_sort(pinyinEntries_.begin(), pinyinEntries_.end(), byKey);
+        std::string pinyin;
+        for (const KeyEntry& e : pinyinEntries_) {
+            pinyin += e.key + e.location;
+            // Keys that do not begin with a letter A-Z have no split file.
+            if (e.key[0] >= 'A' && e.key[0] <= 'Z')
+                splits_[Split::PinYin][std::string(1, e.key[0])] += e.key + e.location;
+        }
+        std::stable_sort(zhuyinEntries_.begin(), zhuyinEntries_.end(), byKey);
+        std::string zhuyin;
+        for (const KeyEntry& e : zhuyinEntries_) {
+            zhuyin += e.key + e.location;
+            const std::string digits = ZhuyinDigitKey(e.key);
+            splits_[Split::ZhuYin][digits.substr(0, 2)] += digits + e.location;
+        }
+
+        ZrIndex& out = index_;
+        const auto add = [&](std::string_view path, std::string data) {
+            out.files.push_back({std::string(path), std::move(data)});
+        };
+        add(kSingers, std::move(singers));
+        add(kSingerSongs, std::move(singerSongs_));
+        add(kPinyin, std::move(pinyin));
+        add(kZhuyin, std::move(zhuyin));
+        add(kNumbers, std::move(numbers_));
+        add(kLanguages, std::move(languages));
+        add(kCollections, std::move(likes));
+        for (Split split : kSplits)
+            for (auto& [name, data] : splits_[split])
+                add(std::string(kSpeed) + "/" + std::string(SplitDirName(split)) + "/" + name +
+                        ".zrx",
+                    std::move(data));
+        if (!s_.autolist.empty())
+            add(kPlayList, PlayListText(s_.autolist, s_.settings.zrSelectedSongPlayMode));
+        add(kOkdata, EncipherOkdata(plain_));
+        return std::move(index_);
+    }
+
+    struct SingerEntryZr {
+        char m;
+        char k;
+        std::string location;
+    };
+
+    const ZrSources& s_;
+    const SongTable& t_;
+    KeyCache keys_;
+    int method_ = 0;
+    ZrIndex index_;
+    std::string plain_;
+    std::uint32_t group_ = 0;
+    std::string lastSingerKey_;
+    std::vector<SingerEntryZr> singerEntries_;
+    std::string singerSongs_;
+    std::string numbers_;
+    std::vector<KeyEntry> pinyinEntries_;
+    std::vector<KeyEntry> zhuyinEntries_;
+    std::vector<LanguageEntry> languageEntries_;
+    std::vector<std::string> languageNames_;  // collation keys of the names as they are, by row
+    std::vector<CollectionEntry> collections_;
+    std::map<Split, SplitFiles> splits_;
+};
+
+}  // namespace
+
+ZrIndex BuildZrIndex(const ZrSources& sources, const std::function<void(int)>& progress) {
+    return Builder(sources).Build(progress);
+}
+
+}  // namespace songdisk::zr
