@@ -49,10 +49,10 @@ std::optional<OpenBook> OpenBookTemplate(Library& lib, const BookTools& tools, c
         prompts.ShowError(PathText(path) + T(Txt::BookTemplateMissingSuffix));
         return std::nullopt;
     }
+    // A template that is flat OpenDocument text already is read as it is.
     std::string reason;
-    const std::optional<std::string> text = path.extension() == ".fods"
-                                                ? ReadFile(path)
-                                                : FlatTextOf({*tools.office, tools.timeout}, path, reason);
+    std::optional<std::string> text = ReadFile(path);
+    if (text && !text->starts_with("<?xml")) text = FlatTextOf({*tools.office, tools.timeout}, path, reason);
     std::optional<Workbook> workbook = text ? Workbook::Parse(*text) : std::nullopt;
     std::optional<OpenBook> book =
         workbook ? BindBookSheets(std::move(*workbook), kind, lib.settings()) : std::nullopt;
