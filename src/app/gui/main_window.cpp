@@ -20,10 +20,12 @@
 #include "app/core/preview.h"
 #include "app/core/shutdown.h"
 #include "app/core/startup.h"
+#include "app/gui/book_menu.h"
 #include "app/gui/gui_text.h"
 #include "app/gui/qt_prompts.h"
 #include "app/gui/song_grid.h"
 #include "app/gui/song_model.h"
+#include "platform/office.h"
 #include "platform/prompts.h"
 
 namespace songdisk::gui {
@@ -56,6 +58,7 @@ QFont MingFont(int points) {
 
 MainWindow::MainWindow(Library& lib, QtPrompts* prompts, const Config& config)
     : lib_(lib), prompts_(prompts), config_(config) {
+    bookTools_.office = FindOffice();  // the song books' converter, looked for once
     model_ = std::make_unique<SongTableModel>(lib_, view_);
     setWindowTitle(Q(WindowTitle(config_.edition)));
     BuildMenus();
@@ -123,6 +126,12 @@ void MainWindow::BuildMenus() {
                 connect(action, &QAction::triggered, this, &QWidget::close);
             else if (item == Txt::MenuAbout)
                 connect(action, &QAction::triggered, this, &MainWindow::About);
+            else if (const auto book = BookKindOfMenuItem(item))
+                connect(action, &QAction::triggered, this, [this, kind = *book] {
+                    // The command has told the operator how it went.
+                    (void)RunBookMenuItem(this, lib_, bookTools_, kind);
+                    RefreshGrid();
+                });
             else
                 connect(action, &QAction::triggered, this, [this, item] { NotAvailable(item); });
         }
