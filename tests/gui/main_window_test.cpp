@@ -277,9 +277,9 @@ TEST_F(MainWindowTest, SingleEditionMenusAndTitle) {
     EXPECT_FALSE(tools.contains(QString::fromUtf8("產生資料夾形式的歌庫")));
     EXPECT_TRUE(tools.contains(QString::fromUtf8("輸出ZR點歌機索引檔")));
 
-    menus[1]->menu()->actions()[0]->trigger();  // 輸出總歌簿: its command comes later
+    menus[2]->menu()->actions()[0]->trigger();  // 清除新進歌曲標示: its command comes later
     EXPECT_EQ(t.prompts().TextsOf(ScriptedPrompts::Kind::Info),
-              std::vector<std::string>{T(Txt::CommandNotAvailableYet) + B("輸出總歌簿")});
+              std::vector<std::string>{T(Txt::CommandNotAvailableYet) + B("清除新進歌曲標示")});
 }
 
 TEST(GridWidths, ScaledByTheScreensDotsPerInch) {
