@@ -624,6 +624,31 @@ void Workbook::RemoveSheet(Sheet* sheet) {
     impl_->sheets.erase(impl_->sheets.begin() + (position - 1));
 }
 
+void Workbook::Compact(Sheet* sheet) {
+    constexpr int kLongColumnRun = 64, kLongRowRun = 256;
+    pugi::xml_node table = sheet->table;
+    while (pugi::xml_node forms = table.child("office:forms")) table.remove_child(forms);
+    auto empty = [](pugi::xml_node n) {
+        for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
+            if (c.type() == pugi::node_element && !IsCell(c)) return false;
+        for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
+            if (IsCell(c) && c.first_child()) return false;
+        return true;
+    };
+    bool stopped = false;
+    ForEachPart(table, "table:table-column", IsColumnContainer, [&](pugi::xml_node c) {
+        if (RepeatOf(c, kColumnRepeat) >= kLongColumnRun) SetRepeat(c, kColumnRepeat, 1);
+        return true;
+    }, stopped);
+    ForEachPart(table, "table:table-row", IsRowContainer, [&](pugi::xml_node r) {
+        for (pugi::xml_node c = r.first_child(); c; c = c.next_sibling())
+            if (IsCell(c) && !c.first_child() && RepeatOf(c, kColumnRepeat) >= kLongColumnRun)
+                SetRepeat(c, kColumnRepeat, 1);
+        if (RepeatOf(r, kRowRepeat) >= kLongRowRun && empty(r)) SetRepeat(r, kRowRepeat, 1);
+        return true;
+    }, stopped);
+}
+
 std::string Workbook::CellText(const Sheet* sheet, int row, int column) const {
     pugi::xml_node cell = CellForReading(sheet->table, row, column);
     if (!cell) return {};

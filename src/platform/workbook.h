@@ -57,6 +57,10 @@ public:
     // with an apostrophe, or the name of another sheet (letter case aside).
     bool SetSheetName(Sheet* sheet, std::string_view name);
     void RemoveSheet(Sheet* sheet);
+    // Makes a sheet cheap to copy many times: the runs of empty rows, columns and cells that a
+    // spreadsheet program writes out to the sheet's far end (a million rows, sixteen thousand
+    // columns) are cut to one, and the sheet's empty form layer goes. The cells in use stay.
+    void Compact(Sheet* sheet);
 
     // The text of a cell, its paragraphs joined by line feeds; empty for an empty cell.
     std::string CellText(const Sheet* sheet, int row, int column) const;

@@ -162,6 +162,9 @@ std::optional<OpenBook> BindBookSheets(Workbook workbook, BookTemplate kind, con
         book.surname = book.workbook.FindSheet(Utf8FromBig5(T(Txt::BookSurnameSheet)));
     if (!book.page || !book.english || (kind == BookTemplate::Singers && !book.surname))
         return std::nullopt;
+    // Every page is a copy of one of these: what the converter reads once per page counts.
+    for (Workbook::Sheet* sheet : {book.page, book.english, book.surname})
+        if (sheet) book.workbook.Compact(sheet);
     return book;
 }
 

@@ -160,6 +160,21 @@ TEST(Workbook, CopiesNamesAndRemovesSheets) {
     EXPECT_EQ(again->CellText(again->SheetAt(1), 2, 2), "copy");
 }
 
+TEST(Workbook, CompactCutsTheRunsToTheFarEndOnly) {
+    Workbook wb = Book();
+    Workbook::Sheet* page = wb.FindSheet("Page");
+    wb.Compact(page);
+    const std::string xml = wb.Serialize();
+    EXPECT_EQ(xml.find("1048570"), std::string::npos);
+    EXPECT_EQ(xml.find("1021"), std::string::npos);
+    EXPECT_EQ(xml.find("office:forms"), std::string::npos);
+    EXPECT_NE(xml.find("table:number-rows-repeated=\"5\""), std::string::npos);  // short runs stay
+    EXPECT_EQ(wb.CellText(page, 1, 1), "Head");
+    EXPECT_EQ(wb.LookOf(page, 4, 2).border, "0.5pt solid #000000");
+    wb.SetCell(page, 40, 12, "far");
+    EXPECT_EQ(wb.CellText(page, 40, 12), "far");
+}
+
 TEST(Workbook, CellNames) {
     EXPECT_EQ(CellName(1, 1), "A1");
     EXPECT_EQ(CellName(27, 6), "F27");
