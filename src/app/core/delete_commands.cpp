@@ -29,6 +29,12 @@ bool IsNumber(std::string_view text) {
                                            [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// A file name of a note: empty, or one entry of a directory that begins with the song number,
+// so that a damaged note never names a file elsewhere.
+bool IsFileOf(const std::string& name, const std::string& number) {
+    return name.empty() || (IsSafePathComponent(name) && name.rfind(number, 0) == 0);
+}
+
 // The songs of a numbered directory in catalogue order; none for a directory that is not one
 // of the library's.
 std::vector<std::string> SongsOfDirectory(const Library& lib, const fs::path& dir) {
@@ -391,15 +397,18 @@ std::string FinishDelete(Library& lib, const MovesNote& note) {
         count < 1)
         return {};
     const fs::path root = lib.Root();
-    ReturnStrayMediaFiles(root, lib.ListDirectory());
     const fs::path dir = SongDirectory(root, number);
     const std::string& file = note.Get("file");
+    if (!IsFileOf(file, number)) return {};
+    ReturnStrayMediaFiles(root, lib.ListDirectory());
     const bool moves = number != lastNumber;
     if (moves) {
         const fs::path lastDir = SongDirectory(root, lastNumber);
         const std::string& lastFile = note.Get("lastfile");
         const std::string& target = note.Get("target");
-        if (lastFile.empty() || target.empty()) return {};
+        if (lastFile.empty() || target.empty() || !IsFileOf(lastFile, lastNumber) ||
+            !IsFileOf(target, number))
+            return {};
         if (FileExists(lastDir / lastFile)) {
             // The last song's file had not moved yet: the deleted song's file goes first.
             if (!file.empty() && FileExists(dir / file) && !RemoveFile(dir / file)) return {};
@@ -438,6 +447,7 @@ std::string FinishSpecialDelete(Library& lib, const MovesNote& note) {
     const fs::path dir = SongDirectory(lib.Root(), number);
     const std::string picture = number + ".jpg";
     const std::string& file = note.Get("file");
+    if (!IsFileOf(file, number)) return {};
     const fs::path placeholder = lib.ListDirectory() / kPlaceholderName;
     const bool copied = file != picture && FileExists(dir / picture);
     if (!copied) {
@@ -457,13 +467,15 @@ std::string FinishSpecialDelete(Library& lib, const MovesNote& note) {
 std::string FinishReplace(Library& lib, const MovesNote& note) {
     const std::string& number = note.Get("song");
     const std::string& newName = note.Get("new");
-    if (!IsNumber(number) || newName.empty()) return {};
+    const std::string& file = note.Get("file");
+    if (!IsNumber(number) || newName.empty() || !IsFileOf(newName, number) ||
+        !IsFileOf(file, number))
+        return {};
     const int found = lib.allSong().FindRowByNumber(number);
     if (found < 0) return {};
     const auto row = static_cast<std::size_t>(found);
     ReturnStrayMediaFiles(lib.Root(), lib.ListDirectory());
     const fs::path dir = SongDirectory(lib.Root(), number);
-    const std::string& file = note.Get("file");
     const fs::path source = note.Get("source");
     if (!source.empty() && FileExists(source)) {
         if (!DirExists(dir)) CreateDirectories(dir);
