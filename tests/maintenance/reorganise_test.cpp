@@ -114,6 +114,21 @@ TEST_F(ReorganiseTest, TheWholeLibraryThroughTheStagingDirectory) {
     EXPECT_FALSE(fs::exists(MovesJournalPath(dir.path())));
 }
 
+TEST_F(ReorganiseTest, ADirectoryThatCannotBeMadeBringsEverythingBack) {
+    Open({Line("00101", "a", "s")}, {{"001/00101.mpg", "one"}, {"other.txt", "root file"}});
+    test::WriteBytes(dir.path() / "250", "a file where directory 250 goes");
+    EXPECT_EQ(ReorganiseLibrary(lib).status, Status::Failed);
+    EXPECT_EQ(prompts.TextsOf(Kind::Error),
+              std::vector<std::string>{T(Txt::ReorgCannotCreatePrefix) +
+                                       PathText(dir.path() / "250") + T(Txt::ReorgDirSuffix)});
+    EXPECT_EQ(test::DirContents(dir.path() / "001"), (Files{{"00101.mpg", "one"}}));
+    EXPECT_EQ(test::ReadBytes(dir / "other.txt"), "root file");
+    EXPECT_TRUE(fs::exists(dir / "song.qj2"));
+    EXPECT_FALSE(fs::exists(dir.path() / kStagingName));
+    EXPECT_FALSE(fs::exists(MovesJournalPath(dir.path())));
+    EXPECT_EQ(prompts.progress.back(), 0);
+}
+
 // Stopped while moving aside: undone at the next start. Stopped while moving back: finished.
 TEST_F(ReorganiseTest, AStoppedReorganisationIsUndoneOrFinishedAtTheNextStart) {
     for (const char* phase : {"aside", "fill"}) {
