@@ -338,7 +338,7 @@ Outcome ReorganiseLibrary(Library& lib) {
     if (!WriteMovesNote(lib, note)) return end(Outcome::Failed());
     // A failure while moving aside: everything goes back now.
     auto rollBack = [&](const std::string& message, bool sayRestored) {
-        prompts.ShowError(message);
+        if (!message.empty()) prompts.ShowError(message);
         if (MoveAllBack(lib, staging, root)) {
             if (DirExists(staging) && !RemoveDirWithRetry(staging, clock))
                 prompts.ShowError(T(Txt::ReorgCannotRemoveTempPrefix) + PathText(staging));
@@ -385,7 +385,8 @@ Outcome ReorganiseLibrary(Library& lib) {
                         false);
 
     note.Set("phase", "fill");
-    if (!WriteMovesNote(lib, note)) return rollBack(T(Txt::ReorgCannotRemoveTempPrefix) + PathText(staging), true);
+    // A note that cannot say so (reported) would leave a stop from here on to be undone.
+    if (!WriteMovesNote(lib, note)) return rollBack({}, true);
     std::vector<std::string> songs;
     for (std::size_t r = 0; r < lib.allSong().size(); ++r)
         songs.emplace_back(lib.allSong().Cell(r, SongNumber));
