@@ -124,7 +124,9 @@ void MainWindow::BuildMenus() {
             else if (item == Txt::MenuAbout)
                 connect(action, &QAction::triggered, this, &MainWindow::About);
             else
-                connect(action, &QAction::triggered, this, [this, item] { NotAvailable(item); });
+                connect(action, &QAction::triggered, this, [this, item] {
+                    if (!RunMenuCommand(item)) NotAvailable(item);
+                });
         }
     };
     add(Txt::MenuFile, kFileMenu);
