@@ -133,7 +133,9 @@ void MainWindow::BuildMenus() {
                 connect(action, &QAction::triggered, this,
                         [this] { DiskCommand(RestoreFolderLibraryTriggered); });
             else
-                connect(action, &QAction::triggered, this, [this, item] { NotAvailable(item); });
+                connect(action, &QAction::triggered, this, [this, item] {
+                    if (!RunMenuCommand(item)) NotAvailable(item);
+                });
         }
     };
     add(Txt::MenuFile, kFileMenu);
