@@ -85,6 +85,12 @@ bool DeleteWithRetry(const fs::path& path, Clock& clock) {
     });
 }
 
+bool ReplaceKeepsReserve(std::uint64_t free, std::uint64_t oldSize, std::uint64_t newSize) {
+    constexpr std::uint64_t kReserve = 10'000'000;
+    // free + old - new >= reserve, without going below zero.
+    return free + oldSize >= newSize && free + oldSize - newSize >= kReserve;
+}
+
 bool IsSafePathComponent(std::string_view big5) {
     if (big5.empty() || big5 == "." || big5 == "..") return false;
     for (std::size_t i = 0; i < big5.size(); ++i) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -33,6 +34,10 @@ bool RemoveDirWithRetry(const std::filesystem::path& path, Clock& clock);
 // Deletes a file; while it is still there it is tried again after 200 ms, 100 attempts in all.
 // True when the file is gone.
 bool DeleteWithRetry(const std::filesystem::path& path, Clock& clock);
+
+// True when a media file of newSize bytes may replace one of oldSize bytes (0 when there is
+// none) on a drive with `free` bytes free: the reserve of 10,000,000 bytes stays free.
+bool ReplaceKeepsReserve(std::uint64_t free, std::uint64_t oldSize, std::uint64_t newSize);
 
 // True for a text that can name one entry of a directory and nothing else: not empty, not "."
 // or "..", without a "/" or "\", without control characters (Big5 text).

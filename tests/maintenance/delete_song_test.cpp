@@ -456,6 +456,23 @@ TEST_F(DeleteSongTest, AReplaceStoppedAfterTheCopyIsFinishedAtTheNextStart) {
     EXPECT_EQ(p.TextsOf(Kind::Info), std::vector<std::string>{T(Txt::RecoveredReplace) + "00102"});
 }
 
+TEST(ReplaceReserveTest, WhatStaysFreeOnceTheOldFileIsGone) {
+    const struct {
+        std::uint64_t free, oldSize, newSize;
+        bool allowed;
+    } cases[] = {
+        {10'000'000, 700, 700, true},   // the same size needs only the reserve
+        {9'999'999, 700, 700, false},
+        {10'000'000, 0, 1, false},      // no old file
+        {10'000'001, 0, 1, true},
+        {5'000'000, 6'000'000, 1'000'000, true},
+        {0, 0, 20'000'000, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ReplaceKeepsReserve(c.free, c.oldSize, c.newSize), c.allowed)
+            << c.free << " " << c.oldSize << " " << c.newSize;
+}
+
 TEST_F(DeleteSongTest, TheNoteReadsBackAsWritten) {
     MovesNote note;
     note.change = "delete";

@@ -326,7 +326,7 @@ Outcome ReplaceButton(Library& lib, const std::vector<fs::path>& selectedSources
     const auto free = FreeBytes(DirExists(dir) ? dir : lib.Root());
     const auto size = FileSize(source);
     const std::uint64_t oldSize = had ? FileSize(old).value_or(0) : 0;
-    if (!free || !size || *free + oldSize < *size + kFreeSpaceReserve) {
+    if (!free || !size || !ReplaceKeepsReserve(*free, oldSize, *size)) {
         const std::string message = T(Txt::ReplaceReservePrefix) + PathText(source) +
                                     T(Txt::ReplaceQuestionMiddle) + PathText(old) +
                                     T(Txt::ReserveShortSuffix);
