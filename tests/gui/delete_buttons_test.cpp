@@ -95,5 +95,16 @@ TEST_F(DeleteButtonsTest, DeleteMarkedTakesTheMarkedRows) {
     EXPECT_EQ(t.prompts().TextsOf(ScriptedPrompts::Kind::Info).back(), T(Txt::DelAllDone));
 }
 
+TEST_F(DeleteButtonsTest, SpecialDeleteMarksTheCurrentRowAndTheGridShowsIt) {
+    test::WriteBytes(t.root() / "000" / "000.jpg", "picture");
+    window->grid().setCurrentIndex(window->model().index(1, SongName));
+    t.prompts().Answer(true);
+    Button("特刪")->click();
+    EXPECT_EQ(t.lib().allSong().Cell(1, SpecialDelMark), "X");
+    EXPECT_EQ(window->model().index(1, SongName).data().toString(), QStringLiteral("Xn00102"));
+    EXPECT_EQ(test::ReadBytes(t.root() / "001" / "00102.jpg"), "picture");
+    EXPECT_FALSE(fs::exists(t.root() / "001" / "00102.mpg"));
+}
+
 }  // namespace
 }  // namespace songdisk::gui
