@@ -47,11 +47,16 @@ std::vector<std::string> SongsOfDirectory(const Library& lib, const fs::path& di
         parent = parent.parent_path();
     }
     if (name.size() != 3 || parent != lib.Root().lexically_normal()) return numbers;
+    // A directory holds the numbers DDD01 .. DDD80: each is looked up, not every row read.
     const SongTable& songs = lib.allSong();
-    for (std::size_t r = 0; r < songs.size(); ++r) {
-        const std::string_view number = songs.Cell(r, SongNumber);
-        if (number.substr(0, 3) == name) numbers.emplace_back(number);
+    std::vector<std::pair<int, std::string>> rows;
+    for (int place = 1; place <= 80; ++place) {
+        std::string number = name + (place < 10 ? "0" : "") + std::to_string(place);
+        const int row = songs.FindRowByNumber(number);
+        if (row >= 0) rows.emplace_back(row, std::move(number));
     }
+    std::sort(rows.begin(), rows.end());
+    for (auto& [row, number] : rows) numbers.push_back(std::move(number));
     return numbers;
 }
 
