@@ -61,6 +61,9 @@ TEMP_NAME = re.compile(r"^\.songdisk-tmp\.|\.tmp\d+$")
 ZR_FILES = {"okdata.zrx", "singer.zrx", "sislist.zrx", "sopinyin.zrx", "sozhuyin.zrx",
             "index.zrx", "language.zrx", "like.zrx", "menu.zrx", "PlayList.zrx"}
 POINTS_PER_COMMAND = 25
+# The commands that move media files run long (a whole-disk reorganisation makes 501
+# directories): fewer points each, still the first few, a spread and a few at random.
+POINTS_PER_MOVING_COMMAND = 15
 FIRST_POINTS = 5
 RANDOM_POINTS = 4
 
@@ -507,7 +510,7 @@ def make_library(cli, data, path):
 
 
 def commands(single, batch, lib="LIB"):
-    """(name, arguments, numbers of songs renamed[, kind of check_library])."""
+    """(name, arguments, numbers of songs renamed[, kind of check_library[, crash points]])."""
     return [
         ("add", ["--yes", "add", single, "--name", "新歌", "--singer", "新歌手",
                  "--singer-class", "2", "--class", "1"], set()),
@@ -521,12 +524,18 @@ def commands(single, batch, lib="LIB"):
         ("select clear", ["select", "clear"], set()),
         ("zr-export", ["zr-export"], set()),
         ("delete middle", ["--yes", "delete", "00102"], set(), "renumber"),
-        ("delete last", ["--yes", "delete", "00104"], set(), "renumber"),
-        ("delete-marked", ["--yes", "delete-marked", "00101", "00103"], set(), "renumber"),
-        ("special-delete", ["--yes", "special-delete", "00103"], set(), "marks"),
-        ("replace", ["--yes", "replace", "00101", single], set()),
-        ("reorganise 001", ["--yes", "reorganise", os.path.join(lib, "001")], set()),
-        ("reorganise library", ["--yes", "reorganise", lib], set()),
+        ("delete last", ["--yes", "delete", "00104"], set(), "renumber",
+         POINTS_PER_MOVING_COMMAND),
+        ("delete-marked", ["--yes", "delete-marked", "00101", "00103"], set(), "renumber",
+         POINTS_PER_MOVING_COMMAND),
+        ("special-delete", ["--yes", "special-delete", "00103"], set(), "marks",
+         POINTS_PER_MOVING_COMMAND),
+        ("replace", ["--yes", "replace", "00101", single], set(), None,
+         POINTS_PER_MOVING_COMMAND),
+        ("reorganise 001", ["--yes", "reorganise", os.path.join(lib, "001")], set(), None,
+         POINTS_PER_MOVING_COMMAND),
+        ("reorganise library", ["--yes", "reorganise", lib], set(), None,
+         POINTS_PER_MOVING_COMMAND),
     ]
 
 
@@ -575,6 +584,7 @@ def run_all(cli, data, work, args):
     for index, entry in enumerate(commands(single, batch, lib)):
         title, command, renamed = entry[:3]
         kind = entry[3] if len(entry) > 3 else None
+        budget = min(args.points, entry[4]) if len(entry) > 4 else args.points
         if args.only and title != args.only:
             continue
         # A whole run: the calls of the command, and the library as it leaves it.
@@ -600,7 +610,7 @@ def run_all(cli, data, work, args):
             failed += 1
             continue
         candidates = [c for c in calls if c[0] in INJECTED and touches_library(c, lib)]
-        points = choose_points(candidates, seed=1000 + index, budget=args.points)
+        points = choose_points(candidates, seed=1000 + index, budget=budget)
         failures = []
         notes = set()
         unkilled = []
