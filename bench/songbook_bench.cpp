@@ -36,10 +36,18 @@ void BookOfFullDisk(benchmark::State& state, BookKind kind) {
         state.SkipWithError("soffice is not installed");
         return;
     }
-    const bench::GeneratedDisk& d = bench::FullDisk();
+    // The full disk without selected songs, so that the singer book holds the whole library
+    // (with songs selected it holds those alone).
+    static const fs::path dir = [] {
+        std::vector<SongRecord> records = bench::MakeRecords(bench::kFullSongs, bench::kFullSingers);
+        for (SongRecord& r : records) r[SelectMark].clear();
+        const fs::path d = bench::FreshDir("songbook-full");
+        bench::WriteLibrary(d, records);
+        return d;
+    }();
     ManualClock clock;
     bench::QuietPrompts prompts;
-    Library lib(d.dir, {clock, prompts});
+    Library lib(dir, {clock, prompts});
     if (!OpenLibrary(lib)) std::abort();
     BookTools tools;
     tools.office = office;

@@ -17,13 +17,6 @@ namespace songdisk::gui {
 // The book of a menu item of 歌簿; nothing for another item.
 std::optional<BookKind> BookKindOfMenuItem(Txt item);
 
-// The range dialog "請輸入範圍": the two numbers typed, nothing when it is not left with OK.
-// The fields take up to five digits; OK checks them as the dialog does.
-struct TypedRange {
-    std::string first, last;
-};
-std::optional<TypedRange> AskBookRange(QWidget* parent, Library& lib);
-
 // Runs the command of a menu item of 歌簿.
 Outcome RunBookMenuItem(QWidget* parent, Library& lib, const BookTools& tools, BookKind kind);
 
