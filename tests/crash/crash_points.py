@@ -433,7 +433,14 @@ def make_library(cli, data, path):
     cli.ok(path, "toggle", "00102", "選擇")
 
 
-def commands(single, batch):
+def make_other_library(cli, batch, path):
+    """Another library, of the three songs of the batch folder, for the import."""
+    cli.ok(path, "init")
+    cli.ok(path, "--yes", "--format", "5", "add-batch", batch)
+    return os.path.join(path, "song.qj2")
+
+
+def commands(single, batch, other):
     """(name, arguments, numbers of songs renamed)."""
     return [
         ("add", ["--yes", "add", single, "--name", "新歌", "--singer", "新歌手",
@@ -447,6 +454,7 @@ def commands(single, batch):
         ("select invert", ["select", "invert"], set()),
         ("select clear", ["select", "clear"], set()),
         ("zr-export", ["zr-export"], set()),
+        ("import", ["import", other], set()),
     ]
 
 
@@ -459,7 +467,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[1])
     parser.add_argument("cli")
     parser.add_argument("data")
-    parser.add_argument("--only", choices=[title for title, _, _ in commands("FILE", "DIR")],
+    parser.add_argument("--only", choices=[title for title, _, _ in commands("FILE", "DIR", "LIST")],
                         help="run only this command")
     parser.add_argument("--points", type=int, default=POINTS_PER_COMMAND,
                         help="crash points per command at most")
@@ -484,6 +492,7 @@ def main():
 
 def run_all(cli, data, work, args):
     single, batch = make_sources(data, work)
+    other = make_other_library(cli, batch, os.path.join(work, "src", "other"))
     prepared = os.path.join(work, "prepared")
     make_library(cli, data, prepared)
     method = re.search(r"^Basic Setting/PingYing=(\d)", cli.ok(prepared, "settings"), re.M).group(1)
@@ -492,7 +501,7 @@ def run_all(cli, data, work, args):
     trace = os.path.join(work, "trace")
 
     tried = failed = 0
-    for index, (title, command, renamed) in enumerate(commands(single, batch)):
+    for index, (title, command, renamed) in enumerate(commands(single, batch, other)):
         if args.only and title != args.only:
             continue
         # A whole run: the calls of the command, and the library as it leaves it.
