@@ -123,6 +123,13 @@ void MainWindow::BuildMenus() {
                 connect(action, &QAction::triggered, this, &QWidget::close);
             else if (item == Txt::MenuAbout)
                 connect(action, &QAction::triggered, this, &MainWindow::About);
+            else if (IsImportMenuItem(item))
+                connect(action, &QAction::triggered, this, [this, item] {
+                    ReleasePlayer();
+                    (void)RunImportMenuItem(
+                        lib_, item, config_.chooseFile ? config_.chooseFile : DialogFileChooser(this));
+                    progress_->setValue(0);
+                });
             else
                 connect(action, &QAction::triggered, this, [this, item] { NotAvailable(item); });
         }
