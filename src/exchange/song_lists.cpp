@@ -1,7 +1,9 @@
 #include "exchange/song_lists.h"
 
+#include <algorithm>
 #include <array>
 
+#include "catalogue/scramble.h"
 #include "text/big5.h"
 #include "text/counts.h"
 #include "text/texts.h"
@@ -81,6 +83,15 @@ std::optional<std::string> CatalogueLayoutProblem(const std::vector<std::string>
         if (const auto check = CatalogueLineProblem(lines[i], layout)) return Problem(i, *check);
     }
     return std::nullopt;
+}
+
+bool UnscrambleImported(std::vector<std::string>& lines) {
+    const auto first = std::find_if(lines.begin(), lines.end(),
+                                    [](const std::string& l) { return !l.empty(); });
+    if (first == lines.end() || ReadsAsInteger(std::string_view(*first).substr(0, 5))) return false;
+    for (std::size_t n = 0; n < lines.size(); ++n)
+        UnscrambleInPlace(n, lines[n].data(), lines[n].size());
+    return true;
 }
 
 SongRecord ImportedRecord(std::string_view line, CatalogueLayout layout) {

@@ -31,6 +31,11 @@ enum class CatalogueLayout {
 std::optional<std::string> CatalogueLayoutProblem(const std::vector<std::string>& lines,
                                                   CatalogueLayout layout);
 
+// Unscrambles the lines of a catalogue to import unless they are plain, judged as the start-up
+// judges a catalogue but by the first line that is not empty: an empty line reads the same in
+// both forms, and a file that begins with one is no less plain. True when it unscrambled.
+bool UnscrambleImported(std::vector<std::string>& lines);
+
 // The record an import takes from a line that passed its layout's check: the fields of
 // SplitRecord (those beyond the end of the line empty); the song.qj2 layout leaves SelectMark
 // empty.

@@ -143,6 +143,14 @@ TEST_F(ImportTest, AMissingMediaFileIsReportedAndTheNextLineImported) {
     EXPECT_EQ(ImportQj2File(lib, src / "two.txt", false).status, Status::Failed);
 }
 
+TEST_F(ImportTest, APlainFileBeginningWithAnEmptyLineIsNotUnscrambled) {
+    Open();
+    test::WriteBytes(src / "song.qj2", test::PlainFile({"", Line("00101", "a", "s")}));
+    Media(src.path(), "00101.mpg");
+    EXPECT_EQ(ImportQj2File(lib, src / "song.qj2", false).status, Status::Done);
+    EXPECT_EQ(Names(), std::vector<std::string>{"a"});
+}
+
 TEST_F(ImportTest, SongsAlreadyPresent) {
     const struct {
         bool sameNameIsSameSong;

@@ -8,6 +8,7 @@
 #include "exchange/song_lists.h"
 #include "test_support.h"
 #include "text/codec.h"
+#include "text/lines.h"
 
 namespace songdisk {
 namespace {
@@ -85,6 +86,20 @@ TEST(CatalogueLayoutTest, RecordsOfEachLayout) {
     const SongRecord shortLine = ImportedRecord(line.substr(0, 119), CatalogueLayout::Qj);
     EXPECT_EQ(shortLine[Volume], "");
     EXPECT_EQ(shortLine[SelectMark], "");
+}
+
+TEST(CatalogueLayoutTest, UnscrambledUnlessPlainJudgedByTheFirstLineWithText) {
+    const std::string a = PlainLine("00101", "a");
+    const std::string b = PlainLine("00102", "b");
+    std::vector<std::string> plain{"", a, b};
+    EXPECT_FALSE(UnscrambleImported(plain));
+    EXPECT_EQ(plain, (std::vector<std::string>{"", a, b}));
+    // Scrambled by their line numbers, the empty line counted.
+    std::vector<std::string> scrambled = SplitLines(test::ScrambledFile({"", a, b}));
+    EXPECT_TRUE(UnscrambleImported(scrambled));
+    EXPECT_EQ(scrambled, (std::vector<std::string>{"", a, b}));
+    std::vector<std::string> empty{"", ""};
+    EXPECT_FALSE(UnscrambleImported(empty));
 }
 
 TEST(JetKtvListTest, FieldsSplitAtCommasOutsideDoubleByteCharacters) {

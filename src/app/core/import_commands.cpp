@@ -10,7 +10,6 @@
 #include "app/core/add_batch.h"
 #include "app/core/library.h"
 #include "app/core/song_operations.h"
-#include "catalogue/scramble.h"
 #include "exchange/song_lists.h"
 #include "intake/file_name_format.h"
 #include "intake/library_disk.h"
@@ -252,7 +251,7 @@ Outcome ImportCatalogueFile(Library& lib, const fs::path& file) {
     if (!lines) return Outcome::Refused();
     if (!CatalogueLayoutProblem(*lines, CatalogueLayout::Qj))
         return ImportCatalogueLines(lib, file, std::move(*lines), CatalogueLayout::Qj, false);
-    UnscrambleIfScrambled(*lines);
+    UnscrambleImported(*lines);
     if (const auto problem = CatalogueLayoutProblem(*lines, CatalogueLayout::Qj2)) {
         prompts.ShowError(*problem);
         return RefusedWith(prompts, T(Txt::ImportNotQjOrQj2));
@@ -264,7 +263,7 @@ Outcome ImportQj2File(Library& lib, const fs::path& file, bool byWords) {
     Prompts& prompts = lib.prompts();
     auto lines = ReadLines(prompts, file);
     if (!lines) return Outcome::Refused();
-    UnscrambleIfScrambled(*lines);
+    UnscrambleImported(*lines);
     if (const auto problem = CatalogueLayoutProblem(*lines, CatalogueLayout::Qj2))
         return RefusedWith(prompts, *problem);
     return ImportCatalogueLines(lib, file, std::move(*lines), CatalogueLayout::Qj2, byWords);
