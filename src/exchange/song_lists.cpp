@@ -86,8 +86,8 @@ std::optional<std::string> CatalogueLayoutProblem(const std::vector<std::string>
 }
 
 bool UnscrambleImported(std::vector<std::string>& lines) {
-    const auto first = std::find_if(lines.begin(), lines.end(),
-                                    [](const std::string& l) { return !l.empty(); });
+    const auto first =
+        std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return !l.empty(); });
     if (first == lines.end() || ReadsAsInteger(std::string_view(*first).substr(0, 5))) return false;
     for (std::size_t n = 0; n < lines.size(); ++n)
         UnscrambleInPlace(n, lines[n].data(), lines[n].size());
@@ -170,23 +170,46 @@ JetKtvSong ReadJetKtvLine(std::string_view line) {
 
 int OtherSingerClass(char code) {
     switch (code) {
-        case 'M': case 'm': case 'O': case 'o': case 'X': case 'x': return 1;
-        case 'F': case 'f': return 2;
-        case 'G': case 'g': return 3;
-        default: return 5;
+        case 'M':
+        case 'm':
+        case 'O':
+        case 'o':
+        case 'X':
+        case 'x':
+            return 1;
+        case 'F':
+        case 'f':
+            return 2;
+        case 'G':
+        case 'g':
+            return 3;
+        default:
+            return 5;
     }
 }
 
 int OtherSongClass(char code) {
     switch (code) {
-        case '1': case 'C': case 'c': return 1;
-        case '2': case 'T': case 't': return 2;
-        case '3': return 4;
-        case '4': return 6;
-        case '5': return 3;
-        case '6': return 9;
-        case '7': return 7;
-        default: return 5;
+        case '1':
+        case 'C':
+        case 'c':
+            return 1;
+        case '2':
+        case 'T':
+        case 't':
+            return 2;
+        case '3':
+            return 4;
+        case '4':
+            return 6;
+        case '5':
+            return 3;
+        case '6':
+            return 9;
+        case '7':
+            return 7;
+        default:
+            return 5;
     }
 }
 
@@ -244,11 +267,35 @@ std::vector<std::string> ConvertSonglistLines(const std::vector<std::string>& li
 
 std::string JetKtvLine(std::size_t n, const JetKtvEntry& e) {
     const std::string empty = "\"\"";
-    const std::string fields[29] = {
-        std::to_string(n + 10001), std::to_string(n + 20001), Quoted(e.name), empty,
-        std::to_string(e.wordCount), Quoted(e.singer), empty, empty, empty, empty, empty,
-        Quoted(e.singerClassName), empty, Quoted(e.songClassName), empty, empty, "0", "0", empty,
-        empty, "0", Quoted(e.drive), Quoted(e.path), empty, empty, "0", "", "", ""};
+    const std::string fields[29] = {std::to_string(n + 10001),
+                                    std::to_string(n + 20001),
+                                    Quoted(e.name),
+                                    empty,
+                                    std::to_string(e.wordCount),
+                                    Quoted(e.singer),
+                                    empty,
+                                    empty,
+                                    empty,
+                                    empty,
+                                    empty,
+                                    Quoted(e.singerClassName),
+                                    empty,
+                                    Quoted(e.songClassName),
+                                    empty,
+                                    empty,
+                                    "0",
+                                    "0",
+                                    empty,
+                                    empty,
+                                    "0",
+                                    Quoted(e.drive),
+                                    Quoted(e.path),
+                                    empty,
+                                    empty,
+                                    "0",
+                                    "",
+                                    "",
+                                    ""};
     std::string line;
     for (std::size_t i = 0; i < 29; ++i) {
         if (i > 0) line += ',';

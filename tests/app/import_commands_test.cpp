@@ -1,10 +1,11 @@
 // The imports on a library: another library's catalogue in either layout, the 統一/JETKTV and
 // "其他" lists, songlist.txt into song1.txt and JETKTV.txt made from a folder.
+#include "app/core/import_commands.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "app/core/import_commands.h"
 #include "app/core/library.h"
 #include "app/core/startup.h"
 #include "catalogue/song_table.h"
@@ -168,10 +169,9 @@ TEST_F(ImportTest, SongsAlreadyPresent) {
                          test::PlainFile({Line("00101", "a", B("張三")), Line("00102", "b", "y")}));
         ASSERT_TRUE(OpenLibrary(lib2));
         lib2.settings().isSameSongNameBeSameSong = c.sameNameIsSameSong;
-        test::WriteBytes(src / "song.qj2",
-                         test::PlainFile({Line("00101", "a", B("李四")),
-                                          Line("00102", "b", B("甲") + "  y"),
-                                          Line("00103", "A", B("張三"))}));
+        test::WriteBytes(src / "song.qj2", test::PlainFile({Line("00101", "a", B("李四")),
+                                                            Line("00102", "b", B("甲") + "  y"),
+                                                            Line("00103", "A", B("張三"))}));
         for (const char* m : {"00101.mpg", "00102.mpg", "00103.mpg"}) Media(src.path(), m);
         EXPECT_EQ(ImportQj2File(lib2, src / "song.qj2", false).status, Status::Done);
         std::vector<std::string> names;
@@ -188,8 +188,7 @@ TEST_F(ImportTest, ByWordsOtherSongsComeAfterChildrensSongs) {
                                       Line("00102", "kids2", "s", '9', "2 ", "1 "),
                                       Line("00103", "kids1", "s", '9', "1 ", "9 "),
                                       Line("00104", "mandarin", "s", '1', "3 ", "1 ")}));
-    for (const char* m : {"00101.mpg", "00102.mpg", "00103.mpg", "00104.mpg"})
-        Media(src.path(), m);
+    for (const char* m : {"00101.mpg", "00102.mpg", "00103.mpg", "00104.mpg"}) Media(src.path(), m);
     EXPECT_EQ(ImportQj2File(lib, src / "song.qj2", true).status, Status::Done);
     EXPECT_EQ(Names(), (std::vector<std::string>{"mandarin", "kids1", "kids2", "other"}));
     EXPECT_EQ(lib.allSong().Cell(3, SongNumber), "00104");
@@ -235,12 +234,12 @@ TEST_F(ImportTest, JetKtvListTakesTheFileWhereTheListSays) {
     test::WriteBytes(src.path() / "songs" / "a.mpg.x", "media a");  // a name beginning so
     test::WriteBytes(src.path() / "b.vob", "media b");
     const std::string absolute = WindowsForm(src.path() / "b").text;
-    test::WriteBytes(src / "JETKTV.txt",
-                     test::PlainFile({Jet(B("月亮"), B("鄧麗君 張三"), "", "songs\\a.mpg", "日語"),
-                                      Jet("b", "s", "", absolute),
-                                      Jet("c", "s", "D:", "\\songs\\c.mpg"),
-                                      Jet("d", "s", "", "songs\\"),  // no file name
-                                      Jet("", "s", "", "x")}));
+    test::WriteBytes(
+        src / "JETKTV.txt",
+        test::PlainFile({Jet(B("月亮"), B("鄧麗君 張三"), "", "songs\\a.mpg", "日語"),
+                         Jet("b", "s", "", absolute), Jet("c", "s", "D:", "\\songs\\c.mpg"),
+                         Jet("d", "s", "", "songs\\"),  // no file name
+                         Jet("", "s", "", "x")}));
     EXPECT_EQ(ImportJetKtvFile(lib, src / "JETKTV.txt").status, Status::Partial);
     ASSERT_EQ(Names(), (std::vector<std::string>{B("月亮"), "b"}));
     const SongRecord r = lib.allSong().Record(0);
@@ -252,8 +251,9 @@ TEST_F(ImportTest, JetKtvListTakesTheFileWhereTheListSays) {
     EXPECT_EQ(r[Strokes], std::to_string(StrokeCount(B("月亮"))));
     EXPECT_EQ(r[NewMark], "*");
     EXPECT_EQ(test::ReadBytes(dir.path() / "001" / "00101.x"), "media a");
-    EXPECT_EQ(prompts.TextsOf(Kind::Error),
-              (std::vector<std::string>{B("找不到") + "D:\\songs\\c.mpg", B("找不到") + "songs\\"}));
+    EXPECT_EQ(
+        prompts.TextsOf(Kind::Error),
+        (std::vector<std::string>{B("找不到") + "D:\\songs\\c.mpg", B("找不到") + "songs\\"}));
 }
 
 TEST_F(ImportTest, JetKtvListRefusedByItsCheck) {
@@ -287,8 +287,8 @@ TEST_F(ImportTest, OtherListFindsTheMediaByNumberInItsFolder) {
 }
 
 TEST_F(ImportTest, SonglistConvertedAndWrittenWhole) {
-    const std::string in = Pad("song", 20) + " " + Pad("x", 8) + " " + Pad("", 4) + " xa yb zz " +
-                           "00042 ABC";
+    const std::string in =
+        Pad("song", 20) + " " + Pad("x", 8) + " " + Pad("", 4) + " xa yb zz " + "00042 ABC";
     test::WriteBytes(src / "songlist.txt", test::PlainFile({";header", in}));
     const std::string expected = test::PlainFile({Song1LineOf(in)});
     EXPECT_EQ(ConvertSonglist(prompts, src / "songlist.txt",
@@ -299,10 +299,10 @@ TEST_F(ImportTest, SonglistConvertedAndWrittenWhole) {
     EXPECT_EQ(Song1LineOf(in).substr(0, 6), "00042:");
     EXPECT_EQ(prompts.TextsOf(Kind::Info), std::vector<std::string>{B("轉檔完成")});
     // No file chosen: nothing written.
-    EXPECT_EQ(ConvertSonglist(prompts, src / "songlist.txt",
-                              [] { return std::optional<fs::path>(); })
-                  .status,
-              Status::Unchanged);
+    EXPECT_EQ(
+        ConvertSonglist(prompts, src / "songlist.txt", [] { return std::optional<fs::path>(); })
+            .status,
+        Status::Unchanged);
     EXPECT_EQ(test::DirContents(src.path()).size(), 2u);
 }
 
@@ -327,8 +327,8 @@ TEST_F(ImportTest, JetKtvFileFromAFolderNumbersItsLinesInWalkingOrder) {
     EXPECT_EQ(prompts.entries.back(),
               (ScriptedPrompts::Entry{Kind::Info, (dir / "JETKTV.txt").string() + B(" 產生完成")}));
     EXPECT_EQ(prompts.entries[1],
-              (ScriptedPrompts::Entry{Kind::Question, B("將以 ") + folder.string() +
-                                                          B(" 目錄產生JETKTV檔. 要繼續?")}));
+              (ScriptedPrompts::Entry{
+                  Kind::Question, B("將以 ") + folder.string() + B(" 目錄產生JETKTV檔. 要繼續?")}));
 }
 
 TEST_F(ImportTest, JetKtvFileFromAFolderWithoutMediaOrDeclined) {

@@ -1,11 +1,12 @@
 // The foreign song lists as text: the layout checks of imported catalogues, the 統一/JETKTV
 // fields, the "其他" list, songlist.txt into song1.txt and the lines of JETKTV.txt.
+#include "exchange/song_lists.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "exchange/song_lists.h"
 #include "test_support.h"
 #include "text/codec.h"
 #include "text/lines.h"
@@ -32,7 +33,7 @@ std::optional<std::string> Expect(const char* utf8) {
 
 TEST(CatalogueLayoutTest, ChecksInOrderWithTheLineNumber) {
     const std::string good = PlainLine("00101", "song");  // 125 bytes: both layouts
-    const std::string qj = good.substr(0, 119);             // the song.qj line
+    const std::string qj = good.substr(0, 119);           // the song.qj line
     const struct {
         const char* what;
         std::vector<std::string> lines;
@@ -41,31 +42,56 @@ TEST(CatalogueLayoutTest, ChecksInOrderWithTheLineNumber) {
     } cases[] = {
         {"plain song.qj2 as song.qj", {good, good}, CatalogueLayout::Qj, nullptr},
         {"song.qj line", {qj}, CatalogueLayout::Qj, nullptr},
-        {"song.qj line lacks 121 and 123", {qj}, CatalogueLayout::Qj2,
-         "檔案格式有誤:第1行第67,78,81,98,100,102,104,107,109,111,113,115,117,119,121,123字元不是分號(;)"},
+        {"song.qj line lacks 121 and 123",
+         {qj},
+         CatalogueLayout::Qj2,
+         "檔案格式有誤:第1行第67,78,81,98,100,102,104,107,109,111,113,115,117,119,121,"
+         "123字元不是分號(;)"},
         {"123-byte song.qj2 line", {good.substr(0, 123)}, CatalogueLayout::Qj2, nullptr},
-        {"no colon on line 3", {good, good, WithByte(good, 6, 'X')}, CatalogueLayout::Qj2,
+        {"no colon on line 3",
+         {good, good, WithByte(good, 6, 'X')},
+         CatalogueLayout::Qj2,
          "檔案格式有誤:第3行第6字元不是冒號(:)"},
-        {"empty lines counted, not checked", {good, "", WithByte(good, 6, 'X')},
-         CatalogueLayout::Qj, "檔案格式有誤:第3行第6字元不是冒號(:)"},
-        {"a missing semicolon", {WithByte(good, 98, ' ')}, CatalogueLayout::Qj,
+        {"empty lines counted, not checked",
+         {good, "", WithByte(good, 6, 'X')},
+         CatalogueLayout::Qj,
+         "檔案格式有誤:第3行第6字元不是冒號(:)"},
+        {"a missing semicolon",
+         {WithByte(good, 98, ' ')},
+         CatalogueLayout::Qj,
          "檔案格式有誤:第1行第67,78,81,98,100,102,104,107,109,111,113,115,117,119字元不是分號(;)"},
-        {"a line too short", {good.substr(0, 118)}, CatalogueLayout::Qj,
+        {"a line too short",
+         {good.substr(0, 118)},
+         CatalogueLayout::Qj,
          "檔案格式有誤:第1行第67,78,81,98,100,102,104,107,109,111,113,115,117,119字元不是分號(;)"},
-        {"only the colon", {"00101:"}, CatalogueLayout::Qj,
+        {"only the colon",
+         {"00101:"},
+         CatalogueLayout::Qj,
          "檔案格式有誤:第1行第67,78,81,98,100,102,104,107,109,111,113,115,117,119字元不是分號(;)"},
-        {"number", {WithByte(good, 3, 'a')}, CatalogueLayout::Qj, "檔案格式有誤:第1行前5個字元不是數字"},
-        {"word count", {WithByte(WithByte(good, 79, ' '), 80, ' ')}, CatalogueLayout::Qj,
+        {"number",
+         {WithByte(good, 3, 'a')},
+         CatalogueLayout::Qj,
+         "檔案格式有誤:第1行前5個字元不是數字"},
+        {"word count",
+         {WithByte(WithByte(good, 79, ' '), 80, ' ')},
+         CatalogueLayout::Qj,
          "檔案格式有誤:第1行第79,80字元不是數字"},
-        {"singer class", {WithByte(good, 101, ' ')}, CatalogueLayout::Qj2,
+        {"singer class",
+         {WithByte(good, 101, ' ')},
+         CatalogueLayout::Qj2,
          "檔案格式有誤:第1行第101字元不是數字"},
-        {"song class", {WithByte(good, 103, 'x')}, CatalogueLayout::Qj2,
+        {"song class",
+         {WithByte(good, 103, 'x')},
+         CatalogueLayout::Qj2,
          "檔案格式有誤:第1行第103字元不是數字"},
-        {"strokes", {WithByte(good, 105, '?')}, CatalogueLayout::Qj2,
+        {"strokes",
+         {WithByte(good, 105, '?')},
+         CatalogueLayout::Qj2,
          "檔案格式有誤:第1行第105,106字元不是數字"},
         {"the first bad check of the first bad line",
          {good, WithByte(WithByte(good, 103, 'x'), 3, 'a'), WithByte(good, 6, 'X')},
-         CatalogueLayout::Qj, "檔案格式有誤:第2行前5個字元不是數字"},
+         CatalogueLayout::Qj,
+         "檔案格式有誤:第2行前5個字元不是數字"},
         {"nothing at all", {}, CatalogueLayout::Qj2, nullptr},
     };
     for (const auto& c : cases)
@@ -117,9 +143,10 @@ TEST(JetKtvListTest, Unquoting) {
         const char* in;
         const char* out;
     } cases[] = {
-        {"\"abc\"", "abc"},   {"\"abc\"  ", "abc"}, {"\"abc  \"", "abc"}, {"abc\"", "abc\""},
-        {"\"abc", "abc"},     {"\"", ""},           {"\"\"", ""},         {"a\"b", "a\"b"},
-        {"  \"x\"", "  \"x\""}, {"", ""},
+        {"\"abc\"", "abc"}, {"\"abc\"  ", "abc"}, {"\"abc  \"", "abc"},
+        {"abc\"", "abc\""}, {"\"abc", "abc"},     {"\"", ""},
+        {"\"\"", ""},       {"a\"b", "a\"b"},     {"  \"x\"", "  \"x\""},
+        {"", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(UnquotedField(c.in), c.out) << c.in;
 }
@@ -156,10 +183,10 @@ TEST(JetKtvListTest, Checks) {
         {JetLine(29, "male", "\"" + B("其他") + "\""), nullptr},
         {JetLine(29, "male", "\"English \""), nullptr},
         {JetLine(29, "male", "\"" + B("法語") + "\""),
-         "檔案格式有誤:第1行第14欄不是[國語],[台語],[臺語],[粵語],[英語],[日語],[客語],[越語],[兒歌],[english]或[其他]"},
+         "檔案格式有誤:第1行第14欄不是[國語],[台語],[臺語],[粵語],[英語],[日語],[客語],[越語],["
+         "兒歌],[english]或[其他]"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(JetKtvListProblem({c.line}), Expect(c.problem)) << c.line;
+    for (const auto& c : cases) EXPECT_EQ(JetKtvListProblem({c.line}), Expect(c.problem)) << c.line;
     // Empty lines are passed over, and still counted.
     EXPECT_EQ(JetKtvListProblem({JetLine(29, "male", "english"), "", "x,y"}),
               B("檔案格式有誤:第3行少於23個欄位"));
@@ -171,9 +198,9 @@ TEST(JetKtvListTest, ClassesOfTheFields) {
         int singerClass;
         int songClass;
     } cases[] = {
-        {"男歌手", 1, 5}, {"male", 1, 5},  {"FEMALE", 2, 5}, {"女歌手", 2, 5}, {"國語", 5, 1},
-        {"台語", 5, 2},   {"臺語", 5, 2},  {"粵語", 5, 3},   {"英語", 5, 4},   {"eNglish", 5, 4},
-        {"其他", 5, 5},   {"日語", 5, 6},  {"客語", 5, 7},   {"越語", 5, 8},   {"兒歌", 5, 9},
+        {"男歌手", 1, 5}, {"male", 1, 5},     {"FEMALE", 2, 5}, {"女歌手", 2, 5}, {"國語", 5, 1},
+        {"台語", 5, 2},   {"臺語", 5, 2},     {"粵語", 5, 3},   {"英語", 5, 4},   {"eNglish", 5, 4},
+        {"其他", 5, 5},   {"日語", 5, 6},     {"客語", 5, 7},   {"越語", 5, 8},   {"兒歌", 5, 9},
         {"", 5, 5},       {"mandarin", 5, 5},
     };
     for (const auto& c : cases) {
@@ -223,8 +250,8 @@ TEST(OtherListTest, LetterCodes) {
     const struct {
         char code;
         int singerClass;
-    } singers[] = {{'M', 1}, {'m', 1}, {'F', 2}, {'f', 2}, {'O', 1}, {'x', 1}, {'G', 3}, {'g', 3},
-                   {'Z', 5}};
+    } singers[] = {{'M', 1}, {'m', 1}, {'F', 2}, {'f', 2}, {'O', 1},
+                   {'x', 1}, {'G', 3}, {'g', 3}, {'Z', 5}};
     for (const auto& c : singers) EXPECT_EQ(OtherSingerClass(c.code), c.singerClass) << c.code;
     const struct {
         char code;
@@ -256,8 +283,8 @@ TEST(SonglistTest, LinesOfTheOldCatalogueLayout) {
     EXPECT_EQ(expected.size(), 108u);
     EXPECT_EQ(Song1LineOf(line), expected);
     // An empty name: one word, stroke digit 0; a short line gives blanks for what it lacks.
-    EXPECT_EQ(Song1LineOf(""), "00000:" + Pad("", 60) + ";" + Pad("", 10) + ";1 ;" + Pad("", 16) +
-                                   "; ; ;0; ; ;");
+    EXPECT_EQ(Song1LineOf(""),
+              "00000:" + Pad("", 60) + ";" + Pad("", 10) + ";1 ;" + Pad("", 16) + "; ; ;0; ; ;");
     // Eleven words and more are stored as 11.
     EXPECT_EQ(Song1LineOf("123456789012").substr(78, 2), "11");
     EXPECT_EQ(Song1LineOf("1234567890").substr(78, 2), "10");
@@ -274,8 +301,8 @@ TEST(JetKtvFileTest, TheTwentyNineFields) {
     e.drive = "D:";
     e.path = "\\songs\\a.mpg";
     EXPECT_EQ(JetKtvLine(0, e), "10001,20001,\"" + B("春風") + "\",\"\",2,\"" + B("張三") +
-                                    "\",\"\",\"\",\"\",\"\",\"\",\"" + B("團體歌手") + "\",\"\",\"" +
-                                    B("國語") +
+                                    "\",\"\",\"\",\"\",\"\",\"\",\"" + B("團體歌手") +
+                                    "\",\"\",\"" + B("國語") +
                                     "\",\"\",\"\",0,0,\"\",\"\",0,\"D:\",\"\\songs\\a.mpg\","
                                     "\"\",\"\",0,,,");
     EXPECT_EQ(JetKtvLine(12, e).substr(0, 12), "10013,20013,");

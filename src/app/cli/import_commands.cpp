@@ -1,8 +1,9 @@
 // The imports of other catalogues and foreign song lists, songlist.txt and JETKTV.txt.
+#include "app/core/import_commands.h"
+
 #include <string>
 
 #include "app/cli/cli.h"
-#include "app/core/import_commands.h"
 #include "app/core/library.h"
 #include "platform/clock.h"
 
@@ -45,9 +46,8 @@ Outcome RefusalFails(Outcome r) {
 
 int CmdImport(const Invocation& inv, ConsolePrompts& prompts) {
     const fs::path file = BrowserPath(inv.Arg("FILE"));
-    return RunOnLibrary(inv, prompts, [&](Library& lib) {
-        return RefusalFails(ImportCatalogueFile(lib, file));
-    });
+    return RunOnLibrary(inv, prompts,
+                        [&](Library& lib) { return RefusalFails(ImportCatalogueFile(lib, file)); });
 }
 
 int CmdImportQj2(const Invocation& inv, ConsolePrompts& prompts) {
@@ -60,16 +60,14 @@ int CmdImportQj2(const Invocation& inv, ConsolePrompts& prompts) {
 
 int CmdImportJetKtv(const Invocation& inv, ConsolePrompts& prompts) {
     const fs::path file = BrowserPath(inv.Arg("FILE"));
-    return RunOnLibrary(inv, prompts, [&](Library& lib) {
-        return RefusalFails(ImportJetKtvFile(lib, file));
-    });
+    return RunOnLibrary(inv, prompts,
+                        [&](Library& lib) { return RefusalFails(ImportJetKtvFile(lib, file)); });
 }
 
 int CmdImportOther(const Invocation& inv, ConsolePrompts& prompts) {
     const fs::path file = BrowserPath(inv.Arg("FILE"));
-    return RunOnLibrary(inv, prompts, [&](Library& lib) {
-        return RefusalFails(ImportOtherFile(lib, file));
-    });
+    return RunOnLibrary(inv, prompts,
+                        [&](Library& lib) { return RefusalFails(ImportOtherFile(lib, file)); });
 }
 
 int CmdConvertSonglist(const Invocation& inv, ConsolePrompts& prompts) {

@@ -74,13 +74,19 @@ private:
 
 Txt ReasonOf(CopyResult r) {
     switch (r) {
-        case CopyResult::NoNumberLeft: return Txt::ReasonNoNumberLeft;
-        case CopyResult::DirectoryFailed: return Txt::ReasonDirectoryFailed;
-        case CopyResult::SizeUnknown: return Txt::ReasonSizeUnknown;
-        case CopyResult::DiskFull: return Txt::ReasonDiskFull;
-        case CopyResult::RecordFailed: return Txt::ReasonCatalogueWrite;
+        case CopyResult::NoNumberLeft:
+            return Txt::ReasonNoNumberLeft;
+        case CopyResult::DirectoryFailed:
+            return Txt::ReasonDirectoryFailed;
+        case CopyResult::SizeUnknown:
+            return Txt::ReasonSizeUnknown;
+        case CopyResult::DiskFull:
+            return Txt::ReasonDiskFull;
+        case CopyResult::RecordFailed:
+            return Txt::ReasonCatalogueWrite;
         case CopyResult::CopyFailed:
-        case CopyResult::Copied: break;
+        case CopyResult::Copied:
+            break;
     }
     return Txt::ReasonCopyFailed;
 }
@@ -94,7 +100,10 @@ bool AnyControlCharacter(const SongRecord& record) {
 class ImportRun {
 public:
     ImportRun(Library& lib, std::size_t lines)
-        : lib_(lib), prompts_(lib.prompts()), lines_(lines), adding_(lib.events(), BatchKind::Adding) {
+        : lib_(lib),
+          prompts_(lib.prompts()),
+          lines_(lines),
+          adding_(lib.events(), BatchKind::Adding) {
         prompts_.SetProgress(0);
         // One ".bak" copy keeps the catalogue as it was before the import.
         if (!lib_.catalogue().MakeBak()) {
@@ -202,10 +211,11 @@ Outcome ImportCatalogueLines(Library& lib, const fs::path& file, std::vector<std
         if (record[SongNumber].empty()) continue;
         record[NewMark] = "*";
         const std::string dirName = record[SongNumber].substr(0, 3);
-        const std::optional<fs::path> media = folders.Find(sourceRoot / dirName, record[SongNumber]);
+        const std::optional<fs::path> media =
+            folders.Find(sourceRoot / dirName, record[SongNumber]);
         if (!media) {
-            run.Failed(T(Txt::NotFoundPrefix) + PathText(sourceRoot / dirName / record[SongNumber]) +
-                       ".*");
+            run.Failed(T(Txt::NotFoundPrefix) +
+                       PathText(sourceRoot / dirName / record[SongNumber]) + ".*");
             continue;
         }
         // Sorted lines no longer carry their line numbers: a stop names the count instead.
@@ -337,7 +347,8 @@ Outcome ConvertSonglist(Prompts& prompts, const fs::path& in,
 
 Outcome JetKtvFromFolder(Library& lib) {
     Prompts& prompts = lib.prompts();
-    const std::optional<fs::path> folder = prompts.ChooseFolder(T(Txt::ChooseDirectory), lib.Root());
+    const std::optional<fs::path> folder =
+        prompts.ChooseFolder(T(Txt::ChooseDirectory), lib.Root());
     if (!folder) return Outcome::Unchanged();
     if (!prompts.AskYesNo(T(Txt::JetKtvFolderQuestionPrefix) + PathText(*folder) +
                           T(Txt::JetKtvFolderQuestionSuffix)))
