@@ -131,7 +131,9 @@ void MainWindow::BuildMenus() {
                     progress_->setValue(0);
                 });
             else
-                connect(action, &QAction::triggered, this, [this, item] { NotAvailable(item); });
+                connect(action, &QAction::triggered, this, [this, item] {
+                    if (!RunMenuCommand(item)) NotAvailable(item);
+                });
         }
     };
     add(Txt::MenuFile, kFileMenu);
