@@ -209,6 +209,20 @@ TEST_F(ImportTest, AStoreFailureStopsTheImportAndSaysWhyAndHowFar) {
     EXPECT_EQ(prompts.progress.back(), 0);
 }
 
+TEST_F(ImportTest, TheOperatorStopsTheImportBetweenTwoSongs) {
+    Open();
+    test::WriteBytes(src / "song.qj2",
+                     test::PlainFile({Line("00101", "a", "s"), Line("00102", "b", "s")}));
+    Media(src.path(), "00101.mpg");
+    Media(src.path(), "00102.mpg");
+    prompts.cancelAfterSteps = 2;  // the bar set to 0, then the first song's step
+    EXPECT_EQ(ImportQj2File(lib, src / "song.qj2", false).status, Status::Partial);
+    EXPECT_EQ(Names(), std::vector<std::string>{"a"});
+    EXPECT_EQ(prompts.TextsOf(Kind::Error),
+              std::vector<std::string>{
+                  B("歌曲匯入在第2行中止. 原因:操作者中止 已匯入1首歌曲, 其餘未匯入.")});
+}
+
 TEST_F(ImportTest, AFieldWithAControlCharacterIsNotImported) {
     Open();
     std::string tab = Line("00101", "a\tb", "s");
