@@ -90,6 +90,12 @@ TEST_F(CliHelpTest, GeneralHelpListsEveryCommandAndTheGlobalOptions) {
         "  close               ask the closing questions of the program and do what they ask\n"
         "  zr-export           write the ZR jukebox index (輸出ZR點歌機索引檔)\n"
         "  page                print or change a page of the settings dialog\n"
+        "  delete              delete a song (刪除); the last song takes its number\n"
+        "  delete-marked       mark songs 刪 and delete them all (選刪)\n"
+        "  special-delete      replace a song's media by the picture 000/000.jpg (特刪)\n"
+        "  replace             replace a song's media file by FILE (取代)\n"
+        "  reorganise          make a directory's entries anew in number order (歌庫磁碟重組)\n"
+        "  folder-library      move the media into folders by language, class and singer, or back\n"
         "  import              匯入歌曲: import the songs of another library's catalogue FILE\n"
         "  import-qj2          匯入QJ2: import a song.qj2 catalogue FILE (--by-words: 匯入QJ2(以字數排序))\n"
         "  import-jetktv       匯入統一卡拉OK/JETKTV: import the songs of a 統一/JETKTV list FILE\n"
@@ -133,6 +139,12 @@ TEST_F(CliHelpTest, EveryCommandHasItsOwnHelpThreeWays) {
         {"close", "songdisk-cli close"},
         {"zr-export", "songdisk-cli zr-export"},
         {"page", "songdisk-cli page NAME [ACTION] [FIELD=VALUE...]"},
+        {"delete", "songdisk-cli delete NUMBER"},
+        {"delete-marked", "songdisk-cli delete-marked NUMBER..."},
+        {"special-delete", "songdisk-cli special-delete NUMBER"},
+        {"replace", "songdisk-cli replace NUMBER FILE"},
+        {"reorganise", "songdisk-cli reorganise DIR"},
+        {"folder-library", "songdisk-cli folder-library ACTION DIR"},
         {"import", "songdisk-cli import FILE"},
         {"import-qj2", "songdisk-cli import-qj2 [OPTIONS] FILE"},
         {"import-jetktv", "songdisk-cli import-jetktv FILE"},
@@ -274,7 +286,8 @@ TEST_F(CliHelpTest, UsageErrorsNameTheChoicesAndPointToTheHelp) {
         "commands: init, check, dump, open, list, set, toggle, select, add, add-batch, mkdirs, "
         "text, parse-name, settings, singers, clear-new, clear-priority, regen-phonetic, "
         "regen-strokes, rejudge-duets, reset-volume, clear-ranking, export-new, export-range, "
-        "close, zr-export, page, import, import-qj2, import-jetktv, import-other, convert-songlist, "
+        "close, zr-export, page, delete, delete-marked, special-delete, replace, reorganise, "
+        "folder-library, import, import-qj2, import-jetktv, import-other, convert-songlist, "
         "jetktv-from-folder\nsee: songdisk-cli help\n";
     const std::string columns =
         "歌號 (0), 歌名 (1), 拼音 (2), 字數 (3), 歌星名 (4), 優先 (5), 歌星種類 (6), "

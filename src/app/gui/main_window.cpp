@@ -20,6 +20,7 @@
 #include "app/core/preview.h"
 #include "app/core/shutdown.h"
 #include "app/core/startup.h"
+#include "app/gui/delete_buttons.h"
 #include "app/gui/gui_text.h"
 #include "app/gui/qt_prompts.h"
 #include "app/gui/song_grid.h"
@@ -130,6 +131,14 @@ void MainWindow::BuildMenus() {
                         lib_, item, config_.chooseFile ? config_.chooseFile : DialogFileChooser(this));
                     progress_->setValue(0);
                 });
+            else if (item == Txt::MenuReorganise)
+                connect(action, &QAction::triggered, this, [this] { DiskCommand(ReorganiseTriggered); });
+            else if (item == Txt::MenuMakeFolderLibrary)
+                connect(action, &QAction::triggered, this,
+                        [this] { DiskCommand(MakeFolderLibraryTriggered); });
+            else if (item == Txt::MenuRestoreFolderLibrary)
+                connect(action, &QAction::triggered, this,
+                        [this] { DiskCommand(RestoreFolderLibraryTriggered); });
             else
                 connect(action, &QAction::triggered, this, [this, item] {
                     if (!RunMenuCommand(item)) NotAvailable(item);
@@ -183,6 +192,16 @@ QWidget* MainWindow::BuildControls() {
         commands->addWidget(button);
         if (caption == Txt::ButtonBatch)
             connect(button, &QPushButton::clicked, this, &MainWindow::Batch);
+        else if (caption == Txt::ButtonDelete)
+            connect(button, &QPushButton::clicked, this, [this] { DiskCommand(DeleteClicked); });
+        else if (caption == Txt::ButtonSpecialDelete)
+            connect(button, &QPushButton::clicked, this,
+                    [this] { DiskCommand(SpecialDeleteClicked); });
+        else if (caption == Txt::ButtonReplace)
+            connect(button, &QPushButton::clicked, this, [this] { DiskCommand(ReplaceClicked); });
+        else if (caption == Txt::ButtonDeleteMarked)
+            connect(button, &QPushButton::clicked, this,
+                    [this] { DiskCommand(DeleteMarkedClicked); });
         else
             connect(button, &QPushButton::clicked, this, [this, caption] {
                 ReleasePlayer();  // these commands touch media files
@@ -315,6 +334,32 @@ void MainWindow::PlaySong(const std::string& songNumber) {
 
 void MainWindow::ReleasePlayer() {
     if (player_) player_->Release();
+}
+
+void MainWindow::DiskCommand(void (*command)(DeleteButtonsHost&)) {
+    DeleteButtonsHost host{lib_};
+    host.parent = this;
+    host.currentSong = [this]() -> std::string {
+        const int row = grid_->currentIndex().row();
+        if (row < 0 || static_cast<std::size_t>(row) >= view_.visibleRows.size()) return {};
+        const int song = view_.visibleRows[static_cast<std::size_t>(row)];
+        if (song < 0 || static_cast<std::size_t>(song) >= lib_.allSong().size()) return {};
+        return std::string(lib_.allSong().Cell(static_cast<std::size_t>(song), SongNumber));
+    };
+    host.release = [this](std::string_view number) {
+        if (number == lastPreviewed_) ReleasePlayer();
+    };
+    host.releaseAll = [this] { ReleasePlayer(); };
+    host.refresh = [this] { RefreshGrid(); };
+    // Until the add area's source list is here, the sources are picked in a file dialog.
+    host.selectedSources = [this] {
+        std::vector<std::filesystem::path> files;
+        for (const QString& f : QFileDialog::getOpenFileNames(
+                 this, Q(Txt::ButtonReplace), QString::fromStdString(lib_.Root().string())))
+            files.emplace_back(f.toStdString());
+        return files;
+    };
+    command(host);
 }
 
 void MainWindow::NotAvailable(Txt caption) {
