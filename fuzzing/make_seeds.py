@@ -145,6 +145,59 @@ def file_name_seeds():
     return seeds
 
 
+def import_seeds():
+    qj2 = record(b"00101", "春風", "張三", strokes=b"18")
+    return {
+        "plain_qj2": crlf([qj2, record(b"00102", "Hello", "Tom  Ann", song_class=b"4")]),
+        "qj_layout": crlf([qj2[:119]]),
+        "no_colon_line3": crlf([qj2, qj2, qj2[:5] + b"X" + qj2[6:]]),
+        "blank_lines": crlf([b"", qj2, b""]),
+        "control_character": crlf([qj2[:7] + b"\t" + qj2[8:]]),
+        "signed_number": crlf([b"+0101" + qj2[5:]]),
+    }
+
+
+def jetktv_seeds():
+    def line(name, singer, singer_class, language, drive=b"D:", path=b"\\songs\\a.mpg"):
+        fields = [b"10001", b"20001", b'"' + big5(name) + b'"', b'""', b"2",
+                  b'"' + big5(singer) + b'"'] + [b'""'] * 5 + [b'"' + singer_class + b'"', b'""',
+                  b'"' + language + b'"', b'""', b'""', b"0", b"0", b'""', b'""', b"0",
+                  b'"' + drive + b'"', b'"' + path + b'"', b'""', b'""', b"0", b"", b"", b""]
+        return b",".join(fields)
+    return {
+        "two_songs": crlf([line("春風", "張三 李四", big5("男歌手"), big5("國語")),
+                           line("Hello", "Tom", b"MALE", b"english", b"", b"songs\\b.vob")]),
+        "group_singer": crlf([line("春風", "張三", big5("團體歌手"), big5("國語"))]),
+        "22_fields": crlf([b"," * 21]),
+        "big5_commas": crlf([b"\xa4," * 30]),
+        "unquoted": crlf([b"1,2,a,,1,b,,,,,,female,,\xbb\x4f\xbb\x79,,,0,0,,,0,,x,,,0,,,"]),
+    }
+
+
+def other_seeds():
+    def line(number, code, name, singer, language):
+        return (pad(number, 6) + code + b" " + pad(big5(name), 31) + b"  " + pad(big5(singer), 20) +
+                b" " + language + b"   ")
+    return {
+        "two_songs": crlf([line(b"12345", b"M", "小城故事", "甲&乙", b"1"),
+                           line(b"123457", b"g", "Hello", "Tom", b"a")]),
+        "short": crlf([b"12345 M short"]),
+        "bad_code": crlf([line(b"12345", b"Z", "x", "y", b"1")]),
+        "cut_big5": crlf([line(b"12345", b"F", "一" * 16, "二" * 10, b"T")]),
+    }
+
+
+def songlist_seeds():
+    def line(name, singer, number, code):
+        return (pad(big5(name), 20) + b" " + pad(big5(singer), 8) + b" " + b"    " + b" xa yb zz " +
+                pad(number, 5) + b" " + pad(code, 10))
+    return {
+        "songs": crlf([b"; a comment", line("月亮代表我的心", "鄧麗君", b"00042", b"YLDBWDX"),
+                       line("", "", b"", b"")]),
+        "short_lines": crlf([b"a", b";", b"", b"\xa4"]),
+    }
+
+
 def write(target, seeds):
     folder = os.path.join(CORPUS, target)
     os.makedirs(folder, exist_ok=True)
@@ -161,6 +214,10 @@ def main():
     write("singers", singer_seeds())
     write("settings", settings_seeds())
     write("file_name", file_name_seeds())
+    write("import_catalogue", import_seeds())
+    write("jetktv_list", jetktv_seeds())
+    write("other_list", other_seeds())
+    write("songlist", songlist_seeds())
 
 
 if __name__ == "__main__":

@@ -509,7 +509,14 @@ def make_library(cli, data, path):
         f.write(b"not a song")
 
 
-def commands(single, batch, lib="LIB"):
+def make_other_library(cli, batch, path):
+    """Another library, of the three songs of the batch folder, for the import."""
+    cli.ok(path, "init")
+    cli.ok(path, "--yes", "--format", "5", "add-batch", batch)
+    return os.path.join(path, "song.qj2")
+
+
+def commands(single, batch, other="LIST", lib="LIB"):
     """(name, arguments, numbers of songs renamed[, kind of check_library[, crash points]])."""
     return [
         ("add", ["--yes", "add", single, "--name", "新歌", "--singer", "新歌手",
@@ -536,6 +543,7 @@ def commands(single, batch, lib="LIB"):
          POINTS_PER_MOVING_COMMAND),
         ("reorganise library", ["--yes", "reorganise", lib], set(), None,
          POINTS_PER_MOVING_COMMAND),
+        ("import", ["import", other], set()),
     ]
 
 
@@ -573,6 +581,7 @@ def main():
 
 def run_all(cli, data, work, args):
     single, batch = make_sources(data, work)
+    other = make_other_library(cli, batch, os.path.join(work, "src", "other"))
     prepared = os.path.join(work, "prepared")
     make_library(cli, data, prepared)
     method = re.search(r"^Basic Setting/PingYing=(\d)", cli.ok(prepared, "settings"), re.M).group(1)
@@ -581,7 +590,7 @@ def run_all(cli, data, work, args):
     trace = os.path.join(work, "trace")
 
     tried = failed = 0
-    for index, entry in enumerate(commands(single, batch, lib)):
+    for index, entry in enumerate(commands(single, batch, other=other, lib=lib)):
         title, command, renamed = entry[:3]
         kind = entry[3] if len(entry) > 3 else None
         budget = min(args.points, entry[4]) if len(entry) > 4 else args.points

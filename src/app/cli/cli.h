@@ -101,6 +101,13 @@ int CmdZrExport(const Invocation& inv, ConsolePrompts& prompts);
 int CmdPage(const Invocation& inv, ConsolePrompts& prompts);
 // The song books of the menu 歌簿.
 int CmdSongbook(const Invocation& inv, ConsolePrompts& prompts);
+// Imports of other catalogues and foreign song lists; songlist.txt and JETKTV.txt.
+int CmdImport(const Invocation& inv, ConsolePrompts& prompts);
+int CmdImportQj2(const Invocation& inv, ConsolePrompts& prompts);
+int CmdImportJetKtv(const Invocation& inv, ConsolePrompts& prompts);
+int CmdImportOther(const Invocation& inv, ConsolePrompts& prompts);
+int CmdConvertSonglist(const Invocation& inv, ConsolePrompts& prompts);
+int CmdJetKtvFromFolder(const Invocation& inv, ConsolePrompts& prompts);
 
 // False, after "error: no library directory DIR", when the library directory does not exist.
 // Every command but init and text checks this before doing anything.

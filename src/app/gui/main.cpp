@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QFont>
 #include <QImage>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPixmap>
 #include <QTimer>
 #include <clocale>
@@ -30,10 +32,13 @@ namespace {
 
 void Usage() {
     std::fputs(
-        "usage: songdisk [LIBRARY_DIR] [--screenshot FILE] [--quit-after-first-paint]\n"
+        "usage: songdisk [LIBRARY_DIR] [--screenshot FILE] [--quit-after-first-paint] "
+        "[--list-menus]\n"
         "  --screenshot FILE          save the main window as a PNG once the grid is painted, "
         "then end\n"
-        "  --quit-after-first-paint   end once the grid is painted (for timing the start)\n",
+        "  --quit-after-first-paint   end once the grid is painted (for timing the start)\n"
+        "  --list-menus               print the window title and every menu item of this "
+        "edition, then end\n",
         stderr);
 }
 
@@ -50,6 +55,7 @@ int main(int argc, char** argv) {
     std::filesystem::path root = std::filesystem::current_path();
     std::string screenshot;
     bool quitAfterPaint = false;
+    bool listMenus = false;
     const QStringList args = QCoreApplication::arguments();
     for (int i = 1; i < args.size(); ++i) {
         const QString& a = args[i];
@@ -57,6 +63,8 @@ int main(int argc, char** argv) {
             screenshot = args[++i].toStdString();
         } else if (a == QLatin1String("--quit-after-first-paint")) {
             quitAfterPaint = true;
+        } else if (a == QLatin1String("--list-menus")) {
+            listMenus = true;
         } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
             Usage();
             return 0;
@@ -88,6 +96,15 @@ int main(int argc, char** argv) {
     const bool unattended = quitAfterPaint || !screenshot.empty();
     config.closingQuestions = !unattended;
     MainWindow window(*lib, &prompts, config);
+    if (listMenus) {
+        // The edition's window title, then one "menu<TAB>item" line per menu item.
+        std::printf("%s\n", window.windowTitle().toUtf8().constData());
+        for (QAction* menu : window.menuBar()->actions())
+            for (QAction* item : menu->menu()->actions())
+                std::printf("%s\t%s\n", menu->text().toUtf8().constData(),
+                            item->text().toUtf8().constData());
+        End(0);
+    }
     if (unattended) {
         QObject::connect(&window, &MainWindow::gridPainted, &window, [&] {
             int rc = 0;

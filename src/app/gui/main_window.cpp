@@ -127,6 +127,13 @@ void MainWindow::BuildMenus() {
                 connect(action, &QAction::triggered, this, &QWidget::close);
             else if (item == Txt::MenuAbout)
                 connect(action, &QAction::triggered, this, &MainWindow::About);
+            else if (IsImportMenuItem(item))
+                connect(action, &QAction::triggered, this, [this, item] {
+                    ReleasePlayer();
+                    (void)RunImportMenuItem(
+                        lib_, item, config_.chooseFile ? config_.chooseFile : DialogFileChooser(this));
+                    progress_->setValue(0);
+                });
             else if (item == Txt::MenuReorganise)
                 connect(action, &QAction::triggered, this, [this] { DiskCommand(ReorganiseTriggered); });
             else if (item == Txt::MenuMakeFolderLibrary)

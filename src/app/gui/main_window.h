@@ -14,6 +14,7 @@
 
 #include "app/core/edition.h"
 #include "app/core/songbook_commands.h"
+#include "app/gui/import_menu.h"
 #include "app/gui/preview_player.h"
 #include "text/texts.h"
 #include "ui/core/grid_view.h"
@@ -37,6 +38,7 @@ public:
         std::string audioOutput;  // the preview's audio output; empty for the default
         bool embedVideo = true;   // draw the preview's video in the panel (on X11)
         bool closingQuestions = true;
+        FileChooser chooseFile;   // the imports' file dialogs; empty for the desktop's own
     };
     // prompts may be null when the library's prompts are not the window's (tests).
     MainWindow(Library& lib, QtPrompts* prompts, const Config& config);

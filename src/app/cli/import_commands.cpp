@@ -1,0 +1,87 @@
+// The imports of other catalogues and foreign song lists, songlist.txt and JETKTV.txt.
+#include "app/core/import_commands.h"
+
+#include <string>
+
+#include "app/cli/cli.h"
+#include "app/core/library.h"
+#include "platform/clock.h"
+
+namespace songdisk::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+// 0 done, 4 part of the songs imported, 1 otherwise (a refused file included).
+int ExitOf(const Outcome& r) {
+    switch (r.status) {
+        case Status::Done:
+        case Status::Unchanged:
+            return kDone;
+        case Status::Partial:
+            return kPartlyDone;
+        case Status::Refused:
+            return r.message.empty() ? kDone : kFailed;
+        case Status::Failed:
+            return kFailed;
+    }
+    return kFailed;
+}
+
+template <class Command>
+int RunOnLibrary(const Invocation& inv, ConsolePrompts& prompts, Command command) {
+    SystemClock clock;
+    Library& lib = CommandLibrary(inv.library, {clock, prompts});
+    if (!OpenForCommand(inv, prompts, lib)) return kFailed;
+    return ExitOf(command(lib));
+}
+
+// An import refused by its file's check (or an unreadable file) has failed: exit 1.
+Outcome RefusalFails(Outcome r) {
+    if (r.status == Status::Refused) r.status = Status::Failed;
+    return r;
+}
+
+}  // namespace
+
+int CmdImport(const Invocation& inv, ConsolePrompts& prompts) {
+    const fs::path file = BrowserPath(inv.Arg("FILE"));
+    return RunOnLibrary(inv, prompts,
+                        [&](Library& lib) { return RefusalFails(ImportCatalogueFile(lib, file)); });
+}
+
+int CmdImportQj2(const Invocation& inv, ConsolePrompts& prompts) {
+    const fs::path file = BrowserPath(inv.Arg("FILE"));
+    const bool byWords = inv.Flag("--by-words");
+    return RunOnLibrary(inv, prompts, [&](Library& lib) {
+        return RefusalFails(ImportQj2File(lib, file, byWords));
+    });
+}
+
+int CmdImportJetKtv(const Invocation& inv, ConsolePrompts& prompts) {
+    const fs::path file = BrowserPath(inv.Arg("FILE"));
+    return RunOnLibrary(inv, prompts,
+                        [&](Library& lib) { return RefusalFails(ImportJetKtvFile(lib, file)); });
+}
+
+int CmdImportOther(const Invocation& inv, ConsolePrompts& prompts) {
+    const fs::path file = BrowserPath(inv.Arg("FILE"));
+    return RunOnLibrary(inv, prompts,
+                        [&](Library& lib) { return RefusalFails(ImportOtherFile(lib, file)); });
+}
+
+int CmdConvertSonglist(const Invocation& inv, ConsolePrompts& prompts) {
+    const fs::path in = BrowserPath(inv.Arg("IN"));
+    const fs::path out = BrowserPath(inv.Arg("OUT"));
+    // Needs no catalogue: it only reads one text file and writes another.
+    const Outcome r = ConvertSonglist(prompts, in, [&] { return std::optional<fs::path>(out); });
+    return r.status == Status::Refused ? kFailed : ExitOf(r);
+}
+
+int CmdJetKtvFromFolder(const Invocation& inv, ConsolePrompts& prompts) {
+    // The directory given stands for the one the operator picks in the folder chooser.
+    prompts.SetFolder(BrowserPath(inv.Arg("DIR")));
+    return RunOnLibrary(inv, prompts, JetKtvFromFolder);
+}
+
+}  // namespace songdisk::cli

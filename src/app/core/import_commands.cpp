@@ -1,0 +1,389 @@
+#include "app/core/import_commands.h"
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <system_error>
+#include <tuple>
+#include <vector>
+
+#include "app/core/add_batch.h"
+#include "app/core/library.h"
+#include "app/core/song_operations.h"
+#include "exchange/song_lists.h"
+#include "intake/file_name_format.h"
+#include "intake/library_disk.h"
+#include "platform/files.h"
+#include "platform/prompts.h"
+#include "songbook/orders.h"
+#include "text/big5.h"
+#include "text/counts.h"
+#include "text/lines.h"
+#include "text/phonetic.h"
+#include "text/texts.h"
+
+namespace songdisk {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The regular files of the folders an import reads its media from, each folder listed once
+// and its names kept sorted: a list of ten thousand songs in one folder is looked up ten
+// thousand times. A look-up answers the first name, in byte order, that begins with the prefix.
+class MediaFolders {
+public:
+    std::optional<fs::path> Find(const fs::path& dir, const std::string& prefix) {
+        if (prefix.empty()) return std::nullopt;  // would take any file of the folder
+        auto [it, added] = names_.try_emplace(dir);
+        if (added) {
+            std::error_code ec;
+            for (fs::directory_iterator d(dir, ec), end; !ec && d != end; d.increment(ec)) {
+                std::error_code fec;
+                // Only a file's bytes can be copied: a device or a pipe would never end.
+                if (d->is_regular_file(fec)) it->second.push_back(d->path().filename().string());
+            }
+            std::sort(it->second.begin(), it->second.end());
+        }
+        const std::vector<std::string>& names = it->second;
+        auto found = std::lower_bound(names.begin(), names.end(), prefix);
+        if (found == names.end() || found->compare(0, prefix.size(), prefix) != 0)
+            return std::nullopt;
+        return dir / *found;
+    }
+
+private:
+    std::map<fs::path, std::vector<std::string>> names_;
+};
+
+// Suspends the ".bak" copies of single changes for as long as it lives: one copy is made
+// before the import instead.
+class BackupsSuspended {
+public:
+    explicit BackupsSuspended(Library& lib)
+        : flags_(lib.catalogue().flags), was_(flags_.backupSuspended) {
+        flags_.backupSuspended = true;
+    }
+    ~BackupsSuspended() { flags_.backupSuspended = was_; }
+    BackupsSuspended(const BackupsSuspended&) = delete;
+    BackupsSuspended& operator=(const BackupsSuspended&) = delete;
+
+private:
+    CatalogueFlags& flags_;
+    bool was_;
+};
+
+Txt ReasonOf(CopyResult r) {
+    switch (r) {
+        case CopyResult::NoNumberLeft:
+            return Txt::ReasonNoNumberLeft;
+        case CopyResult::DirectoryFailed:
+            return Txt::ReasonDirectoryFailed;
+        case CopyResult::SizeUnknown:
+            return Txt::ReasonSizeUnknown;
+        case CopyResult::DiskFull:
+            return Txt::ReasonDiskFull;
+        case CopyResult::RecordFailed:
+            return Txt::ReasonCatalogueWrite;
+        case CopyResult::CopyFailed:
+        case CopyResult::Copied:
+            break;
+    }
+    return Txt::ReasonCopyFailed;
+}
+
+bool AnyControlCharacter(const SongRecord& record) {
+    return std::any_of(record.begin(), record.end(),
+                       [](const std::string& f) { return HasControlCharacter(f); });
+}
+
+// One import run: the adding state, the progress, the counts and how it ended.
+class ImportRun {
+public:
+    ImportRun(Library& lib, std::size_t lines)
+        : lib_(lib),
+          prompts_(lib.prompts()),
+          lines_(lines),
+          adding_(lib.events(), BatchKind::Adding) {
+        prompts_.SetProgress(0);
+        // One ".bak" copy keeps the catalogue as it was before the import.
+        if (!lib_.catalogue().MakeBak()) {
+            prompts_.ShowError(lib_.catalogue().BakFailedMessage());
+            failed_ = true;
+        }
+    }
+    ImportRun(const ImportRun&) = delete;
+    ImportRun& operator=(const ImportRun&) = delete;
+
+    // Before line `index` (counted from 0, `done` lines so far): false once the import stopped.
+    bool Next(std::size_t done) {
+        if (stopped_) return false;
+        if (prompts_.CancelRequested()) {
+            Stop(done, Txt::ReasonOperatorStopped);
+            return false;
+        }
+        prompts_.SetProgress(static_cast<int>((done + 1) * 100 / std::max<std::size_t>(lines_, 1)));
+        return true;
+    }
+
+    // A line that could not be taken (reported, or silently skipped as the list wants).
+    void Failed(const std::string& message) {
+        if (!message.empty()) prompts_.ShowError(message);
+        failed_ = true;
+    }
+
+    bool Present(const SongRecord& r) const {
+        const SongTable& songs = lib_.allSong();
+        if (lib_.settings().isSameSongNameBeSameSong) return songs.FindSongByName(r[SongName]) >= 0;
+        return songs.FindSameSong(r[SongName], r[SingerName], "", r[SongClass]) >= 0;
+    }
+
+    // Takes one song whose media file was found: unless the library holds it, stores it.
+    void Take(std::size_t lineIndex, SongRecord record, const fs::path& media) {
+        if (AnyControlCharacter(record)) {
+            Failed(T(Txt::ImportControlPrefix) + std::to_string(lineIndex + 1) +
+                   T(Txt::ImportControlSuffix));
+            return;
+        }
+        if (Present(record)) return;
+        BackupsSuspended suspended(lib_);
+        const CopyResult stored = StoreSong(lib_, std::move(record), media);
+        if (stored == CopyResult::Copied)
+            ++imported_;
+        else
+            Stop(lineIndex, ReasonOf(stored));
+    }
+
+    Outcome Finish() {
+        prompts_.SetProgress(0);
+        if (stopped_) {
+            prompts_.ShowError(stopMessage_);
+            return imported_ > 0 ? Outcome::Partial(stopMessage_) : Outcome::Failed(stopMessage_);
+        }
+        const std::string done = T(Txt::SongsImported);
+        prompts_.ShowInfo(done);
+        if (!failed_) return Outcome::Done(done);
+        return imported_ > 0 ? Outcome::Partial(done) : Outcome::Failed(done);
+    }
+
+private:
+    void Stop(std::size_t lineIndex, Txt reason) {
+        stopped_ = true;
+        stopMessage_ = T(Txt::ImportStoppedPrefix) + std::to_string(lineIndex + 1) +
+                       T(Txt::ImportStoppedMid) + T(reason) + T(Txt::ImportStoppedCount) +
+                       std::to_string(imported_) + T(Txt::ImportStoppedCountSuffix);
+    }
+
+    Library& lib_;
+    Prompts& prompts_;
+    std::size_t lines_;
+    BatchScope adding_;
+    std::size_t imported_ = 0;
+    bool failed_ = false;
+    bool stopped_ = false;
+    std::string stopMessage_;
+};
+
+// The lines of an import file; nothing, after the error, when it cannot be read.
+std::optional<std::vector<std::string>> ReadLines(Prompts& prompts, const fs::path& file) {
+    const std::optional<std::string> data = ReadFile(file);
+    if (!data) {
+        prompts.ShowError(T(Txt::CannotReadFile) + PathText(file));
+        return std::nullopt;
+    }
+    return SplitLines(*data);
+}
+
+Outcome RefusedWith(Prompts& prompts, const std::string& error) {
+    prompts.ShowError(error);
+    return Outcome::Refused(error);
+}
+
+// The import proper of a checked catalogue (lines unscrambled).
+Outcome ImportCatalogueLines(Library& lib, const fs::path& file, std::vector<std::string> lines,
+                             CatalogueLayout layout, bool byWords) {
+    if (byWords) SortByCatalogueLineOrder(lines, lib.collator());
+    const fs::path sourceRoot = file.parent_path();
+    MediaFolders folders;
+    ImportRun run(lib, lines.size());
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        if (!run.Next(k)) break;
+        SongRecord record = ImportedRecord(lines[k], layout);
+        if (record[SongNumber].empty()) continue;
+        record[NewMark] = "*";
+        const std::string dirName = record[SongNumber].substr(0, 3);
+        const std::optional<fs::path> media =
+            folders.Find(sourceRoot / dirName, record[SongNumber]);
+        if (!media) {
+            run.Failed(T(Txt::NotFoundPrefix) +
+                       PathText(sourceRoot / dirName / record[SongNumber]) + ".*");
+            continue;
+        }
+        // Sorted lines no longer carry their line numbers: a stop names the count instead.
+        run.Take(k, std::move(record), *media);
+    }
+    return run.Finish();
+}
+
+// The record of a song of a foreign list: the counts and the phonetic code worked out from
+// its name (the phonetic code also for Japanese songs).
+SongRecord ForeignRecord(const Library& lib, const ForeignSong& song) {
+    SongRecord r{};
+    r[SongName] = StoredField(SongName, song.name);
+    r[PingYing] = StoredField(
+        PingYing, PhoneticCode(song.name, lib.settings().pingYing, lib.phoneticTable()));
+    r[NameWords] = std::to_string(StoredWordCount(WordCount(song.name)));
+    r[SingerName] = StoredField(SingerName, song.singer);
+    r[SingerClass] = std::to_string(song.singerClass);
+    r[SongClass] = std::to_string(song.songClass);
+    r[Strokes] = StoredField(Strokes, std::to_string(StrokeCount(song.name)));
+    r[NewMark] = "*";
+    return r;
+}
+
+// Where the media path of a 統一/JETKTV line points: a path with a drive letter names another
+// system's disk and cannot be read here; a path from the root is taken as it is; any other is
+// read from the list's folder. Nothing when the path cannot be a file here.
+std::optional<fs::path> JetKtvMediaPath(const fs::path& listFolder, std::string_view big5Path) {
+    const auto [drive, rest] = SplitDrive(big5Path);
+    if (!drive.empty() || rest.empty()) return std::nullopt;
+    std::string slashed = rest;
+    std::replace(slashed.begin(), slashed.end(), '\\', '/');
+    const std::optional<fs::path> path = PathFromBig5(slashed);
+    if (!path) return std::nullopt;
+    return path->is_absolute() ? *path : listFolder / *path;
+}
+
+}  // namespace
+
+Outcome ImportCatalogueFile(Library& lib, const fs::path& file) {
+    Prompts& prompts = lib.prompts();
+    auto lines = ReadLines(prompts, file);
+    if (!lines) return Outcome::Refused();
+    if (!CatalogueLayoutProblem(*lines, CatalogueLayout::Qj))
+        return ImportCatalogueLines(lib, file, std::move(*lines), CatalogueLayout::Qj, false);
+    UnscrambleImported(*lines);
+    if (const auto problem = CatalogueLayoutProblem(*lines, CatalogueLayout::Qj2)) {
+        prompts.ShowError(*problem);
+        return RefusedWith(prompts, T(Txt::ImportNotQjOrQj2));
+    }
+    return ImportCatalogueLines(lib, file, std::move(*lines), CatalogueLayout::Qj2, false);
+}
+
+Outcome ImportQj2File(Library& lib, const fs::path& file, bool byWords) {
+    Prompts& prompts = lib.prompts();
+    auto lines = ReadLines(prompts, file);
+    if (!lines) return Outcome::Refused();
+    UnscrambleImported(*lines);
+    if (const auto problem = CatalogueLayoutProblem(*lines, CatalogueLayout::Qj2))
+        return RefusedWith(prompts, *problem);
+    return ImportCatalogueLines(lib, file, std::move(*lines), CatalogueLayout::Qj2, byWords);
+}
+
+Outcome ImportJetKtvFile(Library& lib, const fs::path& file) {
+    Prompts& prompts = lib.prompts();
+    const auto lines = ReadLines(prompts, file);
+    if (!lines) return Outcome::Refused();
+    if (const auto problem = JetKtvListProblem(*lines)) return RefusedWith(prompts, *problem);
+    const fs::path listFolder = file.parent_path();
+    MediaFolders folders;
+    ImportRun run(lib, lines->size());
+    for (std::size_t k = 0; k < lines->size(); ++k) {
+        if (!run.Next(k)) break;
+        if ((*lines)[k].empty()) continue;
+        const JetKtvSong line = ReadJetKtvLine((*lines)[k]);
+        if (line.song.name.empty()) continue;
+        const std::optional<fs::path> path = JetKtvMediaPath(listFolder, line.mediaPath);
+        const std::optional<fs::path> media =
+            path ? folders.Find(path->parent_path(), path->filename().string()) : std::nullopt;
+        if (!media) {
+            run.Failed(T(Txt::NotFoundPrefix) + ShownText(line.mediaPath));
+            continue;
+        }
+        run.Take(k, ForeignRecord(lib, line.song), *media);
+    }
+    return run.Finish();
+}
+
+Outcome ImportOtherFile(Library& lib, const fs::path& file) {
+    Prompts& prompts = lib.prompts();
+    const auto lines = ReadLines(prompts, file);
+    if (!lines) return Outcome::Refused();
+    if (const auto problem = OtherListProblem(*lines)) return RefusedWith(prompts, *problem);
+    const fs::path listFolder = file.parent_path();
+    MediaFolders folders;
+    ImportRun run(lib, lines->size());
+    for (std::size_t k = 0; k < lines->size(); ++k) {
+        if (!run.Next(k)) break;
+        if ((*lines)[k].empty()) continue;
+        const OtherSong line = ReadOtherLine((*lines)[k]);
+        if (line.song.name.empty()) continue;
+        const std::optional<fs::path> prefix = PathFromBig5(line.mediaNumber);
+        const std::optional<fs::path> media =
+            prefix ? folders.Find(listFolder, prefix->string()) : std::nullopt;
+        if (!media) {
+            run.Failed({});  // this list's missing files are passed over without a word
+            continue;
+        }
+        run.Take(k, ForeignRecord(lib, line.song), *media);
+    }
+    return run.Finish();
+}
+
+Outcome ConvertSonglist(Prompts& prompts, const fs::path& in,
+                        const std::function<std::optional<fs::path>()>& chooseOut) {
+    const auto lines = ReadLines(prompts, in);
+    if (!lines) return Outcome::Refused();
+    const std::vector<std::string> converted = ConvertSonglistLines(*lines);
+    const std::optional<fs::path> out = chooseOut();
+    if (!out) return Outcome::Unchanged();
+    if (!WriteFileAtomic(*out, JoinLinesCrLf(converted))) {
+        const std::string error = CannotWriteMessage(*out);
+        prompts.ShowError(error);
+        return Outcome::Failed(error);
+    }
+    prompts.ShowInfo(T(Txt::SonglistConverted));
+    return Outcome::Done(T(Txt::SonglistConverted));
+}
+
+Outcome JetKtvFromFolder(Library& lib) {
+    Prompts& prompts = lib.prompts();
+    const std::optional<fs::path> folder =
+        prompts.ChooseFolder(T(Txt::ChooseDirectory), lib.Root());
+    if (!folder) return Outcome::Unchanged();
+    if (!prompts.AskYesNo(T(Txt::JetKtvFolderQuestionPrefix) + PathText(*folder) +
+                          T(Txt::JetKtvFolderQuestionSuffix)))
+        return Outcome::Unchanged();
+    std::vector<std::string> lines;
+    for (const fs::path& file : FilesUnder(*folder)) {
+        if (!IsMediaExtension(file.extension().string())) continue;
+        const std::optional<std::string> path = WindowsFormOfPath(file, prompts);
+        if (!path) continue;  // reported: Big5 cannot hold the path
+        const ParsedFileName parsed = ParseMediaFileName(*path, lib.settings(), lib.singerPicker(),
+                                                         lib.singerDatabase(), prompts);
+        JetKtvEntry entry;
+        entry.name = parsed.name;
+        entry.wordCount = WordCount(parsed.name);
+        entry.singer = parsed.singer;
+        entry.singerClassName = T(static_cast<Txt>(static_cast<int>(Txt::SingerClass1) +
+                                                   std::clamp(parsed.singerClass, 1, 6) - 1));
+        entry.songClassName = T(static_cast<Txt>(static_cast<int>(Txt::SongClass1) +
+                                                 std::clamp(parsed.songClass, 1, 9) - 1));
+        std::tie(entry.drive, entry.path) = SplitDrive(*path);
+        lines.push_back(JetKtvLine(lines.size(), entry));
+    }
+    if (lines.empty()) {
+        prompts.ShowWarning(T(Txt::NoMediaFilesFound));
+        return Outcome::Refused(T(Txt::NoMediaFilesFound));
+    }
+    const fs::path out = lib.Root() / "JETKTV.txt";
+    if (!WriteFileAtomic(out, JoinLinesCrLf(lines))) {
+        const std::string error = CannotWriteMessage(out);
+        prompts.ShowError(error);
+        return Outcome::Failed(error);
+    }
+    const std::string done = PathText(out) + T(Txt::JetKtvWrittenSuffix);
+    prompts.ShowInfo(done);
+    return Outcome::Done(done);
+}
+
+}  // namespace songdisk
