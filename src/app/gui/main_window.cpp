@@ -4,24 +4,23 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/core/add_batch.h"
 #include "app/core/grid_commands.h"
 #include "app/core/library.h"
 #include "app/core/preview.h"
 #include "app/core/shutdown.h"
 #include "app/core/startup.h"
+#include "app/gui/add_area.h"
 #include "app/gui/gui_text.h"
 #include "app/gui/qt_prompts.h"
+#include "app/gui/settings_dialog.h"
 #include "app/gui/song_grid.h"
 #include "app/gui/song_model.h"
 #include "platform/prompts.h"
@@ -63,10 +62,12 @@ MainWindow::MainWindow(Library& lib, QtPrompts* prompts, const Config& config)
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(4, 4, 4, 4);
+    area_ = new AddArea(lib_, central);
     auto* top = new QHBoxLayout;
     top->addWidget(BuildControls(), 1);
     top->addWidget(BuildPreview());
     layout->addLayout(top);
+    layout->addWidget(area_);
     grid_ = new SongGrid(lib_, *model_, central);
     grid_->viewport()->installEventFilter(this);
     layout->addWidget(grid_, 1);
@@ -80,7 +81,17 @@ MainWindow::MainWindow(Library& lib, QtPrompts* prompts, const Config& config)
         if (kind == static_cast<int>(BatchKind::Adding)) AddingBegun();
     });
     connect(model_.get(), &SongTableModel::batchEnded, this, [this](int kind) {
-        if (kind == static_cast<int>(BatchKind::Adding)) RefreshGrid();
+        if (kind != static_cast<int>(BatchKind::Adding)) return;
+        RefreshGrid();
+        grid_->scrollToBottom();
+    });
+    connect(area_, &AddArea::mediaCommandStarting, this, &MainWindow::ReleasePlayer);
+    connect(area_, &AddArea::previewRequested, this, [this](const QString& path) {
+        if (!player()->ok()) {
+            lib_.prompts().ShowError(T(Txt::PreviewPlayerMissing));
+            return;
+        }
+        player_->PlayFile(std::filesystem::path(path.toStdString()));
     });
 
 }
@@ -123,6 +134,8 @@ void MainWindow::BuildMenus() {
                 connect(action, &QAction::triggered, this, &QWidget::close);
             else if (item == Txt::MenuAbout)
                 connect(action, &QAction::triggered, this, &MainWindow::About);
+            else if (item == Txt::MenuSettings)
+                connect(action, &QAction::triggered, this, &MainWindow::Settings);
             else
                 connect(action, &QAction::triggered, this, [this, item] { NotAvailable(item); });
         }
@@ -172,8 +185,10 @@ QWidget* MainWindow::BuildControls() {
         auto* button = new QPushButton(Q(caption), box);
         button->setObjectName(QString::fromUtf8(TUtf8(caption)));
         commands->addWidget(button);
-        if (caption == Txt::ButtonBatch)
-            connect(button, &QPushButton::clicked, this, &MainWindow::Batch);
+        if (caption == Txt::ButtonAdd)
+            connect(button, &QPushButton::clicked, area_, &AddArea::AddSong);
+        else if (caption == Txt::ButtonBatch)
+            connect(button, &QPushButton::clicked, area_, &AddArea::AddBatch);
         else
             connect(button, &QPushButton::clicked, this, [this, caption] {
                 ReleasePlayer();  // these commands touch media files
@@ -187,8 +202,6 @@ QWidget* MainWindow::BuildControls() {
     progress_->setRange(0, 100);
     progress_->setValue(0);
     layout->addWidget(progress_);
-    status_ = new QLabel(Q(Txt::LabelStatus), box);
-    layout->addWidget(status_);
     layout->addStretch(1);
 
     // Changing a filter drops the search; the search button keeps it.
@@ -244,6 +257,8 @@ bool MainWindow::Start() {
         QTimer::singleShot(0, this, &QWidget::close);
         return false;
     }
+    area_->RefreshFormatLabels();
+    area_->RefreshSingerCombo();
     RefreshGrid();
     return true;
 }
@@ -326,39 +341,9 @@ void MainWindow::About() {
     box.exec();
 }
 
-void MainWindow::Batch() {
-    const QStringList picked = QFileDialog::getOpenFileNames(
-        this, Q(Txt::BatchChooseFiles), QString::fromStdString(lib_.Root().string()));
-    if (picked.isEmpty()) return;
-    BatchSelection selection;
-    for (const QString& f : picked) selection.selectedFiles.emplace_back(f.toStdString());
-    selection.shownDirectory = selection.selectedFiles.front().parent_path();
-    const BatchResult result = AddSongBatch(lib_, selection);
-    progress_->setValue(0);
-    if (!result.status.empty()) status_->setText(Q(Txt::LabelStatus) + Q(result.status));
-    if (!result.ShowsResultDialog()) return;
-    // "批量加歌結果": the lines, with 另存新檔 and 確定.
-    const std::vector<std::string> lines = BatchResultLines(result);
-    QDialog dialog(this);
-    dialog.setWindowTitle(Q(Txt::BatchResultCaption));
-    auto* layout = new QVBoxLayout(&dialog);
-    auto* text = new QPlainTextEdit(&dialog);
-    text->setReadOnly(true);
-    for (const std::string& line : lines) text->appendPlainText(Q(line));
-    layout->addWidget(text);
-    auto* buttons = new QDialogButtonBox(&dialog);
-    QPushButton* save = buttons->addButton(Q(Txt::BatchResultSave), QDialogButtonBox::ActionRole);
-    QPushButton* close = buttons->addButton(Q(Txt::BatchResultClose), QDialogButtonBox::AcceptRole);
-    connect(close, &QPushButton::clicked, &dialog, &QDialog::accept);
-    connect(save, &QPushButton::clicked, &dialog, [&] {
-        const QString file = QFileDialog::getSaveFileName(&dialog, Q(Txt::BatchResultSave), {},
-                                                          QStringLiteral("Text files (*.txt)"));
-        if (!file.isEmpty())
-            (void)SaveBatchResult(lines, std::filesystem::path(file.toStdString()), lib_.prompts());
-    });
-    layout->addWidget(buttons);
-    dialog.resize(560, 400);
-    dialog.exec();
+void MainWindow::Settings() {
+    OpenSettingsDialog(lib_, config_.edition, this);
+    area_->RefreshFormatLabels();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

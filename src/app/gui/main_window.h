@@ -23,6 +23,7 @@ class Library;
 
 namespace songdisk::gui {
 
+class AddArea;
 class QtPrompts;
 class SongGrid;
 class SongTableModel;
@@ -63,6 +64,7 @@ public:
     QPushButton& balanceButton(int which);  // -1 left, 0 middle, 1 right
     QPushButton& invertSelectionButton() { return *invertSelection_; }
     QPushButton& clearSelectionButton() { return *clearSelection_; }
+    AddArea& addArea() { return *area_; }
     const std::string& lastPreviewed() const { return lastPreviewed_; }
     bool startupSucceeded() const;
 
@@ -82,7 +84,8 @@ private:
     void FilterChanged();
     void NotAvailable(Txt caption);
     void About();
-    void Batch();
+    // "設定": the settings dialog, then the format labels again.
+    void Settings();
     void SelectionCommand(bool invert);
     void AddingBegun();
 
@@ -105,7 +108,7 @@ private:
     QPushButton* clearSelection_ = nullptr;
     QPushButton* balance_[3] = {};
     QProgressBar* progress_ = nullptr;
-    QLabel* status_ = nullptr;
+    AddArea* area_ = nullptr;
     std::string lastPreviewed_;
     bool started_ = false;
     bool startupFailed_ = false;
