@@ -121,6 +121,7 @@ QWidget* AddArea::BuildForm() {
             grid->addWidget(radio, r, c);
             grid->addWidget(label, r, c + 1);
         }
+        grid->setColumnStretch(6, 1);  // packed to the left
         return grid;
     };
     layout->addLayout(radios(singerClass_, singerLabels_, 6, Txt::SingerClass1), row++, 0, 1, 4);

@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenuBar>
+#include <QSplitter>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -67,10 +68,15 @@ MainWindow::MainWindow(Library& lib, QtPrompts* prompts, const Config& config)
     top->addWidget(BuildControls(), 1);
     top->addWidget(BuildPreview());
     layout->addLayout(top);
-    layout->addWidget(area_);
-    grid_ = new SongGrid(lib_, *model_, central);
+    // The add area above the grid; the operator moves the border between them.
+    auto* split = new QSplitter(Qt::Vertical, central);
+    split->addWidget(area_);
+    grid_ = new SongGrid(lib_, *model_, split);
     grid_->viewport()->installEventFilter(this);
-    layout->addWidget(grid_, 1);
+    split->addWidget(grid_);
+    split->setStretchFactor(0, 2);
+    split->setStretchFactor(1, 3);
+    layout->addWidget(split, 1);
     setCentralWidget(central);
     resize(980, 720);
     if (prompts_) prompts_->SetWindow(this, progress_);
