@@ -143,7 +143,9 @@ void MainWindow::BuildMenus() {
             else if (item == Txt::MenuSettings)
                 connect(action, &QAction::triggered, this, &MainWindow::Settings);
             else
-                connect(action, &QAction::triggered, this, [this, item] { NotAvailable(item); });
+                connect(action, &QAction::triggered, this, [this, item] {
+                    if (!RunMenuCommand(item)) NotAvailable(item);
+                });
         }
     };
     add(Txt::MenuFile, kFileMenu);
