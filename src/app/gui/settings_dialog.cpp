@@ -19,7 +19,7 @@ TSetupForm::TSetupForm(Library& lib, const Edition& edition, QWidget* parent) : 
     setObjectName(QStringLiteral("TSetupForm"));
     setWindowTitle(Q(Txt::SetupCaption));
     // Sky blue, as the program's other windows.
-    setStyleSheet(QStringLiteral("TSetupForm, QTabWidget > QWidget { background-color: #A6CAF0; }"));
+    setStyleSheet(QStringLiteral("QDialog#TSetupForm { background-color: #A6CAF0; }"));
     auto* layout = new QVBoxLayout(this);
     tabs_ = new QTabWidget(this);
     layout->addWidget(tabs_, 1);
