@@ -3,6 +3,7 @@
 // result dialog and the dialog's save.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QRadioButton>
 #include <QTest>
 
@@ -199,6 +200,21 @@ TEST_F(AddAreaTest, BatchShowsTheResultDialogWhichSavesItsText) {
     EXPECT_EQ(test::ReadBytes(saved), bytes);
     EXPECT_EQ(t.prompts().TextsOf(K::Info), std::vector<std::string>{B("存檔完成")});
     EXPECT_EQ(t.lib().allSong().size(), 1u);
+}
+
+TEST_F(AddAreaTest, FolderFormatTakesTheShownDirectoryAndAPlaceFallsBackHome) {
+    t.lib().settings().songNameFormat = 5;
+    fs::create_directories(src / "國語" / "女" / "鄧麗君");
+    test::WriteBytes(src / "國語" / "女" / "鄧麗君" / "甜蜜蜜.mpg", "media");
+    area->SetDirectory(QString::fromStdString((src / "國語").string()));
+    EXPECT_EQ(area->fileList().count(), 0);  // the folder holds folders only
+    area->AddBatch();
+    ASSERT_EQ(t.lib().allSong().size(), 1u);
+    EXPECT_EQ(area->statusLine().text(), U("訊息:批量加入1首歌曲全部成功"));
+
+    area->SetPlace(QString::fromStdString((src / "no such folder").string()));
+    EXPECT_EQ(area->shownDirectory(), QDir::homePath());
+    EXPECT_EQ(area->placeChooser().currentIndex(), 0);
 }
 
 }  // namespace
