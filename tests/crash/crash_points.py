@@ -447,6 +447,7 @@ def commands(single, batch):
         ("select invert", ["select", "invert"], set()),
         ("select clear", ["select", "clear"], set()),
         ("zr-export", ["zr-export"], set()),
+        ("page menu-3", ["page", "menu-3", "set", "Edit3_1=新歌星", "Edit3_56=長歌"], set()),
     ]
 
 
