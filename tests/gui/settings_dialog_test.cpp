@@ -2,6 +2,8 @@
 // defaults through its controls.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QTest>
 
 #include "app/gui/basic_settings_page.h"
@@ -198,6 +200,22 @@ TEST_F(SettingsDialogTest, SingerPageEditsSingerBin) {
     EXPECT_EQ(page.grid().item(1, 0)->text(), U("The Band"));
     EXPECT_NE(test::ReadBytes(t.root() / "singer.bin").find("The Band" + std::string(22, ' ') + "4 5\r\n"),
               std::string::npos);
+
+    // A class chosen from the cell's list is written; the list offers the file's order.
+    page.grid().setCurrentCell(0, 2);
+    page.grid().editItem(page.grid().item(0, 2));
+    auto* list = page.grid().viewport()->findChild<QComboBox*>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->itemText(0), U("女歌手"));
+    EXPECT_EQ(list->currentText(), U("男歌手"));
+    list->setCurrentIndex(3);  // 外語歌手
+    emit page.grid().itemDelegate()->commitData(list);
+    emit page.grid().itemDelegate()->closeEditor(list);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page.grid().item(0, 2)->text(), U("外語歌手"));
+    EXPECT_EQ(test::ReadBytes(t.root() / "singer.bin").substr(0, 35),
+              B("張三") + std::string(26, ' ') + "1 3\r\n");
+    page.ChooseClass(0, U("男歌手"));
 
     // Search from the selected row on, then delete after the question.
     page.searchEdit().setText(U("band"));

@@ -47,6 +47,9 @@ public:
             const QString text = list->currentText();
             // The page redraws the grid; not from inside the editor's own handler.
             QTimer::singleShot(0, &page_, [this, row, column = index.column(), text] {
+                // Stored only while the grid is still on the cell the list was opened for.
+                const QTableWidget& grid = page_.grid();
+                if (grid.currentRow() != row || grid.currentColumn() != column) return;
                 if (column == 1)
                     page_.ChooseLanguage(row, text);
                 else
