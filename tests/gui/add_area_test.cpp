@@ -142,6 +142,9 @@ TEST_F(AddAreaTest, CaptionLabelsAndTheSingerComboBox) {
     EXPECT_EQ(area->singerCombo().currentIndex(), 0);
     area->singerEdit().setText(U("no such singer"));
     EXPECT_EQ(area->singerCombo().itemText(0), U("張三(男歌手)"));
+    // Keys do not choose a singer.
+    QTest::keyClick(&area->singerCombo(), Qt::Key_Down);
+    EXPECT_EQ(area->singerCombo().currentIndex(), 0);
     // Choosing an entry fills the singer and both classes.
     area->singerCombo().activated(0);
     EXPECT_EQ(area->singerEdit().text(), U("張三"));

@@ -91,6 +91,7 @@ QWidget* AddArea::BuildForm() {
     strokes_ = new QLineEdit(box);
     singer_ = new QLineEdit(box);
     singerCombo_ = new QComboBox(box);  // not editable: a singer is only chosen from the list
+    singerCombo_->installEventFilter(this);  // and its key presses are dropped
     name_->setObjectName(QStringLiteral("SongNameEdit"));
     singer_->setObjectName(QStringLiteral("SingerEdit"));
     int row = 2;
@@ -146,6 +147,9 @@ QWidget* AddArea::BuildForm() {
 }
 
 bool AddArea::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == singerCombo_ &&
+        (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease))
+        return true;
     if (event->type() == QEvent::MouseButtonPress) {
         if (watched == fuzzyLabel_) {
             fuzzy_->toggle();
