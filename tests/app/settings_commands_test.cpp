@@ -104,6 +104,28 @@ TEST_F(SettingsCommands, MenuPageReportsEachMissingFileAndStillCloses) {
     EXPECT_FALSE(fs::exists(dir / "000" / "menu.zrx"));
 }
 
+TEST_F(SettingsCommands, FilesThatCannotBeWrittenAreReported) {
+    // A folder where the file should be: nothing can be read or written there.
+    fs::create_directories(dir / "setting.ini");
+    BasicPage page;
+    page.pingYing = 2;
+    const Outcome basic = ApplyBasicPage(lib, page);
+    EXPECT_EQ(basic.status, Status::Failed);
+    EXPECT_EQ(prompts.TextsOf(K::Error).size(), 1u);
+    EXPECT_EQ(lib.settings().pingYing, 0);  // memory unchanged too
+    EXPECT_TRUE(SettingsPageCloses(basic, false));
+
+    // A folder named as a menu file is no menu file: reported as missing, left as it is.
+    prompts.entries.clear();
+    fs::create_directories(dir / "000" / "menu.zrx");
+    const Outcome menu = MenuPageDefaults(lib, menu::MenuPageId::Ver3);
+    EXPECT_EQ(menu.status, Status::Failed);
+    EXPECT_EQ(prompts.TextsOf(K::Error),
+              std::vector<std::string>{Big5Literal("錯誤:") + PathText(dir / "000" / "menu.zrx") +
+                                       Big5Literal("不存在")});
+    EXPECT_TRUE(fs::is_directory(dir / "000" / "menu.zrx"));
+}
+
 TEST_F(SettingsCommands, ChangedPhoneticMethodRebuildsThePhoneticLists) {
     test::WriteBytes(dir / "song.qj2", "");
     ASSERT_TRUE(OpenLibrary(lib));
