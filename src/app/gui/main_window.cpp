@@ -365,14 +365,8 @@ void MainWindow::DiskCommand(void (*command)(DeleteButtonsHost&)) {
     };
     host.releaseAll = [this] { ReleasePlayer(); };
     host.refresh = [this] { RefreshGrid(); };
-    // Until the add area's source list is here, the sources are picked in a file dialog.
-    host.selectedSources = [this] {
-        std::vector<std::filesystem::path> files;
-        for (const QString& f : QFileDialog::getOpenFileNames(
-                 this, Q(Txt::ButtonReplace), QString::fromStdString(lib_.Root().string())))
-            files.emplace_back(f.toStdString());
-        return files;
-    };
+    // The source files are those selected in the add area's file list.
+    host.selectedSources = [this] { return area_->SelectedFiles(); };
     command(host);
 }
 
