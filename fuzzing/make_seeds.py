@@ -195,6 +195,21 @@ def songlist_seeds():
         "songs": crlf([b"; a comment", line("月亮代表我的心", "鄧麗君", b"00042", b"YLDBWDX"),
                        line("", "", b"", b"")]),
         "short_lines": crlf([b"a", b";", b"", b"\xa4"]),
+def menu_page_seeds():
+    stars = b"*" * 10
+    mlist = crlf([b"QJTONE   Karaoke Player                        ;"] +
+                 [big5(t) for t in ["1 歌星點歌", "2 語言點歌", "3 字數點歌", "4 編號點歌",
+                                    "5 QJ拼音法"]] + [stars] +
+                 [big5(t) for t in ["1 國語男星", "2 國語女星", "3 台語男星", "4 台語女星",
+                                    "5 其他歌星"]] + [stars] * 19 + [b";"])
+    zrx = crlf([b"[%02d]" % k + big5("1.歌星點歌") for k in range(42)])
+    return {
+        "empty": b"",
+        "short_zrx": b"[00]x\r\n[01]1.abc\r\n",
+        "mlist_like": mlist,
+        "zrx_like": zrx,
+        "lone_cr_and_lf": b"a\rb\nc\r\n" * 20,
+        "cut_double_byte": crlf([b"1 \xa4\xa4\xa4\xa4\xa4\xa4\xa4\xa4\xa4"] * 45),
     }
 
 
@@ -218,6 +233,7 @@ def main():
     write("jetktv_list", jetktv_seeds())
     write("other_list", other_seeds())
     write("songlist", songlist_seeds())
+    write("menu_page", menu_page_seeds())
 
 
 if __name__ == "__main__":

@@ -26,10 +26,13 @@ void RecomputeNameFields(AddForm& form, const IntakeContext& ctx) {
     form.strokes.clear();
     form.phonetic.clear();
     form.wordItem = 0;
-    if (form.songName.empty()) return;
-    form.strokes = std::to_string(StrokeCount(form.songName));
-    form.wordItem = std::min(WordCount(form.songName), kWordItems) - 1;
-    form.phonetic = SongNameCode(ctx, form.songName, form.songClass);
+    // The counts and the code follow the name as it will be stored: "新增" strips its blanks,
+    // and a leading blank would give a stroke count of 0.
+    const std::string name = TrimBlanks(form.songName);
+    if (name.empty()) return;
+    form.strokes = std::to_string(StrokeCount(name));
+    form.wordItem = std::min(WordCount(name), kWordItems) - 1;
+    form.phonetic = SongNameCode(ctx, name, form.songClass);
 }
 
 void SetSongName(AddForm& form, const IntakeContext& ctx, std::string name) {

@@ -544,6 +544,7 @@ def commands(single, batch, other="LIST", lib="LIB"):
         ("reorganise library", ["--yes", "reorganise", lib], set(), None,
          POINTS_PER_MOVING_COMMAND),
         ("import", ["import", other], set()),
+        ("page menu-3", ["page", "menu-3", "set", "Edit3_1=新歌星", "Edit3_56=長歌"], set()),
     ]
 
 

@@ -14,6 +14,7 @@
 #include "platform/data_dir.h"
 #include "platform/prompts.h"
 #include "test_support.h"
+#include "text/big5.h"
 #include "text/codec.h"
 #include "text/kana_tables.h"
 #include "text/phonetic.h"
@@ -381,6 +382,26 @@ TEST_F(AddSongTest, NameFieldsFollowTheName) {
             EXPECT_NE(form.phonetic, PhoneticCode(name, c.method, lib.phoneticTable()));
         }
     }
+}
+
+TEST_F(AddSongTest, NameWithLeadingBlanksCountsAsTheNameStored) {
+    // "新增" strips the blanks; the counts and the code are those of the stored name, not a
+    // stroke count of 0 for a leading blank.
+    const AddForm plain = Form("月亮代表我的心", "張三");
+    for (const char* typed : {"  月亮代表我的心", "　月亮代表我的心 ", " 　 月亮代表我的心"}) {
+        SCOPED_TRACE(typed);
+        const AddForm form = Form(typed, "張三");
+        EXPECT_EQ(form.strokes, plain.strokes);
+        EXPECT_EQ(form.wordItem, plain.wordItem);
+        EXPECT_EQ(form.phonetic, plain.phonetic);
+    }
+    AddForm form = Form("  月亮代表我的心", "張三");
+    ASSERT_TRUE(Add(form));
+    const SongRowView row = lib.allSong()[lib.allSong().size() - 1];
+    EXPECT_EQ(TrimBlanks(row[SongName]), B("月亮代表我的心"));
+    EXPECT_EQ(TrimBlanks(row[Strokes]), plain.strokes);
+    EXPECT_NE(plain.strokes, "0");
+    EXPECT_EQ(TrimBlanks(row[NameWords]), "7");
 }
 
 TEST_F(AddSongTest, FormIsFilledFromAClickedFile) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/cli/cli.h"
+#include "app/cli/page_commands.h"
 #include "app/cli/page_pages.h"
 #include "app/core/library.h"
 #include "app/core/zr_commands.h"
@@ -18,16 +19,6 @@ namespace songdisk::cli {
 namespace {
 
 // ---- The ZR page ----
-
-const char* YesNo(bool b) {
-    return b ? "yes" : "no";
-}
-
-bool YesNoArg(const std::string& field, const std::string& value) {
-    if (value == "yes") return true;
-    if (value == "no") return false;
-    throw UsageError(field + " takes yes or no, not '" + value + "'");
-}
 
 std::vector<std::string> ZrPageLines(const zr::ZrPage& page) {
     const std::string top =
@@ -98,8 +89,8 @@ int ZrPageCommand(const Invocation& inv, ConsolePrompts& prompts, const std::str
     }
     if (action == "defaults") return ZrPageDefaults(lib) ? kDone : kFailed;
     for (const std::string& change : changes) {
-        const std::size_t eq = change.find('=');
-        SetZrField(page, change.substr(0, eq), eq == std::string::npos ? "" : change.substr(eq + 1));
+        const auto [field, value] = SplitChange(change);
+        SetZrField(page, field, value);
     }
     return ApplyZrPage(lib, page) ? kDone : kFailed;
 }
@@ -109,7 +100,28 @@ int ZrPageCommand(const Invocation& inv, ConsolePrompts& prompts, const std::str
 constexpr std::array<const char*, 8> kPages = {"basic",  "menu-1", "menu-2",  "menu-3",
                                                "zr",     "report", "singers", "cloud"};
 
+struct PageRow {
+    const char* name;
+    PageHandler handler;
+};
+constexpr PageRow kHandlers[] = {{"basic", BasicPageCommand},  {"menu-1", MenuPage1Command},
+                                 {"menu-2", MenuPage2Command}, {"menu-3", MenuPage3Command},
+                                 {"zr", ZrPageCommand},        {"singers", SingerPageCommand},
+                                 {"report", ReportPageCommand}};
+
 }  // namespace
+
+std::pair<std::string, std::string> SplitChange(const std::string& change) {
+    const std::size_t eq = change.find('=');
+    if (eq == std::string::npos) return {change, ""};
+    return {change.substr(0, eq), change.substr(eq + 1)};
+}
+
+bool YesNoArg(const std::string& field, const std::string& value) {
+    if (value == "yes") return true;
+    if (value == "no") return false;
+    throw UsageError(field + " takes yes or no, not '" + value + "'");
+}
 
 int CmdPage(const Invocation& inv, ConsolePrompts& prompts) {
     const std::string& name = inv.Arg("NAME");
@@ -127,12 +139,10 @@ int CmdPage(const Invocation& inv, ConsolePrompts& prompts) {
         if (change.find('=') == std::string::npos)
             throw UsageError("'" + change + "' is not FIELD=VALUE");
     if (!LibraryDirExists(inv, prompts)) return kFailed;
-    if (name == "report") return ReportPageCommand(inv, prompts, action, changes);
-    if (name != "zr") {
-        prompts.ShowError(T(Txt::SettingsPageNotYet) + name);
-        return kFailed;
-    }
-    return ZrPageCommand(inv, prompts, action, changes);
+    for (const PageRow& row : kHandlers)
+        if (name == row.name) return row.handler(inv, prompts, action, changes);
+    prompts.ShowError(T(Txt::SettingsPageNotYet) + name);
+    return kFailed;
 }
 
 }  // namespace songdisk::cli

@@ -4,26 +4,26 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenuBar>
-#include <QPlainTextEdit>
+#include <QSplitter>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/core/add_batch.h"
 #include "app/core/grid_commands.h"
 #include "app/core/library.h"
 #include "app/core/preview.h"
 #include "app/core/shutdown.h"
 #include "app/core/startup.h"
 #include "app/gui/book_menu.h"
+#include "app/gui/add_area.h"
 #include "app/gui/delete_buttons.h"
 #include "app/gui/gui_text.h"
 #include "app/gui/qt_prompts.h"
+#include "app/gui/settings_dialog.h"
 #include "app/gui/song_grid.h"
 #include "app/gui/song_model.h"
 #include "platform/office.h"
@@ -67,13 +67,20 @@ MainWindow::MainWindow(Library& lib, QtPrompts* prompts, const Config& config)
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(4, 4, 4, 4);
+    area_ = new AddArea(lib_, central);
     auto* top = new QHBoxLayout;
     top->addWidget(BuildControls(), 1);
     top->addWidget(BuildPreview());
     layout->addLayout(top);
-    grid_ = new SongGrid(lib_, *model_, central);
+    // The add area above the grid; the operator moves the border between them.
+    auto* split = new QSplitter(Qt::Vertical, central);
+    split->addWidget(area_);
+    grid_ = new SongGrid(lib_, *model_, split);
     grid_->viewport()->installEventFilter(this);
-    layout->addWidget(grid_, 1);
+    split->addWidget(grid_);
+    split->setStretchFactor(0, 2);
+    split->setStretchFactor(1, 3);
+    layout->addWidget(split, 1);
     setCentralWidget(central);
     resize(980, 720);
     if (prompts_) prompts_->SetWindow(this, progress_);
@@ -84,7 +91,17 @@ MainWindow::MainWindow(Library& lib, QtPrompts* prompts, const Config& config)
         if (kind == static_cast<int>(BatchKind::Adding)) AddingBegun();
     });
     connect(model_.get(), &SongTableModel::batchEnded, this, [this](int kind) {
-        if (kind == static_cast<int>(BatchKind::Adding)) RefreshGrid();
+        if (kind != static_cast<int>(BatchKind::Adding)) return;
+        RefreshGrid();
+        grid_->scrollToBottom();
+    });
+    connect(area_, &AddArea::mediaCommandStarting, this, &MainWindow::ReleasePlayer);
+    connect(area_, &AddArea::previewRequested, this, [this](const QString& path) {
+        if (!player()->ok()) {
+            lib_.prompts().ShowError(T(Txt::PreviewPlayerMissing));
+            return;
+        }
+        player_->PlayFile(std::filesystem::path(path.toStdString()));
     });
 
 }
@@ -134,6 +151,8 @@ void MainWindow::BuildMenus() {
                         lib_, item, config_.chooseFile ? config_.chooseFile : DialogFileChooser(this));
                     progress_->setValue(0);
                 });
+            else if (item == Txt::MenuSettings)
+                connect(action, &QAction::triggered, this, &MainWindow::Settings);
             else if (item == Txt::MenuReorganise)
                 connect(action, &QAction::triggered, this, [this] { DiskCommand(ReorganiseTriggered); });
             else if (item == Txt::MenuMakeFolderLibrary)
@@ -199,8 +218,10 @@ QWidget* MainWindow::BuildControls() {
         auto* button = new QPushButton(Q(caption), box);
         button->setObjectName(QString::fromUtf8(TUtf8(caption)));
         commands->addWidget(button);
-        if (caption == Txt::ButtonBatch)
-            connect(button, &QPushButton::clicked, this, &MainWindow::Batch);
+        if (caption == Txt::ButtonAdd)
+            connect(button, &QPushButton::clicked, area_, &AddArea::AddSong);
+        else if (caption == Txt::ButtonBatch)
+            connect(button, &QPushButton::clicked, area_, &AddArea::AddBatch);
         else if (caption == Txt::ButtonDelete)
             connect(button, &QPushButton::clicked, this, [this] { DiskCommand(DeleteClicked); });
         else if (caption == Txt::ButtonSpecialDelete)
@@ -224,8 +245,6 @@ QWidget* MainWindow::BuildControls() {
     progress_->setRange(0, 100);
     progress_->setValue(0);
     layout->addWidget(progress_);
-    status_ = new QLabel(Q(Txt::LabelStatus), box);
-    layout->addWidget(status_);
     layout->addStretch(1);
 
     // Changing a filter drops the search; the search button keeps it.
@@ -281,6 +300,8 @@ bool MainWindow::Start() {
         QTimer::singleShot(0, this, &QWidget::close);
         return false;
     }
+    area_->RefreshFormatLabels();
+    area_->RefreshSingerCombo();
     RefreshGrid();
     return true;
 }
@@ -360,14 +381,8 @@ void MainWindow::DiskCommand(void (*command)(DeleteButtonsHost&)) {
     };
     host.releaseAll = [this] { ReleasePlayer(); };
     host.refresh = [this] { RefreshGrid(); };
-    // Until the add area's source list is here, the sources are picked in a file dialog.
-    host.selectedSources = [this] {
-        std::vector<std::filesystem::path> files;
-        for (const QString& f : QFileDialog::getOpenFileNames(
-                 this, Q(Txt::ButtonReplace), QString::fromStdString(lib_.Root().string())))
-            files.emplace_back(f.toStdString());
-        return files;
-    };
+    // The source files are those selected in the add area's file list.
+    host.selectedSources = [this] { return area_->SelectedFiles(); };
     command(host);
 }
 
@@ -389,39 +404,9 @@ void MainWindow::About() {
     box.exec();
 }
 
-void MainWindow::Batch() {
-    const QStringList picked = QFileDialog::getOpenFileNames(
-        this, Q(Txt::BatchChooseFiles), QString::fromStdString(lib_.Root().string()));
-    if (picked.isEmpty()) return;
-    BatchSelection selection;
-    for (const QString& f : picked) selection.selectedFiles.emplace_back(f.toStdString());
-    selection.shownDirectory = selection.selectedFiles.front().parent_path();
-    const BatchResult result = AddSongBatch(lib_, selection);
-    progress_->setValue(0);
-    if (!result.status.empty()) status_->setText(Q(Txt::LabelStatus) + Q(result.status));
-    if (!result.ShowsResultDialog()) return;
-    // "批量加歌結果": the lines, with 另存新檔 and 確定.
-    const std::vector<std::string> lines = BatchResultLines(result);
-    QDialog dialog(this);
-    dialog.setWindowTitle(Q(Txt::BatchResultCaption));
-    auto* layout = new QVBoxLayout(&dialog);
-    auto* text = new QPlainTextEdit(&dialog);
-    text->setReadOnly(true);
-    for (const std::string& line : lines) text->appendPlainText(Q(line));
-    layout->addWidget(text);
-    auto* buttons = new QDialogButtonBox(&dialog);
-    QPushButton* save = buttons->addButton(Q(Txt::BatchResultSave), QDialogButtonBox::ActionRole);
-    QPushButton* close = buttons->addButton(Q(Txt::BatchResultClose), QDialogButtonBox::AcceptRole);
-    connect(close, &QPushButton::clicked, &dialog, &QDialog::accept);
-    connect(save, &QPushButton::clicked, &dialog, [&] {
-        const QString file = QFileDialog::getSaveFileName(&dialog, Q(Txt::BatchResultSave), {},
-                                                          QStringLiteral("Text files (*.txt)"));
-        if (!file.isEmpty())
-            (void)SaveBatchResult(lines, std::filesystem::path(file.toStdString()), lib_.prompts());
-    });
-    layout->addWidget(buttons);
-    dialog.resize(560, 400);
-    dialog.exec();
+void MainWindow::Settings() {
+    OpenSettingsDialog(lib_, config_.edition, this);
+    area_->RefreshFormatLabels();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

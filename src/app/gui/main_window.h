@@ -25,6 +25,7 @@ class Library;
 
 namespace songdisk::gui {
 
+class AddArea;
 class QtPrompts;
 class SongGrid;
 class SongTableModel;
@@ -67,6 +68,7 @@ public:
     QPushButton& balanceButton(int which);  // -1 left, 0 middle, 1 right
     QPushButton& invertSelectionButton() { return *invertSelection_; }
     QPushButton& clearSelectionButton() { return *clearSelection_; }
+    AddArea& addArea() { return *area_; }
     const std::string& lastPreviewed() const { return lastPreviewed_; }
     bool startupSucceeded() const;
 
@@ -90,7 +92,8 @@ private:
     // Runs the command of a menu item; false when the item has none in this program yet.
     bool RunMenuCommand(Txt item);
     void About();
-    void Batch();
+    // "設定": the settings dialog, then the format labels again.
+    void Settings();
     void SelectionCommand(bool invert);
     void AddingBegun();
 
@@ -114,7 +117,7 @@ private:
     QPushButton* clearSelection_ = nullptr;
     QPushButton* balance_[3] = {};
     QProgressBar* progress_ = nullptr;
-    QLabel* status_ = nullptr;
+    AddArea* area_ = nullptr;
     std::string lastPreviewed_;
     bool started_ = false;
     bool startupFailed_ = false;

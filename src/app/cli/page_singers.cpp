@@ -1,0 +1,68 @@
+// songdisk-cli page singers: the page "歌手資料庫", the singer lines of singer.bin. Printed one
+// singer a line (name, language, class, tab-separated); "set NAME=LANGUAGE/CLASS" is the
+// page's "<==   新增" (asking before it replaces a singer of that name) and "set NAME=" its
+// "刪除  ==>" on the first row of that name. Every change is written at once, as on the page.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/cli/page_commands.h"
+#include "app/core/library.h"
+#include "intake/singer_rows.h"
+#include "platform/clock.h"
+#include "text/big5.h"
+#include "text/codec.h"
+
+namespace songdisk::cli {
+namespace {
+
+std::optional<std::size_t> RowNamed(const std::vector<SingerRow>& rows, std::string_view name) {
+    const std::string lower = LowerBig5(TrimBlanks(name));
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (LowerBig5(rows[i].name) == lower) return i;
+    return std::nullopt;
+}
+
+}  // namespace
+
+int SingerPageCommand(const Invocation& inv, ConsolePrompts& prompts, const std::string& action,
+                      const std::vector<std::string>& changes) {
+    if (action == "defaults")
+        throw UsageError("page singers has no 回復預設值; set NAME=LANGUAGE/CLASS or NAME=");
+    // The page reads and writes singer.bin only; it needs no start-up.
+    SystemClock clock;
+    Library& lib = CommandLibrary(inv.library, {clock, prompts});
+    auto rows = ReadSingerRows(lib.Root(), prompts);
+    if (!rows) return kFailed;
+    if (action.empty()) {
+        for (const SingerRow& row : *rows)
+            PrintLine(row.name + "\t" + row.language + "\t" + row.singerClass);
+        return kDone;
+    }
+    bool written = false;
+    const SingerRowsWriter write = [&](const std::vector<SingerRow>& changed) {
+        written = WriteSingerRows(lib.Root(), changed, prompts);
+        return written;
+    };
+    for (const std::string& change : changes) {
+        const auto [nameArg, value] = SplitChange(change);
+        const auto name = ArgToBig5(nameArg, prompts);
+        const auto choice = ArgToBig5(value, prompts);
+        if (!name || !choice) return kFailed;
+        written = false;
+        if (choice->empty()) {
+            DeleteSingerRow(*rows, RowNamed(*rows, *name), prompts, write);
+        } else {
+            const std::size_t slash = choice->find('/');
+            if (slash == std::string::npos)
+                throw UsageError("'" + change + "' is not NAME=LANGUAGE/CLASS (or NAME= to delete)");
+            AddSingerRow(*rows, *name, choice->substr(0, slash), choice->substr(slash + 1),
+                         prompts, write);
+        }
+        // A change refused (by a check or a No) or not written ends the command.
+        if (!written) return kFailed;
+    }
+    return kDone;
+}
+
+}  // namespace songdisk::cli

@@ -1,0 +1,109 @@
+// songdisk-cli page for the basic, screen-menu and singer pages, run as a separate process.
+#include <gtest/gtest.h>
+
+#include "cli_support.h"
+#include "test_support.h"
+#include "text/codec.h"
+
+namespace songdisk {
+namespace {
+
+namespace fs = std::filesystem;
+using test::CliResult;
+
+class PageCliTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(Run({"init"}).exit, 0); }
+    CliResult Run(std::vector<std::string> args) {
+        args.insert(args.begin(), {"--library", lib.path().string()});
+        return test::RunCli(args, io.path());
+    }
+
+    test::TempDir lib;
+    test::TempDir io;
+};
+
+const char* const kBasicDefaults =
+    "Language=0\nPingYing=0\nSongNameFormat=0\nSelfDefine1=-1\nSelfDefine2=-1\nSelfDefine3=-1\n"
+    "SelfDefine4=-1\nSelfDefine5=-1\nSelfDefine6=-1\nSelfDefine7=-1\nSelfDefine8=-1\n"
+    "DefaultSongVolumn=-1\nIsSameSongNameBeSameSong=no\nIsBatchAddIncludeWarningSong=yes\n";
+
+TEST_F(PageCliTest, BasicPageChecksTheCustomFormsAndWritesTheKeys) {
+    EXPECT_EQ(Run({"page", "basic"}), (CliResult{0, kBasicDefaults, ""}));
+    // Two folder levels showing 歌手種類: refused, nothing written.
+    EXPECT_EQ(Run({"page", "basic", "set", "SongNameFormat=6", "SelfDefine1=歌手種類",
+                   "SelfDefine2=2", "SelfDefine4=0"}),
+              (CliResult{1, "", "error: 自訂資料夾形式有誤, 請檢查!\n"}));
+    EXPECT_FALSE(fs::exists(lib / "setting.ini"));
+    EXPECT_EQ(Run({"page", "basic", "set", "SongNameFormat=7", "SelfDefine5=0"}),
+              (CliResult{1, "", "error: 自訂檔案形式有誤, 請檢查!\n"}));
+    EXPECT_EQ(Run({"page", "basic", "set", "SongNameFormat=8", "PingYing=2",
+                   "DefaultSongVolumn=10", "IsBatchAddIncludeWarningSong=no",
+                   "SelfDefine1=(無)", "SelfDefine2=0"}),
+              (CliResult{0, "", ""}));
+    const CliResult shown = Run({"page", "basic"});
+    EXPECT_NE(shown.out.find("PingYing=2\nSongNameFormat=8\nSelfDefine1=0\nSelfDefine2=0\n"),
+              std::string::npos);
+    EXPECT_NE(shown.out.find("DefaultSongVolumn=10\nIsSameSongNameBeSameSong=no\n"
+                             "IsBatchAddIncludeWarningSong=no\n"),
+              std::string::npos);
+    const std::string ini = test::ReadBytes(lib / "setting.ini");
+    EXPECT_NE(ini.find("SongNameFormat=8\r\n"), std::string::npos);
+    EXPECT_NE(ini.find("IsBatchAddIncludeWarningSong=no\r\n"), std::string::npos);
+    EXPECT_EQ(Run({"page", "basic", "defaults"}), (CliResult{0, "", ""}));
+    EXPECT_EQ(Run({"page", "basic"}), (CliResult{0, kBasicDefaults, ""}));
+
+    EXPECT_EQ(Run({"page", "basic", "set", "SongNameFormat=9"}).exit, 2);
+    EXPECT_EQ(Run({"page", "basic", "set", "SelfDefine4=(無)"}).exit, 2);  // no (無) there
+    EXPECT_EQ(Run({"page", "basic", "set", "Colour=1"}).exit, 2);
+}
+
+TEST_F(PageCliTest, MenuPagesPrintSetAndRestore) {
+    ASSERT_EQ(Run({"open"}).exit, 0);  // the start-up writes the default menu files
+    const CliResult one = Run({"page", "menu-1"});
+    EXPECT_EQ(one.exit, 0);
+    EXPECT_EQ(one.out.rfind("Edit1=歌星點歌\nEdit2=語言點歌\nEdit3=字數點歌\nEdit5=編號點歌\n", 0), 0u);
+    EXPECT_NE(one.out.find("\nEdit_11=1 國語男星\n"), std::string::npos);
+    EXPECT_EQ(Run({"page", "menu-1", "set", "Edit1=找歌星", "Edit_11=1 男歌星", "Edit_12=女歌星"}),
+              (CliResult{0, "", ""}));
+    const std::string mlist = test::ReadBytes(lib / "000" / "mlist.txt");
+    EXPECT_EQ(mlist.substr(50, 12), Big5Literal("1 找歌星  \r\n"));
+    EXPECT_NE(mlist.find(Big5Literal("\r\n1 男歌星  \r\n2 女歌星  \r\n")), std::string::npos);
+    EXPECT_EQ(Run({"page", "menu-1", "set", "Edit1=五個字的字"}).exit, 2);
+    EXPECT_EQ(Run({"page", "menu-1", "defaults"}), (CliResult{0, "", ""}));
+    EXPECT_EQ(Run({"page", "menu-1"}), one);
+
+    // menu.zrx comes with the ZR export: until then page 3.0 has no file to write.
+    EXPECT_EQ(Run({"page", "menu-3", "defaults"}),
+              (CliResult{1, "", "error: 錯誤:" + (lib / "000" / "menu.zrx").string() + "不存在\n"}));
+    EXPECT_NE(Run({"page", "menu-3"}).out.find("Edit3_6=點播排行榜\n"), std::string::npos);
+    fs::remove(lib / "000" / "3Mlist.txt");
+    EXPECT_EQ(Run({"page", "menu-2", "set", "Edit2_1=x"}).exit, 1);
+    EXPECT_FALSE(fs::exists(lib / "000" / "3Mlist.txt"));
+}
+
+TEST_F(PageCliTest, SingerPageAddsReplacesAndDeletes) {
+    EXPECT_EQ(Run({"page", "singers"}), (CliResult{0, "", ""}));
+    EXPECT_EQ(Run({"page", "singers", "set", "張三=國語/男歌手", "Band=英語/團體歌手"}),
+              (CliResult{0, "", "info: 新增完成\ninfo: 新增完成\n"}));
+    EXPECT_EQ(Run({"page", "singers"}),
+              (CliResult{0, "張三\t國語\t男歌手\nBand\t英語\t團體歌手\n", ""}));
+    EXPECT_EQ(Run({"--yes", "page", "singers", "set", "band=台語/女歌手"}),
+              (CliResult{0, "",
+                         "question: 歌手資料庫中已有此歌手, 新增動作將取代舊的資料. 確定要新增? "
+                         "-> yes\ninfo: 新增完成\n"}));
+    EXPECT_EQ(Run({"--yes", "page", "singers", "set", "張三="}),
+              (CliResult{0, "", "question: 確定要從資料庫刪除歌手[張三]的資料? -> yes\ninfo: 刪除完成\n"}));
+    EXPECT_EQ(Run({"page", "singers"}), (CliResult{0, "band\t台語\t女歌手\n", ""}));
+    EXPECT_EQ(Run({"page", "singers", "set", "李四="}),
+              (CliResult{1, "", "error: 請選取欲刪除之歌手\n"}));
+    EXPECT_EQ(Run({"page", "singers", "set", "李四=/男歌手"}),
+              (CliResult{1, "", "error: 請選取歌手主要的語言\n"}));
+    EXPECT_EQ(Run({"page", "singers", "defaults"}).exit, 2);
+    EXPECT_EQ(Run({"page", "singers", "set", "李四=國語"}).exit, 2);
+    fs::remove(lib / "singer.bin");
+    EXPECT_EQ(Run({"page", "singers"}), (CliResult{1, "", "error: 找不到singer.bin\n"}));
+}
+
+}  // namespace
+}  // namespace songdisk
