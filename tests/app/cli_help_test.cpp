@@ -89,7 +89,8 @@ TEST_F(CliHelpTest, GeneralHelpListsEveryCommandAndTheGlobalOptions) {
         "  export-range    依範圍匯出歌曲: copy the songs numbered FIRST to LAST into DIR by name\n"
         "  close           ask the closing questions of the program and do what they ask\n"
         "  zr-export       write the ZR jukebox index (輸出ZR點歌機索引檔)\n"
-        "  page            print or change a page of the settings dialog\n");
+        "  page            print or change a page of the settings dialog\n"
+        "  doctor          check the library disk's health (歌庫健康檢查)\n");
     EXPECT_NE(help.find("\nexit codes: 0 done, 1 failed, 2 usage error, 3 question not "
                         "answered, 4 batch done in part\nsee: songdisk-cli help COMMAND\n"),
               std::string::npos);
@@ -109,7 +110,7 @@ TEST_F(CliHelpTest, EveryCommandHasItsOwnHelpThreeWays) {
         {"toggle", "songdisk-cli toggle NUMBER COLUMN"},
         {"select", "songdisk-cli select ACTION"},
         {"add", "songdisk-cli add [OPTIONS] FILE"},
-        {"add-batch", "songdisk-cli add-batch [PATH...]"},
+        {"add-batch", "songdisk-cli add-batch [OPTIONS] [PATH...]"},
         {"mkdirs", "songdisk-cli mkdirs DIR"},
         {"text", "songdisk-cli text TEXT"},
         {"parse-name", "songdisk-cli parse-name PATH"},
@@ -127,6 +128,7 @@ TEST_F(CliHelpTest, EveryCommandHasItsOwnHelpThreeWays) {
         {"close", "songdisk-cli close"},
         {"zr-export", "songdisk-cli zr-export"},
         {"page", "songdisk-cli page NAME [ACTION] [FIELD=VALUE...]"},
+        {"doctor", "songdisk-cli doctor [OPTIONS]"},
     };
     for (const Case& c : cases) {
         const std::string help = Help({"help", c.command});
@@ -262,7 +264,7 @@ TEST_F(CliHelpTest, UsageErrorsNameTheChoicesAndPointToTheHelp) {
         "commands: init, check, dump, open, list, set, toggle, select, add, add-batch, mkdirs, "
         "text, parse-name, settings, singers, clear-new, clear-priority, regen-phonetic, "
         "regen-strokes, rejudge-duets, reset-volume, clear-ranking, export-new, export-range, "
-        "close, zr-export, page\nsee: songdisk-cli help\n";
+        "close, zr-export, page, doctor\nsee: songdisk-cli help\n";
     const std::string columns =
         "歌號 (0), 歌名 (1), 拼音 (2), 字數 (3), 歌星名 (4), 優先 (5), 歌星種類 (6), "
         "歌曲種類 (7), 筆劃 (8), 新進 (9), 特刪 (10), 流行 (11), 最愛 (12), 懷舊 (13), "

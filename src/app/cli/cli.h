@@ -91,6 +91,8 @@ int CmdExportRange(const Invocation& inv, ConsolePrompts& prompts);
 // The ZR jukebox index, and the pages of the settings dialog.
 int CmdZrExport(const Invocation& inv, ConsolePrompts& prompts);
 int CmdPage(const Invocation& inv, ConsolePrompts& prompts);
+// The health check of the library disk.
+int CmdDoctor(const Invocation& inv, ConsolePrompts& prompts);
 
 // False, after "error: no library directory DIR", when the library directory does not exist.
 // Every command but init and text checks this before doing anything.
