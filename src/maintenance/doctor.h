@@ -89,8 +89,10 @@ inline constexpr std::string_view kPlaceholderPicture = "000.jpg";
 // The numbered directories 001-999 against the catalogue: songs without a file, files of no
 // song, names whose volume and channel differ, special encodings; and the temporary files
 // left in the library directory, the list directory and its ZR folders, and the numbered
-// directories.
-std::vector<Finding> CheckMedia(const std::filesystem::path& root, const SongTable& songs);
+// directories. Without songsKnown (no catalogue could be read) no file is taken for one of no
+// song.
+std::vector<Finding> CheckMedia(const std::filesystem::path& root, const SongTable& songs,
+                                bool songsKnown = true);
 
 // ---- lists and indexes (doctor_lists.cpp) ----
 

@@ -61,7 +61,7 @@ std::string PlaceText(const fs::path& root, const fs::path& file) {
     return big5.ok ? big5.text : Big5Lossy(text);
 }
 
-std::vector<Finding> CheckMedia(const fs::path& root, const SongTable& songs) {
+std::vector<Finding> CheckMedia(const fs::path& root, const SongTable& songs, bool songsKnown) {
     std::vector<Finding> found;
     CheckTemps(root, root, found);
     const fs::path listDir = root / "000";
@@ -112,7 +112,7 @@ std::vector<Finding> CheckMedia(const fs::path& root, const SongTable& songs) {
             if (IsTempName(names[i]))
                 found.push_back({FindingKind::TempFile, PlaceText(root, file),
                                  T(Txt::DoctorTempFile), file});
-            else
+            else if (songsKnown)
                 found.push_back({FindingKind::OrphanMedia, PlaceText(root, file),
                                  T(Txt::DoctorOrphanMedia), file});
         }

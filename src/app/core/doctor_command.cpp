@@ -106,7 +106,7 @@ DoctorReport CheckLibraryHealth(Library& lib, bool readFirst) {
     }
 
     // The media files.
-    Append(found, CheckMedia(root, songs));
+    Append(found, CheckMedia(root, songs, report.catalogueRead));
     Append(found, CheckJournals(lib));
 
     // The list, menu and index files.
@@ -155,12 +155,14 @@ std::vector<std::string> RepairLibrary(Library& lib, const DoctorReport& report)
     for (const Finding& f : report.findings) {
         switch (f.kind) {
             case FindingKind::TempFile:
+                if (!FileExists(f.file)) break;  // gone with a stopped command's finish
                 if (RemoveFile(f.file))
                     done.push_back(T(Txt::DoctorRemovedTemp) + f.where);
                 else
                     failed(f.where);
                 break;
             case FindingKind::OrphanMedia: {
+                if (!FileExists(f.file)) break;  // gone with a stopped command's finish
                 if (orphans.empty()) orphans = OrphanFolder(root);
                 const fs::path to = orphans / f.file.parent_path().filename() / f.file.filename();
                 if (CreateDirectories(to.parent_path()) && RenameFile(f.file, to))

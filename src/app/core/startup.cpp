@@ -128,7 +128,7 @@ bool ReadLibrary(Library& lib) {
         lib.prompts().ShowError(MissingCatalogueMessage(lib.Root()));
         return false;
     }
-    return LoadAllSong(lib);
+    return lib.catalogue().ReadUnrepaired(lib.prompts()) && LoadAllSong(lib);
 }
 
 void LoadSettingsAndSingers(Library& lib) {
