@@ -20,6 +20,7 @@
 #include "app/core/preview.h"
 #include "app/core/shutdown.h"
 #include "app/core/startup.h"
+#include "app/gui/doctor_dialog.h"
 #include "app/gui/gui_text.h"
 #include "app/gui/qt_prompts.h"
 #include "app/gui/song_grid.h"
@@ -43,7 +44,7 @@ constexpr Txt kToolMenu[] = {
     Txt::MenuJetKtvFromFolders,   Txt::MenuReorganise,        Txt::MenuMakeFolderLibrary,
     Txt::MenuRestoreFolderLibrary, Txt::MenuResetVolumes,     Txt::MenuZrExport,
     Txt::MenuRejudgeDuets,        Txt::MenuClearRanking,      Txt::MenuUploadCloudBook,
-    Txt::MenuSyncCloudFavourites, Txt::MenuSettings};
+    Txt::MenuSyncCloudFavourites, Txt::MenuSettings,           Txt::DoctorMenuItem};
 constexpr Txt kHelpMenu[] = {Txt::MenuNewFunctions, Txt::MenuAbout};
 
 QFont MingFont(int points) {
@@ -123,6 +124,11 @@ void MainWindow::BuildMenus() {
                 connect(action, &QAction::triggered, this, &QWidget::close);
             else if (item == Txt::MenuAbout)
                 connect(action, &QAction::triggered, this, &MainWindow::About);
+            else if (item == Txt::DoctorMenuItem)
+                connect(action, &QAction::triggered, this, [this] {
+                    ReleasePlayer();  // the repair may rename or move media files
+                    ShowDoctorReport(lib_, this);
+                });
             else
                 connect(action, &QAction::triggered, this, [this, item] { NotAvailable(item); });
         }
@@ -167,13 +173,15 @@ QWidget* MainWindow::BuildControls() {
     layout->addLayout(search);
 
     auto* commands = new QHBoxLayout;
-    for (Txt caption : {Txt::ButtonAdd, Txt::ButtonBatch, Txt::ButtonDelete,
+    for (Txt caption : {Txt::ButtonAdd, Txt::ButtonBatch, Txt::BatchPreviewButton, Txt::ButtonDelete,
                         Txt::ButtonSpecialDelete, Txt::ButtonReplace, Txt::ButtonDeleteMarked}) {
         auto* button = new QPushButton(Q(caption), box);
         button->setObjectName(QString::fromUtf8(TUtf8(caption)));
         commands->addWidget(button);
         if (caption == Txt::ButtonBatch)
             connect(button, &QPushButton::clicked, this, &MainWindow::Batch);
+        else if (caption == Txt::BatchPreviewButton)
+            connect(button, &QPushButton::clicked, this, [this] { PreviewBatch(lib_, this); });
         else
             connect(button, &QPushButton::clicked, this, [this, caption] {
                 ReleasePlayer();  // these commands touch media files
