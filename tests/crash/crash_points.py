@@ -433,8 +433,24 @@ def make_library(cli, data, path):
     cli.ok(path, "toggle", "00102", "選擇")
 
 
+def doctor_faults(cli, lib):
+    """Faults that doctor --repair mends, on an index exported after the last change: a list
+    file gone, a temporary file left, a file of no song, a media file whose name tells another
+    volume and channel than the catalogue."""
+    cli.ok(lib, "zr-export")
+    os.remove(os.path.join(lib, "000", "M2.txt"))
+    folder = os.path.join(lib, "001")
+    with open(os.path.join(folder, ".songdisk-tmp.left"), "wb") as f:
+        f.write(b"half")
+    with open(os.path.join(folder, "extra.mpg"), "wb") as f:
+        f.write(b"of no song")
+    name = min(n for n in os.listdir(folder) if n.startswith("00102"))
+    os.rename(os.path.join(folder, name),
+              os.path.join(folder, "00102F1" + os.path.splitext(name)[1]))
+
+
 def commands(single, batch):
-    """(name, arguments, numbers of songs renamed)."""
+    """(name, arguments, numbers of songs renamed[, faults put into the library first])."""
     return [
         ("add", ["--yes", "add", single, "--name", "新歌", "--singer", "新歌手",
                  "--singer-class", "2", "--class", "1"], set()),
@@ -447,6 +463,7 @@ def commands(single, batch):
         ("select invert", ["select", "invert"], set()),
         ("select clear", ["select", "clear"], set()),
         ("zr-export", ["zr-export"], set()),
+        ("doctor --repair", ["doctor", "--repair"], set(), doctor_faults),
     ]
 
 
@@ -459,7 +476,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[1])
     parser.add_argument("cli")
     parser.add_argument("data")
-    parser.add_argument("--only", choices=[title for title, _, _ in commands("FILE", "DIR")],
+    parser.add_argument("--only", choices=[c[0] for c in commands("FILE", "DIR")],
                         help="run only this command")
     parser.add_argument("--points", type=int, default=POINTS_PER_COMMAND,
                         help="crash points per command at most")
@@ -487,16 +504,23 @@ def run_all(cli, data, work, args):
     prepared = os.path.join(work, "prepared")
     make_library(cli, data, prepared)
     method = re.search(r"^Basic Setting/PingYing=(\d)", cli.ok(prepared, "settings"), re.M).group(1)
-    before = State(cli, prepared)
+    prepared_state = State(cli, prepared)
     lib = os.path.join(work, "lib")
     trace = os.path.join(work, "trace")
 
     tried = failed = 0
-    for index, (title, command, renamed) in enumerate(commands(single, batch)):
+    for index, (title, command, renamed, *faults) in enumerate(commands(single, batch)):
         if args.only and title != args.only:
             continue
+        # The library the command starts from: the prepared one, or a copy with its faults.
+        source, before = prepared, prepared_state
+        if faults:
+            source = os.path.join(work, "prepared-%d" % index)
+            fresh_copy(prepared, source)
+            faults[0](cli, source)
+            before = State(cli, source)
         # A whole run: the calls of the command, and the library as it leaves it.
-        fresh_copy(prepared, lib)
+        fresh_copy(source, lib)
         r = cli.run(lib, *command, strace=strace_options(trace))
         if r.returncode != 0:
             print("%s: the command fails without a crash (exit %s): %s"
@@ -524,7 +548,7 @@ def run_all(cli, data, work, args):
         unkilled = []
         for p in points:
             call = candidates[p]
-            fresh_copy(prepared, lib)
+            fresh_copy(source, lib)
             r = cli.run(lib, *command, strace=strace_options(trace, inject=(call[0], call[1])))
             tried += 1
             problems = check_library(cli, lib, before, reference, method, renamed, notes)
