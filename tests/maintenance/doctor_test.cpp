@@ -247,6 +247,12 @@ const std::vector<FaultCase>& DoctorFaultTest::Cases() {
                               "[Basic Setting]\r\nSongNameFormat=12\r\n");
          },
          "settings-value: setting.ini:2: 設定值不被接受: Basic Setting/SongNameFormat=12", false},
+        {"SingerDatabaseLine",
+         [](DoctorTest& t) {
+             const fs::path bin = Faults::Root(t) / "singer.bin";
+             test::WriteBytes(bin, "xyz\r\n" + test::ReadBytes(bin));
+         },
+         "singer-database: singer.bin: ", false},
         {"ZrIndexOlder",
          [](DoctorTest& t) {
              ASSERT_TRUE(ExportZrIndex(static_cast<DoctorFaultTest&>(t).lib));
