@@ -229,9 +229,9 @@ const std::vector<FaultCase>& DoctorFaultTest::Cases() {
         {"ShortRecord",
          [](DoctorTest& t) {
              const fs::path qj2 = Faults::Root(t) / "song.qj2";
+             const auto records = static_cast<DoctorFaultTest&>(t).lib.catalogue().ReadRecords();
              std::vector<std::string> lines;
-             for (const SongRecord& r : *static_cast<DoctorFaultTest&>(t).lib.catalogue().ReadRecords())
-                 lines.push_back(ComposeRecord(r));
+             for (const SongRecord& r : *records) lines.push_back(ComposeRecord(r));
              lines.push_back("00104 short");
              test::WriteBytes(qj2, test::ScrambledFile(lines));
          },
@@ -352,6 +352,24 @@ TEST_F(DoctorTest, DerivedFieldsAreRecomputedAndTheListsFollow) {
     EXPECT_EQ(first[PingYing], SongNameCode(lib.intakeContext(), first[SongName], 1));
     EXPECT_EQ(records[1][NameWords], "4");
     EXPECT_TRUE(Check().Clean()) << ::testing::PrintToString(Lines(Check()));
+}
+
+TEST_F(DoctorTest, APlainCatalogueIsReadAsItIsAndLeftPlain) {
+    const auto records = lib.catalogue().ReadRecords();
+    std::vector<std::string> lines;
+    for (const SongRecord& r : *records) lines.push_back(ComposeRecord(r));
+    lines[1].replace(kFieldStart[Strokes] - 1, 2, "9 ");
+    const std::string plain = test::PlainFile(lines);
+    test::WriteBytes(dir / "song.qj2", plain);
+    fs::remove(dir.path() / "000" / "slist.txt");
+    const DoctorReport report = Check();
+    EXPECT_EQ(Kinds(report), (std::vector<std::string>{"derived-fields", "list-differs"}))
+        << ::testing::PrintToString(Lines(report));
+    const std::vector<std::string> done = RepairLibrary(*fresh, report);
+    EXPECT_EQ(Utf8FromBig5(done.front()), "無法修復: song.qj2");
+    EXPECT_EQ(test::ReadBytes(dir / "song.qj2"), plain);
+    const std::vector<std::string> left = Kinds(Check());
+    EXPECT_EQ(left, (std::vector<std::string>{"derived-fields"}));
 }
 
 TEST_F(DoctorTest, AMissingCatalogueIsAFindingNotAStop) {

@@ -1,5 +1,6 @@
 #include "app/core/doctor_command.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 
@@ -48,6 +49,13 @@ fs::path OrphanFolder(const fs::path& root) {
     for (int n = 2; FileExists(folder) || DirExists(folder); ++n)
         folder = root / (std::string("orphan-media-") + stamp + "-" + std::to_string(n));
     return folder;
+}
+
+// A catalogue not yet scrambled (the start-up scrambles it): its records are not rewritten
+// here, since the column writes scramble what they write.
+bool CatalogueIsPlain(const Library& lib) {
+    const std::optional<std::string> bytes = ReadFile(lib.catalogue().Path());
+    return bytes && ReadsAsInteger(std::string_view(*bytes).substr(0, std::min<std::size_t>(bytes->size(), 5)));
 }
 
 std::string Where(const Library& lib, const fs::path& file) {
@@ -190,7 +198,8 @@ std::vector<std::string> RepairLibrary(Library& lib, const DoctorReport& report)
     // since the column writes go to computed offsets.
     bool listsStale = Has(report, FindingKind::ListDiffers);
     if (Has(report, FindingKind::DerivedFields)) {
-        if (Has(report, FindingKind::CatalogueLine) || !report.catalogueRead) {
+        if (Has(report, FindingKind::CatalogueLine) || !report.catalogueRead ||
+            CatalogueIsPlain(lib)) {
             failed(kCatalogueName);
         } else {
             const SongTable& songs = lib.allSong();
@@ -222,7 +231,9 @@ std::vector<std::string> RepairLibrary(Library& lib, const DoctorReport& report)
     }
     if (listsStale && report.catalogueRead) {
         const fs::path listDir = lib.ListDirectory();
-        if ((DirExists(listDir) || CreateDirectories(listDir)) && RebuildLists(lib)) {
+        // The rebuild reads the catalogue as the check read it: a plain one stays plain.
+        if ((DirExists(listDir) || CreateDirectories(listDir)) &&
+            lib.catalogue().ReadUnrepaired(lib.prompts()) && RebuildLists(lib)) {
             const auto autolist = ListPath(listDir, listfile::kAutolist);
             if (AutolistEmpty(lib.lists()) && FileExists(autolist)) RemoveFile(autolist);
             done.push_back(T(Txt::DoctorRepairedLists));
