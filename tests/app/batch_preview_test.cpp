@@ -7,6 +7,7 @@
 #include "app/core/add_batch.h"
 #include "app/core/library.h"
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "test_support.h"
 #include "text/codec.h"
 
@@ -110,6 +111,28 @@ TEST_F(BatchPreviewTest, TheBatchAfterwardsDoesWhatThePreviewSaid) {
         EXPECT_EQ(Show(preview)[4].reason, " 原因:該歌手已有相同語言的同名歌曲存在");
         EXPECT_EQ(Show(preview)[5].reason, " 原因:該歌手已有相同語言的同名歌曲存在");
     }
+}
+
+TEST_F(BatchPreviewTest, TheFreeSpaceReserveCountsTheWholeBatch) {
+    test::TempDir dir;
+    test::WriteBytes(dir / "song.qj2", "");
+    Library lib{dir.path(), {clock, prompts, &sound}};
+    lib.settings().songNameFormat = 1;
+    lib.singerPicker().Add(B("鄧麗君"), 2, 1);
+    const std::optional<std::uint64_t> free = FreeBytes(dir.path());
+    ASSERT_TRUE(free);
+    // Two files of 60% of the free bytes each (sparse: they take no room themselves): the first
+    // fits, the second would not fit beside it.
+    const std::vector<fs::path> files = {File("甜蜜蜜_鄧麗君_女_國語.mpg"),
+                                         File("小城故事_鄧麗君_女_國語.mpg")};
+    for (const fs::path& f : files) fs::resize_file(f, *free / 10 * 6);
+    const std::vector<BatchFile> preview = PreviewSongBatch(lib, {files, src.path()});
+    ASSERT_EQ(preview.size(), 2u);
+    EXPECT_EQ(preview[0].outcome, BatchFileOutcome::Added);
+    EXPECT_EQ(preview[0].number, "00101");
+    EXPECT_EQ(preview[1].outcome, BatchFileOutcome::Failed);
+    EXPECT_EQ(Utf8FromBig5(preview[1].reason), " 原因:磁碟已滿，無法複製影音檔案");
+    EXPECT_TRUE(lib.allSong().empty());
 }
 
 TEST_F(BatchPreviewTest, NothingSelectedIsTheBatchsWarning) {
