@@ -329,6 +329,31 @@ TEST_F(MainWindowTest, BatchPreviewShowsOneRowAFile) {
     EXPECT_EQ(table->item(1, 6)->text(), QString::fromUtf8("失敗 原因:歌曲影音檔格式不支援"));
 }
 
+// A menu item runs its command and the grid shows the result: 清除新進歌曲標示 asks, empties
+// every 新進 mark and turns off the filter that would now hide every song.
+TEST_F(MainWindowTest, MenuItemsRunTheirCommands) {
+    ASSERT_TRUE(ToggleMark(t.lib(), "00101", 9));
+    ASSERT_TRUE(ToggleMark(t.lib(), "00103", 9));
+    window->newOnlyBox().setChecked(true);
+    ASSERT_EQ(Rows(), (std::vector<int>{0, 2}));
+    QAction* clearNew = nullptr;
+    for (QAction* menu : window->menuBar()->actions())
+        for (QAction* a : menu->menu()->actions())
+            if (a->text() == QString::fromUtf8("清除新進歌曲標示")) clearNew = a;
+    ASSERT_NE(clearNew, nullptr);
+
+    t.prompts().Answer(false);  // the question's No changes nothing
+    clearNew->trigger();
+    EXPECT_FALSE(Cell(0, 9).empty());
+    t.prompts().Answer(true);
+    clearNew->trigger();
+    for (std::size_t row = 0; row < 3; ++row) EXPECT_EQ(Cell(row, 9), "") << row;
+    EXPECT_FALSE(window->newOnlyBox().isChecked());
+    EXPECT_EQ(Rows(), (std::vector<int>{0, 1, 2}));
+    for (const std::string& info : t.prompts().TextsOf(ScriptedPrompts::Kind::Info))
+        EXPECT_EQ(info.find(T(Txt::CommandNotAvailableYet)), std::string::npos);
+}
+
 TEST(GridWidths, ScaledByTheScreensDotsPerInch) {
     EXPECT_EQ(SongGrid::ScaledWidth(1, 96), 190);
     EXPECT_EQ(SongGrid::ScaledWidth(1, 120), 238);  // 237.5 to the nearest

@@ -15,6 +15,7 @@
 #include "app/gui/gui_text.h"
 #include "app/gui/main_window.h"
 #include "app/gui/qt_prompts.h"
+#include "app/gui/qt_translations.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
     using namespace songdisk;
     using namespace songdisk::gui;
     QApplication app(argc, argv);
+    InstallQtTranslations(app);
     // libmpv reads numbers with the C locale.
     std::setlocale(LC_NUMERIC, "C");
 

@@ -130,7 +130,9 @@ void MainWindow::BuildMenus() {
                     ShowDoctorReport(lib_, this);
                 });
             else
-                connect(action, &QAction::triggered, this, [this, item] { NotAvailable(item); });
+                connect(action, &QAction::triggered, this, [this, item] {
+                    if (!RunMenuCommand(item)) NotAvailable(item);
+                });
         }
     };
     add(Txt::MenuFile, kFileMenu);

@@ -81,6 +81,8 @@ private:
     QWidget* BuildPreview();
     void FilterChanged();
     void NotAvailable(Txt caption);
+    // Runs the command of a menu item; false when the item has none in this program yet.
+    bool RunMenuCommand(Txt item);
     void About();
     void Batch();
     void SelectionCommand(bool invert);
