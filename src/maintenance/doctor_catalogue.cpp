@@ -119,8 +119,8 @@ std::vector<Finding> CheckNumbering(const SongTable& songs) {
             found.push_back({FindingKind::Numbering, std::string(number),
                              T(Txt::DoctorNumberExpected) + expected, {}, r});
         }
+        // After the last number there is none: every song after it is out of order.
         expected = NextSongNumber(number);
-        if (expected.empty()) expected = "-";
     }
     return found;
 }
