@@ -167,7 +167,9 @@ std::vector<Finding> CheckControlCharacters(const SongTable& songs) {
         for (int f = 0; f < static_cast<int>(kFieldCount); ++f)
             if (HasControlCharacter(songs.Cell(r, f))) {
                 found.push_back({FindingKind::ControlCharacter, std::string(songs.Cell(r, SongNumber)),
-                                 T(Txt::DoctorControlCharacter) + std::to_string(f), {}, r});
+                                 T(Txt::DoctorControlCharacter) +
+                                     T(static_cast<Txt>(static_cast<int>(Txt::Header0) + f)),
+                                 {}, r});
                 break;
             }
     return found;

@@ -225,7 +225,7 @@ const std::vector<FaultCase>& DoctorFaultTest::Cases() {
          [](DoctorTest& t) {
              Faults::Catalogue(t, [](std::vector<SongRecord>& r) { r[2][SingerName] = "Ad\x01le"; });
          },
-         "control-character: 00103: 欄位含有控制字元: 4", false},
+         "control-character: 00103: 欄位含有控制字元: 歌星名", false},
         {"ShortRecord",
          [](DoctorTest& t) {
              const fs::path qj2 = Faults::Root(t) / "song.qj2";
