@@ -374,6 +374,8 @@ TEST_F(DoctorTest, APlainCatalogueIsReadAsItIsAndLeftPlain) {
 
 TEST_F(DoctorTest, AMissingCatalogueIsAFindingNotAStop) {
     fs::remove(dir / "song.qj2");
+    const fs::path bin = dir / "singer.bin";
+    test::WriteBytes(bin, "xyz\r\n" + test::ReadBytes(bin));
     const DoctorReport report = Check();
     ASSERT_FALSE(report.Clean());
     EXPECT_EQ(Lines(report).front(), "catalogue-missing: song.qj2: 找不到歌庫檔");
@@ -381,6 +383,9 @@ TEST_F(DoctorTest, AMissingCatalogueIsAFindingNotAStop) {
     // Without a catalogue no media file is taken for one of no song, and none is moved.
     const std::vector<std::string> kinds = Kinds(report);
     EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "orphan-media"), 0);
+    // The settings and singer.bin are looked at all the same, and no error is shown.
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "singer-database"), 1);
+    EXPECT_TRUE(prompts.TextsOf(ScriptedPrompts::Kind::Error).empty());
     (void)RepairLibrary(*fresh, report);
     EXPECT_TRUE(fs::exists(dir.path() / "001" / "00101.mpg"));
 }

@@ -105,6 +105,8 @@ DoctorReport CheckLibraryHealth(Library& lib, bool readFirst) {
         report.catalogueRead = readFirst ? (!blankNumber && ReadLibrary(lib)) : lib.startupSucceeded();
     }
     if (!readFirst && !report.catalogueRead) report.catalogueRead = !lib.allSong().empty();
+    // Without a catalogue the settings and singer.bin are still looked at.
+    if (readFirst && !report.catalogueRead) ReadSettingsAndSingers(lib);
     const SongTable& songs = lib.allSong();
     if (report.catalogueRead) {
         Append(found, CheckNumbering(songs));

@@ -118,12 +118,16 @@ bool OpenLibrary(Library& lib, const StartupHooks& hooks) {
     return true;
 }
 
-bool ReadLibrary(Library& lib) {
+void ReadSettingsAndSingers(Library& lib) {
     LibraryLoader::Begin(lib);
     ClearAllSong(lib);
     LibraryLoader::LoadSingersQuietly(lib);
     LibraryLoader::ResetPicker(lib);
     lib.catalogue().flags.writesSuspended = true;
+}
+
+bool ReadLibrary(Library& lib) {
+    ReadSettingsAndSingers(lib);
     if (!FileExists(lib.catalogue().Path())) {
         lib.prompts().ShowError(MissingCatalogueMessage(lib.Root()));
         return false;

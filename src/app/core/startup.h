@@ -30,6 +30,9 @@ struct StartupHooks {
 // suspended. False, after an error, when song.qj2 is missing or has a line without a song
 // number.
 [[nodiscard]] bool ReadLibrary(Library& lib);
+// ReadLibrary's first part: the settings and singer.bin (whose load messages are not shown),
+// AllSong left empty.
+void ReadSettingsAndSingers(Library& lib);
 
 // What a command needs of a library that may have no catalogue yet: the settings, singer.bin
 // and the singer picker made from it, so that names can be tried on media files before any
