@@ -7,6 +7,7 @@
 
 #include "catalogue/scramble.h"
 #include "platform/clock.h"
+#include "platform/file_faults.h"
 #include "platform/files.h"
 #include "platform/prompts.h"
 #include "text/big5.h"
@@ -403,6 +404,16 @@ bool CatalogueFile::AppendRecord(std::size_t row, const SongRecord& record) {
     line += "\r\n";
     NoteRowChanging(row);
     return AppendToFile(Path(), line);
+}
+
+bool CatalogueFile::CutRecords(std::size_t count) {
+    if (flags.writesSuspended) return true;
+    if (!MakeBak()) return false;
+    NoteRowChanging(count);
+    if (FileChangeFails()) return false;
+    std::error_code ec;
+    std::filesystem::resize_file(Path(), static_cast<std::uint64_t>(count) * kRecordStride, ec);
+    return !ec;
 }
 
 }  // namespace songdisk

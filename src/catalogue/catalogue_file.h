@@ -68,6 +68,10 @@ public:
     // was, when the ".bak" copy or the append failed.
     bool AppendRecord(std::size_t row, const SongRecord& record);
 
+    // Cuts the file after `count` lines, after a ".bak" copy unless suspended. False when the
+    // copy or the cut failed (the file is then as it was).
+    bool CutRecords(std::size_t count);
+
     // A new name beside the catalogue, dated, for the file as it was before a repair that cuts
     // bytes ("song.qj2.20261212-201500.orig").
     std::filesystem::path OriginalCopyPath() const;

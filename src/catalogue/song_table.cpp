@@ -239,6 +239,20 @@ void SongTable::Reindex() {
 void SongTable::EraseRows(std::size_t first, std::size_t count) {
     if (first >= rows_.size()) return;
     count = std::min(count, rows_.size() - first);
+    if (first + count == rows_.size()) {
+        // Rows at the end: only their own keys leave the look-ups.
+        for (std::size_t r = first; r < first + count; ++r) {
+            NumberRemove(Cell(r, SongNumber), static_cast<int>(r));
+            if (nameIndexMade_)
+                IndexRemove(byLowerName_, LowerBig5(Cell(r, SongName)), static_cast<int>(r));
+        }
+        for (std::size_t r = first; r < first + count; ++r)
+            if (rows_[r].hasOverlay)
+                for (int c = 0; c < static_cast<int>(kAllSongColumns); ++c)
+                    overlay_.erase(OverlayKey(r, c));
+        rows_.resize(first);
+        return;
+    }
     for (std::size_t r = first; r < first + count; ++r)
         if (rows_[r].hasOverlay)
             for (int c = 0; c < static_cast<int>(kAllSongColumns); ++c) overlay_.erase(OverlayKey(r, c));

@@ -90,6 +90,12 @@ TEST_F(CliHelpTest, GeneralHelpListsEveryCommandAndTheGlobalOptions) {
         "  close           ask the closing questions of the program and do what they ask\n"
         "  zr-export       write the ZR jukebox index (輸出ZR點歌機索引檔)\n"
         "  page            print or change a page of the settings dialog\n"
+        "  delete          delete a song (刪除); the last song takes its number\n"
+        "  delete-marked   mark songs 刪 and delete them all (選刪)\n"
+        "  special-delete  replace a song's media by the picture 000/000.jpg (特刪)\n"
+        "  replace         replace a song's media file by FILE (取代)\n"
+        "  reorganise      make a directory's entries anew in number order (歌庫磁碟重組)\n"
+        "  folder-library  move the media into folders by language, class and singer, or back\n"
         "  doctor          check the library disk's health (歌庫健康檢查)\n");
     EXPECT_NE(help.find("\nexit codes: 0 done, 1 failed, 2 usage error, 3 question not "
                         "answered, 4 batch done in part\nsee: songdisk-cli help COMMAND\n"),
@@ -128,6 +134,12 @@ TEST_F(CliHelpTest, EveryCommandHasItsOwnHelpThreeWays) {
         {"close", "songdisk-cli close"},
         {"zr-export", "songdisk-cli zr-export"},
         {"page", "songdisk-cli page NAME [ACTION] [FIELD=VALUE...]"},
+        {"delete", "songdisk-cli delete NUMBER"},
+        {"delete-marked", "songdisk-cli delete-marked NUMBER..."},
+        {"special-delete", "songdisk-cli special-delete NUMBER"},
+        {"replace", "songdisk-cli replace NUMBER FILE"},
+        {"reorganise", "songdisk-cli reorganise DIR"},
+        {"folder-library", "songdisk-cli folder-library ACTION DIR"},
         {"doctor", "songdisk-cli doctor [OPTIONS]"},
     };
     for (const Case& c : cases) {
@@ -264,7 +276,8 @@ TEST_F(CliHelpTest, UsageErrorsNameTheChoicesAndPointToTheHelp) {
         "commands: init, check, dump, open, list, set, toggle, select, add, add-batch, mkdirs, "
         "text, parse-name, settings, singers, clear-new, clear-priority, regen-phonetic, "
         "regen-strokes, rejudge-duets, reset-volume, clear-ranking, export-new, export-range, "
-        "close, zr-export, page, doctor\nsee: songdisk-cli help\n";
+        "close, zr-export, page, delete, delete-marked, special-delete, replace, reorganise, "
+        "folder-library, doctor\nsee: songdisk-cli help\n";
     const std::string columns =
         "歌號 (0), 歌名 (1), 拼音 (2), 字數 (3), 歌星名 (4), 優先 (5), 歌星種類 (6), "
         "歌曲種類 (7), 筆劃 (8), 新進 (9), 特刪 (10), 流行 (11), 最愛 (12), 懷舊 (13), "

@@ -19,6 +19,10 @@ After each kill the library must be as an operator expects after a crash:
   of the name it shows), and a song the command added is complete;
 - every song has exactly one media file DDD/DDDFF*.ext, complete, and no other file in the
   media folders begins with a song number;
+- a command that deletes songs keeps every song it does not delete and holds none twice: the
+  last song takes a deleted song's number, so songs are matched by their fields, each with the
+  bytes and level characters of its media file of before, under its number now;
+- no staging directory qj_tmp and no note of moves (songdisk-moves.journal) is left;
 - the list files of 000 after that start-up are those of a fresh rebuild from the catalogue;
 - the ZR index (okdata.zrx, its index files, menu.zrx, PlayList.zrx and the SPEED tree) holds
   no half-written file: with okdata.zrx present it is the whole index of before or of after;
@@ -46,12 +50,20 @@ NAME, PINGYING, WORDS, SONG_CLASS, STROKES, VOLUME, CHANNEL = 1, 2, 3, 7, 8, 15,
 RECORD_STRIDE = 127
 # Files that the first start makes once; a rebuild does not make them again.
 FIRST_START_FILES = {"OKMODE.zrx", "RandPlay.zrx"}
+# Files of 000 that the operator supplies (the placeholder picture of a specially deleted song).
+OPERATOR_FILES = {"000.jpg"}
+# What a command that moves media files leaves while it runs: the staging directory of a
+# whole-disk reorganisation and the note of the moves; the next start-up must clear both.
+LEFT_WHILE_RUNNING = ["qj_tmp", "songdisk-moves.journal"]
 # Names that files being written have before they are renamed into place.
 TEMP_NAME = re.compile(r"^\.songdisk-tmp\.|\.tmp\d+$")
 # The files of the ZR index in 000 (the export writes them, the start-up does not).
 ZR_FILES = {"okdata.zrx", "singer.zrx", "sislist.zrx", "sopinyin.zrx", "sozhuyin.zrx",
             "index.zrx", "language.zrx", "like.zrx", "menu.zrx", "PlayList.zrx"}
 POINTS_PER_COMMAND = 25
+# The commands that move media files run long (a whole-disk reorganisation makes 501
+# directories): fewer points each, still the first few, a spread and a few at random.
+POINTS_PER_MOVING_COMMAND = 15
 FIRST_POINTS = 5
 RANDOM_POINTS = 4
 
@@ -174,10 +186,13 @@ def check_name_derived(cli, lib, record, method):
     return problems
 
 
-def check_library(cli, lib, before, reference, method, renamed, notes=None):
+def check_library(cli, lib, before, reference, method, renamed, notes=None, kind=None):
     """What is wrong with the library after a crash, as the next start-up finds it. before and
     reference: the library before the command and after a whole run of it; renamed: numbers
-    of the songs the command renames. Temporary files that the start-up left go to notes."""
+    of the songs the command renames. Temporary files that the start-up left go to notes.
+    kind: None, "renumber" for a command that deletes songs (the last song takes a deleted
+    song's number, so songs are matched by their fields, not their numbers), or "marks" for a
+    command that marks a name without deriving its counts again (特刪 puts an X in front)."""
     try:
         opened = cli.run(lib, "open")
         if opened.returncode != 0:
@@ -189,9 +204,14 @@ def check_library(cli, lib, before, reference, method, renamed, notes=None):
         after = {}
         for r in records:
             after.setdefault(r[0], r)
-        return (check_numbers(lib, records) +
-                check_songs(cli, lib, after, before, reference, method, renamed) +
-                check_media(lib, after, before, reference) +
+        if kind == "renumber":
+            songs = check_renumbered(lib, records, before, reference)
+        else:
+            songs = (check_songs(cli, lib, after, before, reference, method, renamed,
+                                 derive=kind != "marks") +
+                     check_media(lib, after, before, reference))
+        return (check_numbers(lib, records) + songs +
+                check_left(lib) +
                 check_lists(cli, lib) +
                 check_zr(lib, before, reference))
     except CliFailed as e:
@@ -221,7 +241,56 @@ def mixed_record(new, old, ref):
     return "; ".join("%s: %s" % (what, names) for what, names in parts if names)
 
 
-def check_songs(cli, lib, after, before, reference, method, renamed):
+def check_left(lib):
+    return ["%s is left after the start-up" % name for name in LEFT_WHILE_RUNNING
+            if os.path.exists(os.path.join(lib, name))]
+
+
+def check_renumbered(lib, records, before, reference):
+    """Songs matched by their fields: none lost that the command keeps, none twice, none that
+    was not there before; each song's one media file in its folder under its number, with the
+    bytes and the level characters of its file of before."""
+    problems = []
+    def identity(r):
+        return tuple(r[1:])
+    known = {}
+    for number, r in before.records.items():
+        known.setdefault(identity(r), []).append(number)
+    have = {}
+    for r in records:
+        have[identity(r)] = have.get(identity(r), 0) + 1
+    for ident, count in have.items():
+        if ident not in known:
+            problems.append("song '%s' is none of the songs of before" % ident[0])
+        elif count > len(known[ident]):
+            problems.append("song '%s' is there %d times" % (ident[0], count))
+    for r in reference.records.values():
+        if identity(r) not in have:
+            problems.append("song '%s' lost" % r[NAME])
+    files = media(lib)
+    numbers = {r[0] for r in records}
+    for number in sorted(set(files) - numbers):
+        problems.append("media file(s) of no song: %s" % ", ".join(n for n, _ in files[number]))
+    for r in records:
+        number = r[0]
+        got = files.get(number, [])
+        if len(got) != 1:
+            problems.append("song %s has %d media files: %s"
+                            % (number, len(got), ", ".join(n for n, _ in got)))
+            continue
+        name, digest = got[0]
+        if not name.startswith(number[:3] + "/"):
+            problems.append("song %s's media file is outside %s/" % (number, number[:3]))
+        was = [before.media.get(n, [("", "")])[0] for n in known.get(identity(r), [])]
+        if was and all(digest != d for _, d in was):
+            problems.append("song %s: media file %s holds the bytes of another song" % (number, name))
+        if was and all(name.split("/")[-1][5:] != n.split("/")[-1][5:] for n, _ in was):
+            problems.append("song %s: media file %s lost its level characters (%s)"
+                            % (number, name, " or ".join(n for n, _ in was)))
+    return problems
+
+
+def check_songs(cli, lib, after, before, reference, method, renamed, derive=True):
     """No song lost, each record as before or as the command leaves it, added songs whole."""
     problems = []
     for number, old in before.records.items():
@@ -233,7 +302,7 @@ def check_songs(cli, lib, after, before, reference, method, renamed):
         if new not in (old, ref):
             problems.append("song %s: record neither as before nor as the command leaves it: %s"
                             % (number, mixed_record(new, old, ref)))
-        if number in renamed or new[NAME] != old[NAME]:
+        if derive and (number in renamed or new[NAME] != old[NAME]):
             problems += check_name_derived(cli, lib, new, method)
     for number, new in after.items():
         if number in before.records:
@@ -322,8 +391,9 @@ def check_lists(cli, lib):
         problems.append("a rebuild of the lists does not open (exit %s)" % r.returncode)
     else:
         mine = {k: v for k, v in list_files(lib).items()
-                if not TEMP_NAME.search(k) and k not in ZR_FILES}
-        fresh = {k: v for k, v in list_files(rebuilt).items() if k not in ZR_FILES}
+                if not TEMP_NAME.search(k) and k not in ZR_FILES and k not in OPERATOR_FILES}
+        fresh = {k: v for k, v in list_files(rebuilt).items()
+                 if k not in ZR_FILES and k not in OPERATOR_FILES}
         for name in sorted(set(mine) | set(fresh)):
             if name not in fresh:
                 problems.append("000/%s is left, a rebuild makes no such file" % name)
@@ -431,6 +501,12 @@ def make_library(cli, data, path):
     cli.ok(path, "set", "00101", "音量", "3")
     # One song selected, so that clearing the selection has something to write.
     cli.ok(path, "toggle", "00102", "選擇")
+    # The placeholder picture of a specially deleted song, and a file of no song in 001 that a
+    # reorganisation leaves where it is.
+    with open(os.path.join(path, "000", "000.jpg"), "wb") as f:
+        f.write(b"\xff\xd8 picture")
+    with open(os.path.join(path, "001", "readme.txt"), "wb") as f:
+        f.write(b"not a song")
 
 
 def doctor_faults(cli, lib):
@@ -449,8 +525,9 @@ def doctor_faults(cli, lib):
               os.path.join(folder, "00102F1" + os.path.splitext(name)[1]))
 
 
-def commands(single, batch):
-    """(name, arguments, numbers of songs renamed[, faults put into the library first])."""
+def commands(single, batch, lib="LIB"):
+    """(name, arguments, numbers of songs renamed[, kind of check_library[, crash points
+    [, faults put into the library first]]])."""
     return [
         ("add", ["--yes", "add", single, "--name", "新歌", "--singer", "新歌手",
                  "--singer-class", "2", "--class", "1"], set()),
@@ -463,7 +540,21 @@ def commands(single, batch):
         ("select invert", ["select", "invert"], set()),
         ("select clear", ["select", "clear"], set()),
         ("zr-export", ["zr-export"], set()),
-        ("doctor --repair", ["doctor", "--repair"], set(), doctor_faults),
+        ("delete middle", ["--yes", "delete", "00102"], set(), "renumber"),
+        ("delete last", ["--yes", "delete", "00104"], set(), "renumber",
+         POINTS_PER_MOVING_COMMAND),
+        ("delete-marked", ["--yes", "delete-marked", "00101", "00103"], set(), "renumber",
+         POINTS_PER_MOVING_COMMAND),
+        ("special-delete", ["--yes", "special-delete", "00103"], set(), "marks",
+         POINTS_PER_MOVING_COMMAND),
+        ("replace", ["--yes", "replace", "00101", single], set(), None,
+         POINTS_PER_MOVING_COMMAND),
+        ("reorganise 001", ["--yes", "reorganise", os.path.join(lib, "001")], set(), None,
+         POINTS_PER_MOVING_COMMAND),
+        ("reorganise library", ["--yes", "reorganise", lib], set(), None,
+         POINTS_PER_MOVING_COMMAND),
+        ("doctor --repair", ["doctor", "--repair"], set(), None, POINTS_PER_MOVING_COMMAND,
+         doctor_faults),
     ]
 
 
@@ -509,7 +600,11 @@ def run_all(cli, data, work, args):
     trace = os.path.join(work, "trace")
 
     tried = failed = 0
-    for index, (title, command, renamed, *faults) in enumerate(commands(single, batch)):
+    for index, entry in enumerate(commands(single, batch, lib)):
+        title, command, renamed = entry[:3]
+        kind = entry[3] if len(entry) > 3 else None
+        budget = min(args.points, entry[4]) if len(entry) > 4 else args.points
+        faults = entry[5] if len(entry) > 5 else None
         if args.only and title != args.only:
             continue
         # The library the command starts from: the prepared one, or a copy with its faults.
@@ -517,7 +612,7 @@ def run_all(cli, data, work, args):
         if faults:
             source = os.path.join(work, "prepared-%d" % index)
             fresh_copy(prepared, source)
-            faults[0](cli, source)
+            faults(cli, source)
             before = State(cli, source)
         # A whole run: the calls of the command, and the library as it leaves it.
         fresh_copy(source, lib)
@@ -534,7 +629,7 @@ def run_all(cli, data, work, args):
             print("%s: %s" % (title, e))
             failed += 1
             continue
-        problems = check_library(cli, lib, before, reference, method, renamed)
+        problems = check_library(cli, lib, before, reference, method, renamed, kind=kind)
         if problems:
             print("%s: a whole run already leaves a library that fails the checks:" % title)
             for p in problems:
@@ -542,7 +637,7 @@ def run_all(cli, data, work, args):
             failed += 1
             continue
         candidates = [c for c in calls if c[0] in INJECTED and touches_library(c, lib)]
-        points = choose_points(candidates, seed=1000 + index, budget=args.points)
+        points = choose_points(candidates, seed=1000 + index, budget=budget)
         failures = []
         notes = set()
         unkilled = []
@@ -551,7 +646,7 @@ def run_all(cli, data, work, args):
             fresh_copy(source, lib)
             r = cli.run(lib, *command, strace=strace_options(trace, inject=(call[0], call[1])))
             tried += 1
-            problems = check_library(cli, lib, before, reference, method, renamed, notes)
+            problems = check_library(cli, lib, before, reference, method, renamed, notes, kind)
             if r.returncode not in (-9, 137):
                 # The run took another path than the whole run (the checks still hold).
                 unkilled.append("%s (exit %s)" % (describe(call, lib).split(":")[0],

@@ -88,6 +88,14 @@ int CmdClearRanking(const Invocation& inv, ConsolePrompts& prompts);
 int CmdExportNew(const Invocation& inv, ConsolePrompts& prompts);
 int CmdExportRange(const Invocation& inv, ConsolePrompts& prompts);
 
+// Deleting and replacing songs, reorganising the library disk, the folder-form library.
+int CmdDelete(const Invocation& inv, ConsolePrompts& prompts);
+int CmdDeleteMarked(const Invocation& inv, ConsolePrompts& prompts);
+int CmdSpecialDelete(const Invocation& inv, ConsolePrompts& prompts);
+int CmdReplace(const Invocation& inv, ConsolePrompts& prompts);
+int CmdReorganise(const Invocation& inv, ConsolePrompts& prompts);
+int CmdFolderLibrary(const Invocation& inv, ConsolePrompts& prompts);
+
 // The ZR jukebox index, and the pages of the settings dialog.
 int CmdZrExport(const Invocation& inv, ConsolePrompts& prompts);
 int CmdPage(const Invocation& inv, ConsolePrompts& prompts);

@@ -370,4 +370,121 @@ CopyResult StoreSong(Library& lib, SongRecord record, const std::filesystem::pat
     return copied;
 }
 
+bool SetAllSongCells(Library& lib, std::size_t row, const std::vector<CellValue>& cells) {
+    if (row >= lib.allSong().size()) return true;
+    return StoreCells(lib, row, cells) == Stored::Fully;
+}
+
+namespace {
+
+// The list files of each song list, by the phonetic method for the phonetic list.
+struct ListFiles {
+    FixedLines* list;
+    std::vector<std::string_view> files;
+};
+
+std::vector<ListFiles> SongListFiles(ListContext& ctx) {
+    using namespace listfile;
+    ListState& lists = ctx.lists;
+    std::vector<ListFiles> all = {
+        {&lists.slist, {kSlist, kSlist3}}, {&lists.m1, {kM1, kM1_3}}, {&lists.m2, {kM2}},
+        {&lists.m32, {kM2_3}},             {&lists.m3, {kM3}},        {&lists.m4, {kM4, kM4_3}},
+    };
+    if (PhoneticMethod(ctx) == 0)
+        all.push_back({&lists.m5, {kM51_3}});
+    else
+        all.push_back({&lists.m5, {kM5, kM5_3}});
+    return all;
+}
+
+// The autolist after song `number` went and the last song `last` took its number.
+bool FollowAutolist(ListContext& ctx, const std::string& number, const std::string& last) {
+    std::vector<std::string>& autolist = ctx.lists.autolist;
+    const auto path = ListPath(ctx.listDirectory, listfile::kAutolist);
+    const std::size_t width = 5;
+    auto remove = [&](const std::string& which) {
+        const auto it = std::find(autolist.begin(), autolist.end(), which);
+        if (it == autolist.end()) return true;
+        const auto place = static_cast<std::size_t>(it - autolist.begin());
+        autolist.erase(it);
+        if (place < autolist.size()) return RewriteListFrom(ctx.flags, path, autolist, true, place);
+        return TruncateListAt(ctx.flags, path, width, true, place);
+    };
+    const bool lastIn = std::find(autolist.begin(), autolist.end(), last) != autolist.end();
+    if (number == last || !lastIn) return remove(number);
+    bool ok = remove(last);
+    if (std::find(autolist.begin(), autolist.end(), number) != autolist.end()) return ok;
+    const auto after = std::find_if(autolist.begin(), autolist.end(), [&](const std::string& s) {
+        return ctx.collator.Compare(s, number) > 0;
+    });
+    const auto place = static_cast<std::size_t>(after - autolist.begin());
+    autolist.insert(after, number);
+    return RewriteListFrom(ctx.flags, path, autolist, true, place) && ok;
+}
+
+}  // namespace
+
+bool RemoveSongMovingLast(Library& lib, std::size_t row) {
+    SongTable& songs = SongOperations::Songs(lib);
+    if (row >= songs.size()) return false;
+    Prompts& prompts = lib.prompts();
+    CatalogueFile& catalogue = lib.catalogue();
+    const std::size_t last = songs.size() - 1;
+    const std::string number(songs.Cell(row, SongNumber));
+    const std::string lastNumber(songs.Cell(last, SongNumber));
+    const std::string singer(songs.Cell(row, SingerName));
+    const int songClass = CellInt(lib, row, SongClass);
+
+    // The catalogue first: the last song's record under the number, then one line less.
+    if (row < last) {
+        SongRecord record = songs.Record(last);
+        record[SongNumber] = number;
+        if (!catalogue.WriteRecord(prompts, row, record)) return false;
+    }
+    if (!catalogue.CutRecords(last)) {
+        prompts.ShowError(CannotWriteMessage(catalogue.Path()));
+        return false;
+    }
+
+    if (row < last) {
+        SongRow moved = songs.CopyRow(last);
+        for (int c = 0; c < static_cast<int>(kAllSongColumns); ++c) {
+            if (c == SongNumber) continue;
+            songs.SetCell(row, c, std::move(moved[static_cast<std::size_t>(c)]));
+            lib.events().CellChanged(row, c);
+        }
+    }
+    songs.EraseRows(last, 1);
+    lib.events().RowsRemoved(last, 1);
+
+    ListContext& ctx = lib.listContext();
+    bool ok = true;
+    if (row < last) {
+        ok = UpdateSlistLine(ctx, prompts, row) && ok;
+        for (int x = 1; x <= 5; ++x) ok = UpdateAndSaveMX(ctx, prompts, x, row) && ok;
+        for (int x = 1; x <= 5; ++x) ok = UpdateAndSaveM5X(ctx, prompts, x, row) && ok;
+    }
+    for (const ListFiles& each : SongListFiles(ctx)) {
+        const std::size_t width = each.list->width();
+        if (last < each.list->size()) each.list->erase(last);
+        for (std::string_view name : each.files)
+            ok = TruncateListAt(ctx.flags, ListPath(ctx.listDirectory, name), width, true, last) &&
+                 ok;
+    }
+    for (int x = 1; x <= 5; ++x) {
+        FixedLines& marks = ctx.lists.m5x[static_cast<std::size_t>(x - 1)];
+        const std::size_t width = marks.width();
+        if (last < marks.size()) marks.erase(last);
+        ok = TruncateListAt(ctx.flags, MarkListPath(ctx.listDirectory, x), width, true, last) && ok;
+    }
+    if (row < last) ok = Update3M3Record(ctx, row) && ok;
+    ok = Rewrite3M3From(ctx, last == 0 ? 0 : last - 1) && ok;
+    ok = FollowAutolist(ctx, number, lastNumber) && ok;
+    RemoveSongFromSingerLists(ctx, prompts, singer, songClass);
+    if (!ok && !ctx.flags.writesSuspended && DirExists(lib.ListDirectory()))
+        prompts.ShowError(T(Txt::CannotWriteListFiles) + PathText(lib.ListDirectory()) + " (" +
+                          SystemReason() + ")");
+    return true;
+}
+
 }  // namespace songdisk

@@ -52,6 +52,18 @@ CellUpdate UpdateInAllSong(Library& lib, std::string_view songNumber, int column
 // Stores one cell of a known row; the singer lists are not touched. False when a write failed.
 bool SetAllSongCell(Library& lib, std::size_t row, int column, std::string_view value);
 
+// Stores several cells of a known row and writes its record once; the slist line follows a
+// change of the name. False when a write failed (reported when it was the record's: memory is
+// then as it was).
+bool SetAllSongCells(Library& lib, std::size_t row, const std::vector<CellValue>& cells);
+
+// Takes the song of `row` out: the last song takes its place under its number (that record is
+// written first), then the catalogue loses its last line; memory, every list file, the autolist
+// and the singer lists follow, and the observers hear the row's cells change and the last row
+// go. False when the catalogue could not be written (reported): memory and the lists are then
+// as they were, the catalogue as it was or with the record of `row` rewritten.
+bool RemoveSongMovingLast(Library& lib, std::size_t row);
+
 // The mark for deletion ("*" or empty): memory only, taken by the delete commands.
 void SetDeleteMark(Library& lib, std::size_t row, bool marked);
 // The mark lines (M51..M55 and 3M3.txt) or the autolist of a song whose mark column changed.

@@ -1,6 +1,7 @@
 #include "app/core/startup.h"
 
 #include "app/core/library.h"
+#include "app/core/maintenance_journal.h"
 #include "app/core/media_journal.h"
 #include "app/core/song_operations.h"
 #include "catalogue/catalogue_startup.h"
@@ -69,6 +70,9 @@ void Run(const std::function<void()>& hook) {
 
 bool OpenLibrary(Library& lib, const StartupHooks& hooks) {
     Prompts& prompts = lib.prompts();
+    // A reorganisation of the whole disk stopped half-way may hold the catalogue, the settings
+    // and the list directory in its staging directory: they are put back before anything is read.
+    RecoverLibraryMoves(lib);
     LibraryLoader::Begin(lib);
     Run(hooks.serverProbe);
     Run(hooks.windowSetup);
@@ -98,6 +102,7 @@ bool OpenLibrary(Library& lib, const StartupHooks& hooks) {
         NextSongNumber(songs.empty() ? std::string() : songs.Cell(songs.size() - 1, SongNumber));
     if (!next.empty()) RemoveLeftoverTemps(SongDirectory(lib.Root(), next));
     RecoverMediaChange(lib);
+    RecoverSongMoves(lib);
     bool listsSaved = SaveAllLists(lib.listContext(), prompts);
     flags.writesSuspended = false;
     listsSaved = Rewrite3M3From(lib.listContext(), 0) && listsSaved;

@@ -20,6 +20,7 @@
 #include "app/core/preview.h"
 #include "app/core/shutdown.h"
 #include "app/core/startup.h"
+#include "app/gui/delete_buttons.h"
 #include "app/gui/doctor_dialog.h"
 #include "app/gui/gui_text.h"
 #include "app/gui/qt_prompts.h"
@@ -129,6 +130,14 @@ void MainWindow::BuildMenus() {
                     ReleasePlayer();  // the repair may rename or move media files
                     ShowDoctorReport(lib_, this);
                 });
+            else if (item == Txt::MenuReorganise)
+                connect(action, &QAction::triggered, this, [this] { DiskCommand(ReorganiseTriggered); });
+            else if (item == Txt::MenuMakeFolderLibrary)
+                connect(action, &QAction::triggered, this,
+                        [this] { DiskCommand(MakeFolderLibraryTriggered); });
+            else if (item == Txt::MenuRestoreFolderLibrary)
+                connect(action, &QAction::triggered, this,
+                        [this] { DiskCommand(RestoreFolderLibraryTriggered); });
             else
                 connect(action, &QAction::triggered, this, [this, item] {
                     if (!RunMenuCommand(item)) NotAvailable(item);
@@ -184,6 +193,16 @@ QWidget* MainWindow::BuildControls() {
             connect(button, &QPushButton::clicked, this, &MainWindow::Batch);
         else if (caption == Txt::BatchPreviewButton)
             connect(button, &QPushButton::clicked, this, [this] { PreviewBatch(lib_, this); });
+        else if (caption == Txt::ButtonDelete)
+            connect(button, &QPushButton::clicked, this, [this] { DiskCommand(DeleteClicked); });
+        else if (caption == Txt::ButtonSpecialDelete)
+            connect(button, &QPushButton::clicked, this,
+                    [this] { DiskCommand(SpecialDeleteClicked); });
+        else if (caption == Txt::ButtonReplace)
+            connect(button, &QPushButton::clicked, this, [this] { DiskCommand(ReplaceClicked); });
+        else if (caption == Txt::ButtonDeleteMarked)
+            connect(button, &QPushButton::clicked, this,
+                    [this] { DiskCommand(DeleteMarkedClicked); });
         else
             connect(button, &QPushButton::clicked, this, [this, caption] {
                 ReleasePlayer();  // these commands touch media files
@@ -316,6 +335,32 @@ void MainWindow::PlaySong(const std::string& songNumber) {
 
 void MainWindow::ReleasePlayer() {
     if (player_) player_->Release();
+}
+
+void MainWindow::DiskCommand(void (*command)(DeleteButtonsHost&)) {
+    DeleteButtonsHost host{lib_};
+    host.parent = this;
+    host.currentSong = [this]() -> std::string {
+        const int row = grid_->currentIndex().row();
+        if (row < 0 || static_cast<std::size_t>(row) >= view_.visibleRows.size()) return {};
+        const int song = view_.visibleRows[static_cast<std::size_t>(row)];
+        if (song < 0 || static_cast<std::size_t>(song) >= lib_.allSong().size()) return {};
+        return std::string(lib_.allSong().Cell(static_cast<std::size_t>(song), SongNumber));
+    };
+    host.release = [this](std::string_view number) {
+        if (number == lastPreviewed_) ReleasePlayer();
+    };
+    host.releaseAll = [this] { ReleasePlayer(); };
+    host.refresh = [this] { RefreshGrid(); };
+    // Until the add area's source list is here, the sources are picked in a file dialog.
+    host.selectedSources = [this] {
+        std::vector<std::filesystem::path> files;
+        for (const QString& f : QFileDialog::getOpenFileNames(
+                 this, Q(Txt::ButtonReplace), QString::fromStdString(lib_.Root().string())))
+            files.emplace_back(f.toStdString());
+        return files;
+    };
+    command(host);
 }
 
 void MainWindow::NotAvailable(Txt caption) {

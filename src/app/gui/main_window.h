@@ -26,6 +26,7 @@ namespace songdisk::gui {
 class QtPrompts;
 class SongGrid;
 class SongTableModel;
+struct DeleteButtonsHost;
 
 class MainWindow final : public QMainWindow {
     Q_OBJECT
@@ -81,6 +82,8 @@ private:
     QWidget* BuildPreview();
     void FilterChanged();
     void NotAvailable(Txt caption);
+    // A command of the delete buttons or the disk menu items, given what it needs of the window.
+    void DiskCommand(void (*command)(DeleteButtonsHost&));
     // Runs the command of a menu item; false when the item has none in this program yet.
     bool RunMenuCommand(Txt item);
     void About();

@@ -1,0 +1,66 @@
+// songdisk-moves.journal as the fuzzer writes it, left beside a small library as a program
+// stopped half-way would leave its note of moves. The note reads back as it is written, and the
+// start-up that finishes it opens the library without touching anything outside it: the
+// catalogue stays whole lines and a file beside the library stays as it was.
+
+#include <cstdint>
+#include <string>
+
+#include "app/core/library.h"
+#include "app/core/maintenance_journal.h"
+#include "app/core/startup.h"
+#include "fuzz_support.h"
+#include "platform/clock.h"
+
+namespace {
+
+using namespace songdisk;
+using namespace songdisk::fuzz;
+
+constexpr const char* kTarget = "moves_note";
+
+std::string Line(const char* number) {
+    std::string line = std::string(number) + ":" + std::string(60, 'a') + ";" +
+                       std::string(10, ' ') + ";1 ;" + std::string(16, 's') + "; ;1;1;0 ; ; ; ; ; ; ; ; ; ;";
+    return line + "\r\n";
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const ScratchDir dir(kTarget);
+    dir.Empty();
+    const std::string_view text = AsText(data, size);
+    if (const auto note = ParseMovesNote(text)) {
+        const auto again = ParseMovesNote(FormatMovesNote(*note));
+        if (!again || again->change != note->change || again->values != note->values)
+            Broken(kTarget, "a note reads back differently");
+    }
+
+    const auto root = dir.path() / "lib";
+    const auto outside = dir.path() / "outside";
+    std::filesystem::create_directories(root / "000");
+    std::filesystem::create_directories(root / "001");
+    std::filesystem::create_directories(outside);
+    WriteWhole(root / "song.qj2", Line("00101") + Line("00102") + Line("00103"));
+    for (const char* number : {"00101", "00102", "00103"})
+        WriteWhole(root / "001" / (std::string(number) + ".mpg"), number);
+    WriteWhole(root / "000" / "000.jpg", "picture");
+    WriteWhole(outside / "00101.mpg", "keep");
+    WriteWhole(MovesJournalPath(root), text);
+
+    ManualClock clock;
+    CountingPrompts prompts;
+    SilentSound sound;
+    Library lib(root, {clock, prompts, &sound});
+    try {
+        (void)OpenLibrary(lib);
+    } catch (const QuestionUnanswered&) {
+    }
+    if (FilesIn(outside) != std::map<std::string, std::string>{{"00101.mpg", "keep"}})
+        Broken(kTarget, "a file outside the library changed");
+    const auto catalogue = ReadWhole(root / "song.qj2");
+    if (catalogue && catalogue->size() % 127 != 0)
+        Broken(kTarget, "the catalogue is not whole lines");
+    return 0;
+}
