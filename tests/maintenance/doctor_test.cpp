@@ -337,6 +337,22 @@ TEST_F(DoctorTest, AStoppedRenameIsFinishedFromTheCatalogue) {
     EXPECT_TRUE(Check().Clean());
 }
 
+TEST_F(DoctorTest, AStoppedReorderIsFinishedAndTheRestWaitsForTheNextLook) {
+    test::WriteBytes(dir / "songdisk-moves.journal",
+                     "songdisk moves 1\r\nchange=reorder\r\ndir=001\r\n");
+    test::WriteBytes(dir.path() / "001" / ".songdisk-tmp.9", "half");
+    const DoctorReport report = Check();
+    EXPECT_EQ(Kinds(report), (std::vector<std::string>{"temp-file", "journal"}));
+    const std::vector<std::string> done = RepairLibrary(*fresh, report);
+    EXPECT_EQ(Utf8FromBig5(done.front()), "已完成中斷的指令: songdisk-moves.journal");
+    EXPECT_FALSE(fs::exists(dir / "songdisk-moves.journal"));
+    EXPECT_EQ(fresh->allSong().size(), 3u);
+    // Found beside a stopped command, the temporary file is repaired after a new look.
+    const DoctorReport again = Check();
+    (void)RepairLibrary(*fresh, again);
+    EXPECT_TRUE(Check().Clean()) << ::testing::PrintToString(Lines(Check()));
+}
+
 TEST_F(DoctorTest, DerivedFieldsAreRecomputedAndTheListsFollow) {
     EditCatalogue([](std::vector<SongRecord>& r) {
         r[0][PingYing] = "ZZZ";

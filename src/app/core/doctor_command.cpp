@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "app/core/library.h"
+#include "app/core/maintenance_journal.h"
 #include "app/core/media_journal.h"
 #include "app/core/song_operations.h"
 #include "app/core/startup.h"
@@ -62,11 +63,25 @@ std::string Where(const Library& lib, const fs::path& file) {
     return PlaceText(lib.Root(), file);
 }
 
+// A stopped delete, replace or reorganisation, finished as the start-up finishes it: the
+// library's directories first, then the catalogue read again and the songs' moves, then the
+// lists made from the catalogue.
+void FinishMoves(Library& lib) {
+    RecoverLibraryMoves(lib);
+    CatalogueFlags& flags = lib.catalogue().flags;
+    flags.writesSuspended = true;
+    ClearAllSong(lib);
+    if (lib.catalogue().ReadUnrepaired(lib.prompts()) && LoadAllSong(lib)) RecoverSongMoves(lib);
+    flags.writesSuspended = false;
+    (void)RebuildLists(lib);
+}
+
 }  // namespace
 
 const std::vector<JournalFile>& JournalFiles() {
     static const std::vector<JournalFile> journals = {
         {kMediaJournalName, &RecoverMediaChange},
+        {kMovesJournalName, &FinishMoves},
     };
     return journals;
 }
@@ -152,7 +167,8 @@ std::vector<std::string> RepairLibrary(Library& lib, const DoctorReport& report)
         if (f.kind != FindingKind::Journal) continue;
         for (const JournalFile& journal : JournalFiles())
             if (f.where == journal.name) {
-                if (report.catalogueRead) {
+                // A reorganisation's note may hold the catalogue itself aside.
+                if (report.catalogueRead || f.where == kMovesJournalName) {
                     journal.finish(lib);
                     done.push_back(T(Txt::DoctorRepairedJournal) + f.where);
                 } else {
@@ -160,6 +176,10 @@ std::vector<std::string> RepairLibrary(Library& lib, const DoctorReport& report)
                 }
             }
     }
+    // What was found beside a stopped command is what that command left half-way: found again
+    // once it is finished, not repaired from the look before.
+    if (Has(report, FindingKind::Journal)) return done;
+
     fs::path orphans;
     std::vector<MediaSuffix> suffixes;
     for (const Finding& f : report.findings) {
