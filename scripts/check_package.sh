@@ -13,6 +13,7 @@ root="$(mktemp -d)"
 trap 'rm -rf "$root"' EXIT
 dpkg -x "$deb" "$root"
 for f in usr/bin/songdisk usr/bin/songdisk-cli usr/share/songdisk/singer.bin \
+         usr/share/songdisk/歌簿格式.xls usr/share/songdisk/歌手歌簿格式.xls \
          usr/share/applications/songdisk.desktop usr/share/icons/hicolor/scalable/apps/songdisk.svg \
          usr/share/man/man1/songdisk.1.gz usr/share/man/man1/songdisk-cli.1.gz \
          usr/share/bash-completion/completions/songdisk-cli; do

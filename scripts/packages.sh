@@ -6,6 +6,7 @@ SONGDISK_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   strace python3 dpkg-dev groff-base
   qt6-base-dev qt6-translations-l10n libmpv-dev fonts-arphic-uming xvfb xauth libgl-dev
+  libpugixml-dev libreoffice-calc-nogui
 )
 
 ensure_packages() {

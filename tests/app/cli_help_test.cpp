@@ -96,6 +96,7 @@ TEST_F(CliHelpTest, GeneralHelpListsEveryCommandAndTheGlobalOptions) {
         "  replace         replace a song's media file by FILE (取代)\n"
         "  reorganise      make a directory's entries anew in number order (歌庫磁碟重組)\n"
         "  folder-library  move the media into folders by language, class and singer, or back\n"
+        "  songbook        write a song book workbook of the menu 歌簿 (總歌簿.xls, 歌手歌簿.xls, ...)\n"
         "  doctor          check the library disk's health (歌庫健康檢查)\n");
     EXPECT_NE(help.find("\nexit codes: 0 done, 1 failed, 2 usage error, 3 question not "
                         "answered, 4 batch done in part\nsee: songdisk-cli help COMMAND\n"),
@@ -140,6 +141,7 @@ TEST_F(CliHelpTest, EveryCommandHasItsOwnHelpThreeWays) {
         {"replace", "songdisk-cli replace NUMBER FILE"},
         {"reorganise", "songdisk-cli reorganise DIR"},
         {"folder-library", "songdisk-cli folder-library ACTION DIR"},
+        {"songbook", "songdisk-cli songbook [OPTIONS] KIND"},
         {"doctor", "songdisk-cli doctor [OPTIONS]"},
     };
     for (const Case& c : cases) {
@@ -277,7 +279,7 @@ TEST_F(CliHelpTest, UsageErrorsNameTheChoicesAndPointToTheHelp) {
         "text, parse-name, settings, singers, clear-new, clear-priority, regen-phonetic, "
         "regen-strokes, rejudge-duets, reset-volume, clear-ranking, export-new, export-range, "
         "close, zr-export, page, delete, delete-marked, special-delete, replace, reorganise, "
-        "folder-library, doctor\nsee: songdisk-cli help\n";
+        "folder-library, songbook, doctor\nsee: songdisk-cli help\n";
     const std::string columns =
         "歌號 (0), 歌名 (1), 拼音 (2), 字數 (3), 歌星名 (4), 優先 (5), 歌星種類 (6), "
         "歌曲種類 (7), 筆劃 (8), 新進 (9), 特刪 (10), 流行 (11), 最愛 (12), 懷舊 (13), "

@@ -99,6 +99,8 @@ int CmdFolderLibrary(const Invocation& inv, ConsolePrompts& prompts);
 // The ZR jukebox index, and the pages of the settings dialog.
 int CmdZrExport(const Invocation& inv, ConsolePrompts& prompts);
 int CmdPage(const Invocation& inv, ConsolePrompts& prompts);
+// The song books of the menu 歌簿.
+int CmdSongbook(const Invocation& inv, ConsolePrompts& prompts);
 // The health check of the library disk.
 int CmdDoctor(const Invocation& inv, ConsolePrompts& prompts);
 

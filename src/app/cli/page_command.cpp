@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/cli/cli.h"
+#include "app/cli/page_pages.h"
 #include "app/core/library.h"
 #include "app/core/zr_commands.h"
 #include "catalogue/settings.h"
@@ -126,6 +127,7 @@ int CmdPage(const Invocation& inv, ConsolePrompts& prompts) {
         if (change.find('=') == std::string::npos)
             throw UsageError("'" + change + "' is not FIELD=VALUE");
     if (!LibraryDirExists(inv, prompts)) return kFailed;
+    if (name == "report") return ReportPageCommand(inv, prompts, action, changes);
     if (name != "zr") {
         prompts.ShowError(T(Txt::SettingsPageNotYet) + name);
         return kFailed;

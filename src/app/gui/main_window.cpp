@@ -20,12 +20,14 @@
 #include "app/core/preview.h"
 #include "app/core/shutdown.h"
 #include "app/core/startup.h"
+#include "app/gui/book_menu.h"
 #include "app/gui/delete_buttons.h"
 #include "app/gui/doctor_dialog.h"
 #include "app/gui/gui_text.h"
 #include "app/gui/qt_prompts.h"
 #include "app/gui/song_grid.h"
 #include "app/gui/song_model.h"
+#include "platform/office.h"
 #include "platform/prompts.h"
 
 namespace songdisk::gui {
@@ -58,6 +60,7 @@ QFont MingFont(int points) {
 
 MainWindow::MainWindow(Library& lib, QtPrompts* prompts, const Config& config)
     : lib_(lib), prompts_(prompts), config_(config) {
+    bookTools_.office = FindOffice();  // the song books' converter, looked for once
     model_ = std::make_unique<SongTableModel>(lib_, view_);
     setWindowTitle(Q(WindowTitle(config_.edition)));
     BuildMenus();
@@ -138,6 +141,12 @@ void MainWindow::BuildMenus() {
             else if (item == Txt::MenuRestoreFolderLibrary)
                 connect(action, &QAction::triggered, this,
                         [this] { DiskCommand(RestoreFolderLibraryTriggered); });
+            else if (const auto book = BookKindOfMenuItem(item))
+                connect(action, &QAction::triggered, this, [this, kind = *book] {
+                    // The command has told the operator how it went.
+                    (void)RunBookMenuItem(this, lib_, bookTools_, kind);
+                    RefreshGrid();
+                });
             else
                 connect(action, &QAction::triggered, this, [this, item] {
                     if (!RunMenuCommand(item)) NotAvailable(item);

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/core/edition.h"
+#include "app/core/songbook_commands.h"
 #include "app/gui/preview_player.h"
 #include "text/texts.h"
 #include "ui/core/grid_view.h"
@@ -94,6 +95,7 @@ private:
     Library& lib_;
     QtPrompts* prompts_;
     Config config_;
+    BookTools bookTools_;  // the converter of the song books, found at start-up
     GridView view_;
     std::unique_ptr<SongTableModel> model_;
     SongGrid* grid_ = nullptr;
