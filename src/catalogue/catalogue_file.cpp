@@ -243,6 +243,36 @@ bool CatalogueFile::CheckCatalogue(Prompts& prompts) {
     return true;
 }
 
+bool CatalogueFile::ReadUnrepaired(Prompts& prompts) {
+    checkedText_.reset();
+    auto data = ReadFile(Path());
+    if (!data) {
+        prompts.ShowError(T(Txt::CatalogueUnreadable) + PathText(Path()));
+        return false;
+    }
+    const std::vector<LineSpan> spans = SplitLineSpans(*data);
+    const bool plain = !spans.empty() && ReadsAsInteger(std::string_view(*data).substr(
+                                             spans[0].offset, std::min<std::size_t>(spans[0].size, 5)));
+    std::string text;
+    text.reserve(data->size());
+    for (std::size_t n = 0; n < spans.size(); ++n) {
+        const std::size_t at = text.size();
+        text.append(*data, spans[n].offset, spans[n].size);
+        if (!plain) UnscrambleInPlace(n, text.data() + at, spans[n].size);
+        const std::string_view line(text.data() + at, spans[n].size);
+        if (!line.empty() &&
+            TrimBlanks(line.substr(0, std::min(line.size(), kFieldWidth[SongNumber]))).empty()) {
+            prompts.ShowError(T(Txt::LineNumberPrefix) + std::to_string(n + 1) +
+                              T(Txt::BlankSongNumber) + LoadCheckNote());
+            return false;
+        }
+        text += "\r\n";
+    }
+    checkedText_ = std::move(text);
+    checkedWasPlain_ = plain;
+    return true;
+}
+
 bool CatalogueFile::ScramblePlainCatalogue(Prompts& prompts) {
     // The check has just read the file: only a plain one needs reading again.
     if (checkedText_ && !checkedWasPlain_) return true;

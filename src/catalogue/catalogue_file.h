@@ -49,6 +49,11 @@ public:
     bool CheckCatalogue(Prompts& prompts);
     // Scrambles a catalogue that is still plain, and saves it with its ".backup" copy.
     bool ScramblePlainCatalogue(Prompts& prompts);
+    // Reads the catalogue for a look without the load check's repair: its lines unscrambled
+    // (a plain catalogue as it is) become the text TakeCheckedText gives next, whatever their
+    // lengths. False, after an error, when the file cannot be read or a line has no song number.
+    // Nothing is written.
+    bool ReadUnrepaired(Prompts& prompts);
     // The catalogue's text as the last check read it, its lines unscrambled, when the file
     // has not been written since and needed no repair; given out once.
     std::optional<std::string> TakeCheckedText();

@@ -8,6 +8,7 @@
 
 #include "platform/files.h"
 #include "text/big5.h"
+#include "text/lines.h"
 
 namespace songdisk {
 
@@ -169,6 +170,66 @@ Settings ParseSettings(std::string_view iniText) {
         if (const std::optional<std::string> text = ini.Value(spec.section, spec.key))
             ReadKey(spec, *text, settings);
     return settings;
+}
+
+namespace {
+
+std::string AsciiLower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+// True when the key's rule takes the stored text as it stands.
+bool Accepts(const KeySpec& spec, std::string_view text) {
+    long long value = 0;
+    switch (spec.rule) {
+        case Rule::Yes:
+        case Rule::NotNo:
+            return text == "yes" || text == "no";
+        case Rule::Integer:
+            return ParseInteger(text, value) && value >= spec.min && value <= spec.max;
+        case Rule::FontSize:
+            return OneOf(text, kFontSizes);
+        case Rule::PlayMode:
+            return OneOf(text, kPlayModes);
+        case Rule::Text:
+            return true;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::vector<SettingProblem> SettingsProblems(std::string_view iniText) {
+    std::vector<SettingProblem> problems;
+    std::string section;
+    std::size_t number = 0;
+    for (const std::string& raw : SplitLines(iniText)) {
+        ++number;
+        const std::string line = TrimBlanks(raw);
+        if (line.empty() || line[0] == ';' || line[0] == '#') continue;
+        if (line.front() == '[' && line.back() == ']') {
+            section = TrimBlanks(line.substr(1, line.size() - 2));
+            continue;
+        }
+        const std::size_t eq = line.find('=');
+        if (eq == std::string::npos || eq == 0) {
+            problems.push_back({number, {}, {}, raw, true});
+            continue;
+        }
+        const std::string key = TrimBlanks(line.substr(0, eq));
+        const std::string value = TrimBlanks(line.substr(eq + 1));
+        for (const KeySpec& spec : kKeys) {
+            if (AsciiLower(spec.section) != AsciiLower(section) ||
+                AsciiLower(spec.key) != AsciiLower(key))
+                continue;
+            if (!Accepts(spec, value)) problems.push_back({number, section, key, value, false});
+            break;
+        }
+    }
+    return problems;
 }
 
 Settings LoadSettings(const std::filesystem::path& iniPath) {

@@ -85,6 +85,18 @@ Settings ParseSettings(std::string_view iniText);
 // The settings of the file; a file that is missing or cannot be read gives the defaults.
 Settings LoadSettings(const std::filesystem::path& iniPath);
 
+// What a settings text holds that the program cannot take: a line that is neither a section,
+// a key nor a comment, and a known key whose value its rule does not accept (the default is
+// used instead). Lines are counted from 1; texts are the file's own bytes.
+struct SettingProblem {
+    std::size_t line = 0;
+    std::string section;  // empty for an unreadable line
+    std::string key;
+    std::string text;      // the line, or the value not accepted
+    bool unreadable = false;
+};
+std::vector<SettingProblem> SettingsProblems(std::string_view iniText);
+
 // Every key of the four sections in the order of the file's sections, one
 // "Section/Key=value" a line, the value in its stored form (booleans "yes"/"no").
 std::vector<std::string> SettingsListing(const Settings& settings);

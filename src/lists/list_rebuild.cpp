@@ -149,15 +149,13 @@ void AddSongToLists(ListContext& ctx, Prompts& prompts, std::size_t row, ListsLo
     if (song[SelectMark] == "*") AppendToList(ctx, lists.autolist, song[SongNumber], {kAutolist});
 }
 
-bool SaveAllLists(const ListContext& ctx, Prompts& /*prompts*/) {
-    if (!DirExists(ctx.listDirectory)) return false;
+namespace {
+
+// Calls save(image, names) for each list image the rebuild writes, with every file name that
+// holds it, in the order the files are written.
+template <class Save>
+void ForEachListImage(const ListContext& ctx, Save save) {
     const ListState& lists = ctx.lists;
-    bool ok = true;
-    // Each list's bytes are made once and written to every file that holds that list.
-    auto save = [&](const std::string& image, std::initializer_list<std::string_view> names) {
-        for (std::string_view name : names)
-            ok = SaveListImage(ListPath(ctx.listDirectory, name), image) && ok;
-    };
     using namespace listfile;
     save(ListFileImage(lists.slist), {kSlist, kSlist3});
     save(ListFileImage(lists.m1), {kM1, kM1_3});
@@ -165,18 +163,14 @@ bool SaveAllLists(const ListContext& ctx, Prompts& /*prompts*/) {
     save(ListFileImage(lists.m32), {kM2_3});
     save(ListFileImage(lists.m3), {kM3});
     save(ListFileImage(lists.m4), {kM4, kM4_3});
-    if (PhoneticMethod(ctx) == 0) {
+    if (PhoneticMethod(ctx) == 0)
         save(ListFileImage(lists.m5), {kM51_3});
-        ok = EnsureListFile(ctx, kM5) && ok;
-        ok = EnsureListFile(ctx, kM5_3) && ok;
-    } else {
+    else
         save(ListFileImage(lists.m5), {kM5, kM5_3});
-        ok = EnsureListFile(ctx, kM51_3) && ok;
-    }
-    for (int x = 1; x <= 5; ++x)
-        ok = SaveListImage(MarkListPath(ctx.listDirectory, x),
-                           ListFileImage(lists.m5x[static_cast<std::size_t>(x - 1)])) &&
-             ok;
+    static const std::string kMarkNames[] = {"M51.txt", "M52.txt", "M53.txt", "M54.txt",
+                                             "M55.txt"};
+    for (std::size_t x = 0; x < 5; ++x)
+        save(ListFileImage(lists.m5x[x]), {std::string_view(kMarkNames[x])});
     const SingerTable& singers = lists.singers;
     save(ListFileImage(singers.size(),
                        [&](std::size_t i) -> const std::string& { return singers[i].line; }),
@@ -185,7 +179,37 @@ bool SaveAllLists(const ListContext& ctx, Prompts& /*prompts*/) {
                        [&](std::size_t i) -> const std::string& { return singers[i].line3; }),
          {kSingers3});
     save(ListFileImage(lists.autolist), {kAutolist});
+}
+
+}  // namespace
+
+bool SaveAllLists(const ListContext& ctx, Prompts& /*prompts*/) {
+    if (!DirExists(ctx.listDirectory)) return false;
+    bool ok = true;
+    // Each list's bytes are made once and written to every file that holds that list.
+    ForEachListImage(ctx, [&](const std::string& image,
+                              std::initializer_list<std::string_view> names) {
+        for (std::string_view name : names)
+            ok = SaveListImage(ListPath(ctx.listDirectory, name), image) && ok;
+    });
+    using namespace listfile;
+    if (PhoneticMethod(ctx) == 0) {
+        ok = EnsureListFile(ctx, kM5) && ok;
+        ok = EnsureListFile(ctx, kM5_3) && ok;
+    } else {
+        ok = EnsureListFile(ctx, kM51_3) && ok;
+    }
     return ok;
+}
+
+std::vector<ListImage> AllListImages(const ListContext& ctx) {
+    std::vector<ListImage> images;
+    ForEachListImage(ctx, [&](const std::string& image,
+                              std::initializer_list<std::string_view> names) {
+        for (std::string_view name : names) images.push_back({std::string(name), image});
+    });
+    images.push_back({std::string(listfile::kMarks3), Marks3Image(ctx.lists)});
+    return images;
 }
 
 bool SavePhoneticList(const ListContext& ctx) {

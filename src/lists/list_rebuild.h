@@ -4,6 +4,9 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace songdisk {
 
@@ -31,6 +34,15 @@ void AddSongToLists(ListContext& ctx, Prompts& prompts, std::size_t row,
 // which fills the lists with writes suspended, puts them on disk. False when a file failed;
 // nothing is shown.
 bool SaveAllLists(const ListContext& ctx, Prompts& prompts);
+
+// One list file as the start-up rebuild writes it: its name in the list directory and its bytes.
+struct ListImage {
+    std::string name;
+    std::string bytes;
+};
+// The files SaveAllLists writes, with their bytes, in the order it writes them, then 3M3.txt as
+// its rewrite writes it. The empty files kept for the phonetic method not in use are left out.
+std::vector<ListImage> AllListImages(const ListContext& ctx);
 
 // Recomputes the phonetic list from the PingYing column of every song by the current phonetic
 // method, and saves it whole to that method's files; the other method's files stay as they are.

@@ -79,6 +79,15 @@ bool Rewrite3M3From(const ListContext& ctx, std::size_t first) {
                        static_cast<std::uint64_t>(first) * 7, data);
 }
 
+std::string Marks3Image(const ListState& lists) {
+    const std::size_t rows = lists.m5x[0].size();
+    std::string data;
+    data.reserve(rows * 7 + 7);
+    for (std::size_t row = 0; row < rows; ++row) data += MarkRecord(lists, row);
+    data += kMarkRecordEnd;
+    return data;
+}
+
 std::string ListFileImage(const FixedLines& list) {
     const std::string_view lines = list.BytesFrom(0);
     std::string data;

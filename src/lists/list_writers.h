@@ -17,6 +17,7 @@ namespace songdisk {
 
 struct CatalogueFlags;
 struct ListContext;
+struct ListState;
 
 inline constexpr std::string_view kTerminatorLine = ";\r\n";
 
@@ -38,6 +39,8 @@ bool TruncateListAt(const CatalogueFlags& flags, const std::filesystem::path& pa
 // Rewrites 3M3.txt from the record of row `first` on, ending it with the terminator record.
 bool Rewrite3M3From(const ListContext& ctx, std::size_t first);
 
+// The bytes of the whole of 3M3.txt: every song's 7-byte mark record and the end record.
+std::string Marks3Image(const ListState& lists);
 // The bytes of a whole list file: every line followed by CR LF, then the terminator line.
 std::string ListFileImage(const std::vector<std::string>& list);
 std::string ListFileImage(const FixedLines& list);

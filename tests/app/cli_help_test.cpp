@@ -102,7 +102,8 @@ TEST_F(CliHelpTest, GeneralHelpListsEveryCommandAndTheGlobalOptions) {
         "  import-jetktv       匯入統一卡拉OK/JETKTV: import the songs of a 統一/JETKTV list FILE\n"
         "  import-other        匯入其他: import the songs of a fixed-width 其他 list FILE\n"
         "  convert-songlist    songlist.txt 轉 song1.txt: convert IN into a song1.txt catalogue OUT\n"
-        "  jetktv-from-folder  以目錄建立統一JETKTV檔: write JETKTV.txt listing the media files under DIR\n");
+        "  jetktv-from-folder  以目錄建立統一JETKTV檔: write JETKTV.txt listing the media files under DIR\n"
+        "  doctor              check the library disk's health (歌庫健康檢查)\n");
     EXPECT_NE(help.find("\nexit codes: 0 done, 1 failed, 2 usage error, 3 question not "
                         "answered, 4 batch done in part\nsee: songdisk-cli help COMMAND\n"),
               std::string::npos);
@@ -122,7 +123,7 @@ TEST_F(CliHelpTest, EveryCommandHasItsOwnHelpThreeWays) {
         {"toggle", "songdisk-cli toggle NUMBER COLUMN"},
         {"select", "songdisk-cli select ACTION"},
         {"add", "songdisk-cli add [OPTIONS] FILE"},
-        {"add-batch", "songdisk-cli add-batch [PATH...]"},
+        {"add-batch", "songdisk-cli add-batch [OPTIONS] [PATH...]"},
         {"mkdirs", "songdisk-cli mkdirs DIR"},
         {"text", "songdisk-cli text TEXT"},
         {"parse-name", "songdisk-cli parse-name PATH"},
@@ -153,6 +154,7 @@ TEST_F(CliHelpTest, EveryCommandHasItsOwnHelpThreeWays) {
         {"import-other", "songdisk-cli import-other FILE"},
         {"convert-songlist", "songdisk-cli convert-songlist IN OUT"},
         {"jetktv-from-folder", "songdisk-cli jetktv-from-folder DIR"},
+        {"doctor", "songdisk-cli doctor [OPTIONS]"},
     };
     for (const Case& c : cases) {
         const std::string help = Help({"help", c.command});
@@ -290,7 +292,7 @@ TEST_F(CliHelpTest, UsageErrorsNameTheChoicesAndPointToTheHelp) {
         "regen-strokes, rejudge-duets, reset-volume, clear-ranking, export-new, export-range, "
         "close, zr-export, page, delete, delete-marked, special-delete, replace, reorganise, "
         "folder-library, songbook, import, import-qj2, import-jetktv, import-other, convert-songlist, "
-        "jetktv-from-folder\nsee: songdisk-cli help\n";
+        "jetktv-from-folder, doctor\nsee: songdisk-cli help\n";
     const std::string columns =
         "歌號 (0), 歌名 (1), 拼音 (2), 字數 (3), 歌星名 (4), 優先 (5), 歌星種類 (6), "
         "歌曲種類 (7), 筆劃 (8), 新進 (9), 特刪 (10), 流行 (11), 最愛 (12), 懷舊 (13), "

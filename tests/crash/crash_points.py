@@ -516,8 +516,25 @@ def make_other_library(cli, batch, path):
     return os.path.join(path, "song.qj2")
 
 
+def doctor_faults(cli, lib):
+    """Faults that doctor --repair mends, on an index exported after the last change: a list
+    file gone, a temporary file left, a file of no song, a media file whose name tells another
+    volume and channel than the catalogue."""
+    cli.ok(lib, "zr-export")
+    os.remove(os.path.join(lib, "000", "M2.txt"))
+    folder = os.path.join(lib, "001")
+    with open(os.path.join(folder, ".songdisk-tmp.left"), "wb") as f:
+        f.write(b"half")
+    with open(os.path.join(folder, "extra.mpg"), "wb") as f:
+        f.write(b"of no song")
+    name = min(n for n in os.listdir(folder) if n.startswith("00102"))
+    os.rename(os.path.join(folder, name),
+              os.path.join(folder, "00102F1" + os.path.splitext(name)[1]))
+
+
 def commands(single, batch, other="LIST", lib="LIB"):
-    """(name, arguments, numbers of songs renamed[, kind of check_library[, crash points]])."""
+    """(name, arguments, numbers of songs renamed[, kind of check_library[, crash points
+    [, faults put into the library first]]])."""
     return [
         ("add", ["--yes", "add", single, "--name", "新歌", "--singer", "新歌手",
                  "--singer-class", "2", "--class", "1"], set()),
@@ -545,6 +562,8 @@ def commands(single, batch, other="LIST", lib="LIB"):
          POINTS_PER_MOVING_COMMAND),
         ("import", ["import", other], set()),
         ("page menu-3", ["page", "menu-3", "set", "Edit3_1=新歌星", "Edit3_56=長歌"], set()),
+        ("doctor --repair", ["doctor", "--repair"], set(), None, POINTS_PER_MOVING_COMMAND,
+         doctor_faults),
     ]
 
 
@@ -586,7 +605,7 @@ def run_all(cli, data, work, args):
     prepared = os.path.join(work, "prepared")
     make_library(cli, data, prepared)
     method = re.search(r"^Basic Setting/PingYing=(\d)", cli.ok(prepared, "settings"), re.M).group(1)
-    before = State(cli, prepared)
+    prepared_state = State(cli, prepared)
     lib = os.path.join(work, "lib")
     trace = os.path.join(work, "trace")
 
@@ -595,10 +614,18 @@ def run_all(cli, data, work, args):
         title, command, renamed = entry[:3]
         kind = entry[3] if len(entry) > 3 else None
         budget = min(args.points, entry[4]) if len(entry) > 4 else args.points
+        faults = entry[5] if len(entry) > 5 else None
         if args.only and title != args.only:
             continue
+        # The library the command starts from: the prepared one, or a copy with its faults.
+        source, before = prepared, prepared_state
+        if faults:
+            source = os.path.join(work, "prepared-%d" % index)
+            fresh_copy(prepared, source)
+            faults(cli, source)
+            before = State(cli, source)
         # A whole run: the calls of the command, and the library as it leaves it.
-        fresh_copy(prepared, lib)
+        fresh_copy(source, lib)
         r = cli.run(lib, *command, strace=strace_options(trace))
         if r.returncode != 0:
             print("%s: the command fails without a crash (exit %s): %s"
@@ -626,7 +653,7 @@ def run_all(cli, data, work, args):
         unkilled = []
         for p in points:
             call = candidates[p]
-            fresh_copy(prepared, lib)
+            fresh_copy(source, lib)
             r = cli.run(lib, *command, strace=strace_options(trace, inject=(call[0], call[1])))
             tried += 1
             problems = check_library(cli, lib, before, reference, method, renamed, notes, kind)

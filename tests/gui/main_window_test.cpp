@@ -6,9 +6,14 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
+#include <fstream>
 
 #include "app/core/grid_commands.h"
+#include "app/gui/doctor_dialog.h"
 #include "app/gui/main_window.h"
 #include "app/gui/song_grid.h"
 #include "app/gui/song_model.h"
@@ -273,7 +278,8 @@ TEST_F(MainWindowTest, SingleEditionMenusAndTitle) {
     EXPECT_EQ(file, (QStringList{QString::fromUtf8("依範圍匯出歌曲"), QString::fromUtf8("關閉")}));
     QStringList tools;
     for (QAction* a : menus[2]->menu()->actions()) tools << a->text();
-    EXPECT_EQ(tools.size(), 13);
+    EXPECT_EQ(tools.size(), 14);
+    EXPECT_EQ(tools.back(), QString::fromUtf8("歌庫健康檢查"));
     EXPECT_FALSE(tools.contains(QString::fromUtf8("產生資料夾形式的歌庫")));
     EXPECT_TRUE(tools.contains(QString::fromUtf8("輸出ZR點歌機索引檔")));
 
@@ -284,6 +290,47 @@ TEST_F(MainWindowTest, SingleEditionMenusAndTitle) {
     later->trigger();
     EXPECT_EQ(t.prompts().TextsOf(ScriptedPrompts::Kind::Info),
               std::vector<std::string>{T(Txt::CommandNotAvailableYet) + B("上傳雲端歌簿")});
+}
+
+TEST_F(MainWindowTest, DoctorReportAndItsRepair) {
+    fs::create_directories(t.root() / "001");
+    std::ofstream(t.root() / "001" / ".songdisk-tmp.1") << "half";
+    DoctorDialog dialog(t.lib(), window.get());
+    const QString report = dialog.text()->toPlainText();
+    EXPECT_TRUE(report.contains(QString::fromUtf8("temp-file: 001/.songdisk-tmp.1: 程式留下的暫存檔")))
+        << report.toStdString();
+    EXPECT_TRUE(report.contains(QString::fromUtf8("media-missing: 00101: 找不到歌曲影音檔")));
+    ASSERT_TRUE(dialog.repairButton()->isEnabled());
+    QTest::mouseClick(dialog.repairButton(), Qt::LeftButton);
+    EXPECT_FALSE(fs::exists(t.root() / "001" / ".songdisk-tmp.1"));
+    EXPECT_TRUE(dialog.text()->toPlainText().startsWith(
+        QString::fromUtf8("已刪除暫存檔: 001/.songdisk-tmp.1\n")))
+        << dialog.text()->toPlainText().toStdString();
+    // What is left cannot be repaired: the songs have no media files.
+    EXPECT_FALSE(dialog.repairButton()->isEnabled());
+    EXPECT_EQ(t.lib().allSong().size(), 3u);
+}
+
+TEST_F(MainWindowTest, BatchPreviewShowsOneRowAFile) {
+    ASSERT_NE(window->findChild<QPushButton*>(QString::fromUtf8("預覽")), nullptr);
+    BatchFile added;
+    added.path = "/media/a.mpg";
+    added.name = B("甜蜜蜜");
+    added.singer = B("鄧麗君");
+    added.singerClass = 2;
+    added.songClass = 1;
+    added.number = "00104";
+    added.outcome = BatchFileOutcome::Added;
+    BatchFile failed;
+    failed.path = "/media/b.wmv";
+    failed.reason = T(Txt::ReasonFormatUnsupported);
+    BatchPreviewDialog dialog({added, failed}, window.get());
+    QTableWidget* table = dialog.table();
+    ASSERT_EQ(table->rowCount(), 2);
+    EXPECT_EQ(table->item(0, 1)->text(), QString::fromUtf8("甜蜜蜜"));
+    EXPECT_EQ(table->item(0, 5)->text(), QStringLiteral("00104"));
+    EXPECT_EQ(table->item(0, 6)->text(), QString::fromUtf8("新增"));
+    EXPECT_EQ(table->item(1, 6)->text(), QString::fromUtf8("失敗 原因:歌曲影音檔格式不支援"));
 }
 
 // A menu item runs its command and the grid shows the result: 清除新進歌曲標示 asks, empties

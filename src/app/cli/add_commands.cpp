@@ -5,15 +5,19 @@
 #include <vector>
 
 #include "app/cli/arguments.h"
+#include "app/cli/json.h"
 #include "app/cli/cli.h"
 #include "app/core/add_batch.h"
 #include "app/core/add_song.h"
 #include "app/core/library.h"
+#include "app/core/startup.h"
 #include "intake/add_form.h"
 #include "intake/file_name_format.h"
 #include "intake/library_disk.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "text/big5.h"
+#include "text/codec.h"
 
 namespace songdisk::cli {
 namespace {
@@ -88,11 +92,65 @@ int CmdAdd(const Invocation& inv, ConsolePrompts& prompts) {
     return added ? kDone : kFailed;
 }
 
+namespace {
+
+std::string_view OutcomeName(BatchFileOutcome outcome) {
+    switch (outcome) {
+        case BatchFileOutcome::Added: return "added";
+        case BatchFileOutcome::Warning: return "warning";
+        case BatchFileOutcome::Failed: return "failed";
+    }
+    return "failed";
+}
+
+// One line a file, tab-separated (or one JSON object a line): path, name, singers, singer
+// class, song class, number, outcome, reason. Exit codes as the batch's own would be.
+int PrintBatchPreview(const std::vector<BatchFile>& files, bool json) {
+    std::size_t added = 0, failed = 0;
+    for (const BatchFile& f : files) {
+        const std::string reason = Utf8FromBig5(TrimBlanks(f.reason));
+        const std::string singerClass = f.singerClass ? std::to_string(f.singerClass) : "";
+        const std::string songClass = f.songClass ? std::to_string(f.songClass) : "";
+        const std::vector<std::pair<std::string, std::string>> members = {
+            {"path", f.path.string()},
+            {"name", Utf8FromBig5(f.name)},
+            {"singers", Utf8FromBig5(f.singer)},
+            {"singer-class", singerClass},
+            {"song-class", songClass},
+            {"number", f.number},
+            {"outcome", std::string(OutcomeName(f.outcome))},
+            {"reason", reason},
+        };
+        if (json) {
+            PrintUtf8Line(JsonObject(members));
+        } else {
+            std::string line;
+            for (std::size_t i = 0; i < members.size(); ++i)
+                line += (i ? "\t" : "") + members[i].second;
+            PrintUtf8Line(line);
+        }
+        if (!f.number.empty()) ++added;
+        if (f.outcome == BatchFileOutcome::Failed) ++failed;
+    }
+    if (failed == 0) return kDone;
+    return added > 0 ? kPartlyDone : kFailed;
+}
+
+}  // namespace
+
 int CmdAddBatch(const Invocation& inv, ConsolePrompts& prompts) {
     const std::vector<std::string>& paths = inv.Values("PATH");
+    const bool dryRun = inv.Flag("--dry-run");
+    if (inv.Flag("--json") && !dryRun) throw UsageError("--json goes with --dry-run");
     SystemClock clock;
     Library& lib = CommandLibrary(inv.library, {clock, prompts});
-    if (!OpenForCommand(inv, prompts, lib)) return kFailed;
+    if (dryRun) {
+        // A preview reads the library and writes nothing, not even the start-up's lists.
+        if (!LibraryDirExists(inv, prompts) || !ReadLibrary(lib)) return kFailed;
+        if (inv.format) lib.settings().songNameFormat = *inv.format;
+    } else if (!OpenForCommand(inv, prompts, lib)) {
+        return kFailed;
+    }
 
     // What is given stands for the file browser's selection; the format decides which.
     const int format = lib.settings().songNameFormat;
@@ -110,6 +168,7 @@ int CmdAddBatch(const Invocation& inv, ConsolePrompts& prompts) {
             selection.selectedFiles.push_back(BrowserPath(p));
         }
     }
+    if (dryRun) return PrintBatchPreview(PreviewSongBatch(lib, selection), inv.Flag("--json"));
     const BatchResult result = AddSongBatch(lib, selection);
     if (result.ShowsResultDialog()) {
         for (const std::string& line : BatchResultLines(result)) PrintLine(line);

@@ -108,6 +108,8 @@ int CmdImportJetKtv(const Invocation& inv, ConsolePrompts& prompts);
 int CmdImportOther(const Invocation& inv, ConsolePrompts& prompts);
 int CmdConvertSonglist(const Invocation& inv, ConsolePrompts& prompts);
 int CmdJetKtvFromFolder(const Invocation& inv, ConsolePrompts& prompts);
+// The health check of the library disk.
+int CmdDoctor(const Invocation& inv, ConsolePrompts& prompts);
 
 // False, after "error: no library directory DIR", when the library directory does not exist.
 // Every command but init and text checks this before doing anything.

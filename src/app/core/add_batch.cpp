@@ -1,10 +1,16 @@
 #include "app/core/add_batch.h"
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 #include <system_error>
 
 #include "app/core/library.h"
 #include "app/core/song_operations.h"
+#include "catalogue/song_numbers.h"
+#include "catalogue/song_table.h"
+#include "intake/singer_picker.h"
+#include "lists/list_lines.h"
 #include "intake/add_form.h"
 #include "intake/file_name_format.h"
 #include "intake/library_disk.h"
@@ -49,13 +55,20 @@ class BatchReport {
 public:
     explicit BatchReport(BatchResult& result) : result_(result) {}
 
-    void Failure(const std::string& shownName, Txt reason) {
+    void Failure(BatchFile& file, const std::string& shownName, Txt reason) {
         result_.failures.push_back(FitField(shownName, kFailureLabelWidth) + T(reason));
+        file.outcome = BatchFileOutcome::Failed;
+        file.reason = T(reason);
     }
-    void Warning(const std::string& shownName) {
+    void Warning(BatchFile& file, const std::string& shownName) {
         result_.warnings.push_back(shownName + T(Txt::BatchSpecialEncodingNote));
+        file.outcome = BatchFileOutcome::Warning;
+        file.reason = T(Txt::BatchSpecialEncodingNote);
     }
-    void Success(const std::string& shownName) { result_.successes.push_back(shownName); }
+    void Success(BatchFile& file, const std::string& shownName) {
+        result_.successes.push_back(shownName);
+        if (file.outcome != BatchFileOutcome::Warning) file.outcome = BatchFileOutcome::Added;
+    }
 
 private:
     BatchResult& result_;
@@ -77,47 +90,81 @@ private:
     bool was_;
 };
 
-void AddOneFile(Library& lib, const fs::path& file, BatchReport& report) {
+// Where the songs of a batch go: the library itself, or a preview of it.
+struct BatchTarget {
+    const SingerPicker& picker;  // the known singers, those of the songs added before included
+    const SongTable& songs;      // the catalogue, the songs added before included
+    // Stores the song; its number when it was stored.
+    std::function<CopyResult(const SongRecord& record, const fs::path& file, std::string& number)>
+        store;
+};
+
+// Every check of one file, in the batch's order, then the store.
+BatchFile AddOneFile(Library& lib, const fs::path& file, BatchReport& report,
+                     const BatchTarget& target) {
     Prompts& prompts = lib.prompts();
+    BatchFile entry;
+    entry.path = file;
     const std::string shown = PathText(file.filename());
     if (!IsMediaExtension(file.extension().string())) {
-        report.Failure(shown, Txt::ReasonFormatUnsupported);
-        return;
+        report.Failure(entry, shown, Txt::ReasonFormatUnsupported);
+        return entry;
     }
     const Big5Result path = WindowsForm(file);
     if (!path.ok) {
-        report.Failure(shown, Txt::ReasonPathNotBig5);
-        return;
+        report.Failure(entry, shown, Txt::ReasonPathNotBig5);
+        return entry;
     }
-    const ParsedFileName parsed = ParseMediaFileName(path.text, lib.settings(), lib.singerPicker(),
+    const ParsedFileName parsed = ParseMediaFileName(path.text, lib.settings(), target.picker,
                                                      lib.singerDatabase(), prompts);
+    entry.name = parsed.name;
+    entry.singer = parsed.singer;
+    entry.singerClass = parsed.singerClass;
+    entry.songClass = parsed.songClass;
     if (HasControlCharacter(parsed.name) || HasControlCharacter(parsed.singer)) {
-        report.Failure(shown, Txt::ReasonControlCharacter);
-        return;
+        report.Failure(entry, shown, Txt::ReasonControlCharacter);
+        return entry;
     }
     if (!parsed.recognised) {
-        report.Failure(shown, Txt::ReasonSingerUnknown);
-        return;
+        report.Failure(entry, shown, Txt::ReasonSingerUnknown);
+        return entry;
     }
     if (IsSpecialEncoding(file)) {
-        report.Warning(shown);
-        if (!lib.settings().isBatchAddIncludeWarningSong) return;
+        report.Warning(entry, shown);
+        if (!lib.settings().isBatchAddIncludeWarningSong) return entry;
     }
     const SongRecord record =
         NewSongRecord(parsed.name, SongNameCode(lib.intakeContext(), parsed.name, parsed.songClass),
                       StoredWordCount(WordCount(parsed.name)), parsed.singer, parsed.singerClass,
                       parsed.songClass, std::to_string(StrokeCount(parsed.name)));
-    if (lib.allSong().FindSameSong(record[SongName], record[SingerName], "", record[SongClass]) >=
+    if (target.songs.FindSameSong(record[SongName], record[SingerName], "", record[SongClass]) >=
         0) {
-        report.Failure(shown, Txt::ReasonSameSong);
-        return;
+        report.Failure(entry, shown, Txt::ReasonSameSong);
+        return entry;
     }
-    const CopyResult stored = StoreSong(lib, record, file);
-    if (stored == CopyResult::Copied)
-        report.Success(shown);
-    else
+    std::string number;
+    const CopyResult stored = target.store(record, file, number);
+    if (stored == CopyResult::Copied) {
+        entry.number = number;
+        report.Success(entry, shown);
+    } else {
         report.Failure(
-            shown, stored == CopyResult::DiskFull ? Txt::ReasonDiskFull : Txt::ReasonCopyFailed);
+            entry, shown,
+            stored == CopyResult::DiskFull ? Txt::ReasonDiskFull : Txt::ReasonCopyFailed);
+    }
+    return entry;
+}
+
+// The files of a batch: the selection, or under the folder formats every file under the shown
+// directory. Nothing, after the warning, when nothing is selected.
+std::optional<std::vector<fs::path>> BatchFiles(Library& lib, const BatchSelection& selection) {
+    const int format = lib.settings().songNameFormat;
+    const bool wholeFolder = format == kFormatSingerFoldersFolder || format == kFormatCustomFolders;
+    if (!wholeFolder && selection.selectedFiles.empty()) {
+        lib.prompts().ShowWarning(T(Txt::BatchNothingSelected));
+        return std::nullopt;
+    }
+    return wholeFolder ? FilesUnder(selection.shownDirectory) : selection.selectedFiles;
 }
 
 }  // namespace
@@ -126,6 +173,48 @@ std::vector<fs::path> FilesUnder(const fs::path& dir) {
     std::vector<fs::path> files;
     Walk(dir, files);
     return files;
+}
+
+std::vector<BatchFile> PreviewSongBatch(Library& lib, const BatchSelection& selection) {
+    Prompts& prompts = lib.prompts();
+    const std::optional<std::vector<fs::path>> chosen = BatchFiles(lib, selection);
+    if (!chosen) return {};
+    const std::vector<fs::path>& files = *chosen;
+    // The batch's songs go into copies of the catalogue and the singer picker, so that each file
+    // is checked against the songs before it as the batch would check it.
+    SongTable songs = lib.allSong();
+    SingerPicker picker = lib.singerPicker();
+    std::optional<std::uint64_t> free = FreeBytes(lib.Root());
+    const BatchTarget target{
+        picker, songs,
+        [&](const SongRecord& given, const fs::path& file, std::string& number) {
+            SongRecord record = given;
+            record[Volume] = VolumeCode(lib.settings().defaultSongVolumn);
+            record[SongNumber] = NextSongNumber(
+                songs.empty() ? std::string() : std::string(songs.Cell(songs.size() - 1, SongNumber)));
+            if (record[SongNumber].empty()) return CopyResult::NoNumberLeft;
+            const auto size = MediaFileSize(file);
+            if (!size) return CopyResult::SizeUnknown;
+            if (!free || !ReserveAllows(*free, *size)) return CopyResult::DiskFull;
+            *free -= *size;
+            songs.AppendLine(ComposeRecord(record), 0, 0);
+            picker.Add(record[SingerName], CellInteger(record[SingerClass]),
+                       CellInteger(record[SongClass]));
+            number = record[SongNumber];
+            return CopyResult::Copied;
+        }};
+    BatchResult scratch;
+    BatchReport report(scratch);
+    std::vector<BatchFile> planned;
+    planned.reserve(files.size());
+    prompts.ShowWaitWindow(T(Txt::AddingWait));
+    for (std::size_t k = 0; k < files.size(); ++k) {
+        prompts.SetProgress(static_cast<int>(k * 100 / files.size()));
+        planned.push_back(AddOneFile(lib, files[k], report, target));
+    }
+    prompts.CloseWaitWindow();
+    prompts.SetProgress(0);
+    return planned;
 }
 
 Outcome BatchOutcome(const BatchResult& result) {
@@ -140,21 +229,25 @@ BatchResult AddSongBatch(Library& lib, const BatchSelection& selection) {
     Prompts& prompts = lib.prompts();
     BatchResult result;
     lib.sound().PlayAsync(T(Txt::SoundAddStart));
-    const int format = lib.settings().songNameFormat;
-    const bool wholeFolder = format == kFormatSingerFoldersFolder || format == kFormatCustomFolders;
-    if (!wholeFolder && selection.selectedFiles.empty()) {
-        prompts.ShowWarning(T(Txt::BatchNothingSelected));
-        return result;
-    }
+    const std::optional<std::vector<fs::path>> chosen = BatchFiles(lib, selection);
+    if (!chosen) return result;
     result.ran = true;
     result.warningsAdded = lib.settings().isBatchAddIncludeWarningSong;
     {
         BatchScope adding(lib.events(), BatchKind::Adding);
         prompts.SetProgress(0);
         prompts.ShowWaitWindow(T(Txt::AddingWait));
-        const std::vector<fs::path> files =
-            wholeFolder ? FilesUnder(selection.shownDirectory) : selection.selectedFiles;
+        const std::vector<fs::path>& files = *chosen;
         result.files = files.size();
+        const BatchTarget target{
+            lib.singerPicker(), lib.allSong(),
+            [&](const SongRecord& record, const fs::path& file, std::string& number) {
+                const CopyResult stored = StoreSong(lib, record, file);
+                const SongTable& songs = lib.allSong();
+                if (stored == CopyResult::Copied && !songs.empty())
+                    number = std::string(songs.Cell(songs.size() - 1, SongNumber));
+                return stored;
+            }};
         BatchReport report(result);
         {
             // One ".bak" copy keeps the catalogue as it was before the batch: copying the whole
@@ -171,7 +264,7 @@ BatchResult AddSongBatch(Library& lib, const BatchSelection& selection) {
                     break;
                 }
                 prompts.SetProgress(static_cast<int>(k * 100 / files.size()));
-                AddOneFile(lib, files[k], report);
+                result.perFile.push_back(AddOneFile(lib, files[k], report, target));
             }
         }
         prompts.CloseWaitWindow();

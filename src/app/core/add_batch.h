@@ -20,6 +20,25 @@ struct BatchSelection {
     std::filesystem::path shownDirectory;              // the directory of the file list
 };
 
+// What became of one file of a batch, or would become of it.
+enum class BatchFileOutcome {
+    Added,    // the song was added
+    Warning,  // the file plays badly on the jukebox: added, or left out (see number)
+    Failed,   // not added, for the reason given
+};
+
+struct BatchFile {
+    std::filesystem::path path;
+    // What the path gives (Big5), once it was parsed; empty names and classes 0 before that.
+    std::string name;
+    std::string singer;
+    int singerClass = 0;
+    int songClass = 0;
+    std::string number;  // the song's number when it is (or would be) added; else empty
+    BatchFileOutcome outcome = BatchFileOutcome::Failed;
+    std::string reason;  // Big5: the failure's reason, or the warning's note
+};
+
 struct BatchResult {
     bool ran = false;  // false when the batch stopped before its first file
     std::size_t files = 0;
@@ -36,6 +55,8 @@ struct BatchResult {
     // were not tried, and the status line says how far the batch came.
     std::optional<std::size_t> stoppedAfter;
     bool writeFailed = false;  // a write of the batch's own failed (the ".bak" copy; reported)
+    // Every file tried, in the batch's order.
+    std::vector<BatchFile> perFile;
 
     bool ShowsResultDialog() const { return ran && (!failures.empty() || !warnings.empty()); }
 };
@@ -44,6 +65,12 @@ struct BatchResult {
 // shown directory. Every file is tried; a file that fails is recorded with its reason.
 // The observers hear BatchBegun and BatchEnded (BatchKind::Adding) around the songs added.
 BatchResult AddSongBatch(Library& lib, const BatchSelection& selection);
+// "預覽": what "批量" would do with the same selection, file by file, with every check of the
+// batch (extension, parsing, special encoding, same song, the free-space reserve over the whole
+// batch), the files before each counting as added. Nothing is copied or written, and the
+// library is left as it was. Empty when the batch would not start (the warning is shown).
+std::vector<BatchFile> PreviewSongBatch(Library& lib, const BatchSelection& selection);
+
 // How a batch ended: Done when every file was added (or warned about), Partial when some were
 // added and some failed or the operator stopped it, Failed when none was added, Refused when
 // it did not start.

@@ -45,6 +45,9 @@ public:
         for (const std::string& message : SingerLoadMessages(lib.singerDatabase_, lib.Root()))
             lib.prompts().ShowWarning(message);
     }
+    static void LoadSingersQuietly(Library& lib) {
+        LoadSingerDatabase(lib.Root(), lib.singerDatabase_, lib.phoneticTable_);
+    }
     static void ResetPicker(Library& lib) {
         RebuildSingerPicker(lib.singerPicker_, lib.singerDatabase_);
     }
@@ -118,6 +121,23 @@ bool OpenLibrary(Library& lib, const StartupHooks& hooks) {
     if (AutolistEmpty(lib.lists()) && FileExists(autolist)) RemoveFile(autolist);
     MarkFirstStart(lib.Root(), lib.settings());
     return true;
+}
+
+void ReadSettingsAndSingers(Library& lib) {
+    LibraryLoader::Begin(lib);
+    ClearAllSong(lib);
+    LibraryLoader::LoadSingersQuietly(lib);
+    LibraryLoader::ResetPicker(lib);
+    lib.catalogue().flags.writesSuspended = true;
+}
+
+bool ReadLibrary(Library& lib) {
+    ReadSettingsAndSingers(lib);
+    if (!FileExists(lib.catalogue().Path())) {
+        lib.prompts().ShowError(MissingCatalogueMessage(lib.Root()));
+        return false;
+    }
+    return lib.catalogue().ReadUnrepaired(lib.prompts()) && LoadAllSong(lib);
 }
 
 void LoadSettingsAndSingers(Library& lib) {

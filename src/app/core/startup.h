@@ -23,6 +23,17 @@ struct StartupHooks {
 // catalogue is read.
 [[nodiscard]] bool OpenLibrary(Library& lib, const StartupHooks& hooks = {});
 
+// Reads a library without writing anything to it: the settings, singer.bin and the catalogue,
+// filling AllSong and the lists in memory as the start-up fills them. No conversion of older
+// files, no repair by the load check, no list or menu file written, nothing left over removed:
+// what a look at the disk (the health check, a preview) needs. The catalogue's writes stay
+// suspended. False, after an error, when song.qj2 is missing or has a line without a song
+// number.
+[[nodiscard]] bool ReadLibrary(Library& lib);
+// ReadLibrary's first part: the settings and singer.bin (whose load messages are not shown),
+// AllSong left empty.
+void ReadSettingsAndSingers(Library& lib);
+
 // What a command needs of a library that may have no catalogue yet: the settings, singer.bin
 // and the singer picker made from it, so that names can be tried on media files before any
 // catalogue exists.

@@ -32,18 +32,7 @@ std::unordered_map<std::string, int> SingerClasses(const SingerDatabase& databas
 
 }  // namespace
 
-Outcome ExportZrIndex(Library& lib) {
-    Prompts& prompts = lib.prompts();
-    const fs::path listDir = lib.ListDirectory();
-    prompts.ShowWaitWindow(T(Txt::ZrExportWait));
-    if (const auto failed = zr::MakeZrDirectories(listDir)) {
-        prompts.CloseWaitWindow();
-        const std::string message =
-            T(Txt::ZrCannotMakePrefix) + PathText(*failed) + T(Txt::ZrCannotMakeSuffix);
-        prompts.ShowError(message);
-        return Outcome::Failed(message);
-    }
-
+zr::ZrIndex BuildLibraryZrIndex(const Library& lib, const std::function<void(int)>& progress) {
     const std::unordered_map<std::string, int> classes = SingerClasses(lib.singerDatabase());
     MediaFileIndex media(lib.Root());
     const zr::ZrSources sources{
@@ -63,8 +52,23 @@ Outcome ExportZrIndex(Library& lib) {
             return big5.ok ? big5.text : Big5Lossy(name);
         },
     };
+    return zr::BuildZrIndex(sources, progress);
+}
+
+Outcome ExportZrIndex(Library& lib) {
+    Prompts& prompts = lib.prompts();
+    const fs::path listDir = lib.ListDirectory();
+    prompts.ShowWaitWindow(T(Txt::ZrExportWait));
+    if (const auto failed = zr::MakeZrDirectories(listDir)) {
+        prompts.CloseWaitWindow();
+        const std::string message =
+            T(Txt::ZrCannotMakePrefix) + PathText(*failed) + T(Txt::ZrCannotMakeSuffix);
+        prompts.ShowError(message);
+        return Outcome::Failed(message);
+    }
+
     const zr::ZrIndex index =
-        zr::BuildZrIndex(sources, [&](int percent) { prompts.SetProgress(percent); });
+        BuildLibraryZrIndex(lib, [&](int percent) { prompts.SetProgress(percent); });
     // A duet is missing under each of its singers too; its file is reported once.
     std::unordered_set<std::string> reported;
     for (const std::string& number : index.missingMedia) {

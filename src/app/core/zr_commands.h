@@ -1,12 +1,18 @@
 // The ZR jukebox commands: "輸出ZR點歌機索引檔" and the settings page "ZR點歌機設定".
 #pragma once
 
+#include <functional>
+
 #include "app/core/outcome.h"
+#include "lists/zr_export.h"
 #include "lists/zr_page.h"
 
 namespace songdisk {
 
 class Library;
+
+// The bytes of the whole ZR index of the library's catalogue, as the export writes them.
+zr::ZrIndex BuildLibraryZrIndex(const Library& lib, const std::function<void(int)>& progress = {});
 
 // "輸出ZR點歌機索引檔": rebuilds the whole ZR index of the list directory from the catalogue,
 // with the wait window and the progress bar. A song without a media file is reported and left

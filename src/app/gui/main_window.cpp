@@ -21,6 +21,7 @@
 #include "app/gui/book_menu.h"
 #include "app/gui/add_area.h"
 #include "app/gui/delete_buttons.h"
+#include "app/gui/doctor_dialog.h"
 #include "app/gui/gui_text.h"
 #include "app/gui/qt_prompts.h"
 #include "app/gui/settings_dialog.h"
@@ -46,7 +47,7 @@ constexpr Txt kToolMenu[] = {
     Txt::MenuJetKtvFromFolders,   Txt::MenuReorganise,        Txt::MenuMakeFolderLibrary,
     Txt::MenuRestoreFolderLibrary, Txt::MenuResetVolumes,     Txt::MenuZrExport,
     Txt::MenuRejudgeDuets,        Txt::MenuClearRanking,      Txt::MenuUploadCloudBook,
-    Txt::MenuSyncCloudFavourites, Txt::MenuSettings};
+    Txt::MenuSyncCloudFavourites, Txt::MenuSettings,           Txt::DoctorMenuItem};
 constexpr Txt kHelpMenu[] = {Txt::MenuNewFunctions, Txt::MenuAbout};
 
 QFont MingFont(int points) {
@@ -153,6 +154,11 @@ void MainWindow::BuildMenus() {
                 });
             else if (item == Txt::MenuSettings)
                 connect(action, &QAction::triggered, this, &MainWindow::Settings);
+            else if (item == Txt::DoctorMenuItem)
+                connect(action, &QAction::triggered, this, [this] {
+                    ReleasePlayer();  // the repair may rename or move media files
+                    ShowDoctorReport(lib_, this);
+                });
             else if (item == Txt::MenuReorganise)
                 connect(action, &QAction::triggered, this, [this] { DiskCommand(ReorganiseTriggered); });
             else if (item == Txt::MenuMakeFolderLibrary)
@@ -213,7 +219,7 @@ QWidget* MainWindow::BuildControls() {
     layout->addLayout(search);
 
     auto* commands = new QHBoxLayout;
-    for (Txt caption : {Txt::ButtonAdd, Txt::ButtonBatch, Txt::ButtonDelete,
+    for (Txt caption : {Txt::ButtonAdd, Txt::ButtonBatch, Txt::BatchPreviewButton, Txt::ButtonDelete,
                         Txt::ButtonSpecialDelete, Txt::ButtonReplace, Txt::ButtonDeleteMarked}) {
         auto* button = new QPushButton(Q(caption), box);
         button->setObjectName(QString::fromUtf8(TUtf8(caption)));
@@ -222,6 +228,13 @@ QWidget* MainWindow::BuildControls() {
             connect(button, &QPushButton::clicked, area_, &AddArea::AddSong);
         else if (caption == Txt::ButtonBatch)
             connect(button, &QPushButton::clicked, area_, &AddArea::AddBatch);
+        else if (caption == Txt::BatchPreviewButton)
+            connect(button, &QPushButton::clicked, this, [this] {
+                BatchSelection selection;
+                selection.selectedFiles = area_->SelectedFiles();
+                selection.shownDirectory = area_->shownDirectory().toStdString();
+                PreviewBatch(lib_, selection, this);
+            });
         else if (caption == Txt::ButtonDelete)
             connect(button, &QPushButton::clicked, this, [this] { DiskCommand(DeleteClicked); });
         else if (caption == Txt::ButtonSpecialDelete)
