@@ -103,7 +103,10 @@ TEST_F(CliHelpTest, GeneralHelpListsEveryCommandAndTheGlobalOptions) {
         "  import-other        匯入其他: import the songs of a fixed-width 其他 list FILE\n"
         "  convert-songlist    songlist.txt 轉 song1.txt: convert IN into a song1.txt catalogue OUT\n"
         "  jetktv-from-folder  以目錄建立統一JETKTV檔: write JETKTV.txt listing the media files under DIR\n"
-        "  doctor              check the library disk's health (歌庫健康檢查)\n");
+        "  doctor              check the library disk's health (歌庫健康檢查)\n"
+        "  server-check        the start-up's server probe, message check and version check\n"
+        "  whats-new           print the new-functions page (新增功能說明)\n"
+        "  cloud               upload the cloud song book or bring back its favourites (雲端歌簿)\n");
     EXPECT_NE(help.find("\nexit codes: 0 done, 1 failed, 2 usage error, 3 question not "
                         "answered, 4 batch done in part\nsee: songdisk-cli help COMMAND\n"),
               std::string::npos);
@@ -155,6 +158,9 @@ TEST_F(CliHelpTest, EveryCommandHasItsOwnHelpThreeWays) {
         {"convert-songlist", "songdisk-cli convert-songlist IN OUT"},
         {"jetktv-from-folder", "songdisk-cli jetktv-from-folder DIR"},
         {"doctor", "songdisk-cli doctor [OPTIONS]"},
+        {"server-check", "songdisk-cli server-check [OPTIONS]"},
+        {"whats-new", "songdisk-cli whats-new"},
+        {"cloud", "songdisk-cli cloud ACTION"},
     };
     for (const Case& c : cases) {
         const std::string help = Help({"help", c.command});
@@ -292,7 +298,7 @@ TEST_F(CliHelpTest, UsageErrorsNameTheChoicesAndPointToTheHelp) {
         "regen-strokes, rejudge-duets, reset-volume, clear-ranking, export-new, export-range, "
         "close, zr-export, page, delete, delete-marked, special-delete, replace, reorganise, "
         "folder-library, songbook, import, import-qj2, import-jetktv, import-other, convert-songlist, "
-        "jetktv-from-folder, doctor\nsee: songdisk-cli help\n";
+        "jetktv-from-folder, doctor, server-check, whats-new, cloud\nsee: songdisk-cli help\n";
     const std::string columns =
         "歌號 (0), 歌名 (1), 拼音 (2), 字數 (3), 歌星名 (4), 優先 (5), 歌星種類 (6), "
         "歌曲種類 (7), 筆劃 (8), 新進 (9), 特刪 (10), 流行 (11), 最愛 (12), 懷舊 (13), "

@@ -63,7 +63,6 @@ TEST_F(ZrCliTest, PageZrPrintsSetsAndRestores) {
     EXPECT_EQ(Run({"page", "zr", "defaults"}), (CliResult{0, "", ""}));
     EXPECT_EQ(Run({"page", "zr"}), (CliResult{0, defaults, ""}));
 
-    EXPECT_EQ(Run({"page", "cloud"}), (CliResult{1, "", "error: 此設定頁尚未提供: cloud\n"}));
     const CliResult unknown = Run({"page", "colours"});
     EXPECT_EQ(unknown.exit, 2);
     EXPECT_EQ(unknown.err,

@@ -532,6 +532,44 @@ def doctor_faults(cli, lib):
               os.path.join(folder, "00102F1" + os.path.splitext(name)[1]))
 
 
+def start_servers(data, work):
+    """The servers of cloud sync: an FTP server holding the library's cloud song book and a
+    web server for the probe, both of the online tests, on 127.0.0.1 and free ports."""
+    script = os.path.join(data, "..", "tests", "online", "test_servers.py")
+    ftp_root = os.path.join(work, "ftp")
+    os.makedirs(ftp_root)
+    routes = os.path.join(work, "routes.json")
+    with open(routes, "w") as f:
+        f.write("{}")
+    servers, ports = [], []
+    for args in (["ftp", ftp_root, "ok"], ["http", routes]):
+        p = subprocess.Popen(["/usr/bin/python3", script, *args], stdout=subprocess.PIPE, text=True)
+        servers.append(p)
+        ports.append(int(p.stdout.readline() or 0))
+    return servers, ports, ftp_root
+
+
+def prepare_cloud(cli, lib, ports, ftp_root):
+    """Switches the cloud song book on and puts on the server a book that turns over the
+    favourite mark of every other song whose name code page 950 holds."""
+    with open(os.path.join(lib, "setting.ini"), "ab") as f:
+        f.write(("\r\n[Online]\r\nPrimary=127.0.0.1:%d\r\nFtpHost=127.0.0.1:%d\r\n"
+                 "FtpUser=user\r\nFtpPassword=12345\r\nInstallationId=CRASH\r\n"
+                 % (ports[1], ports[0])).encode("ascii"))
+    cli.ok(lib, "page", "cloud", "set", "Enable=yes", "Password=abc")
+    lines = []
+    for i, fields in enumerate(dump(cli, lib)):
+        favourite = "0" if (fields[FIELDS.index("FavouriteMark")].strip() == "*") == (i % 2 == 0) else "*"
+        try:
+            name = fields[NAME].rstrip(" ").encode("cp950")
+        except UnicodeEncodeError:
+            continue
+        lines.append(fields[0].encode("ascii") + b"##" + name + b"##s##1##1##0##0##" +
+                     favourite.encode("ascii") + b"\r\n")
+    with open(os.path.join(ftp_root, "CRASH.txt"), "wb") as f:
+        f.write(b"".join(lines))
+
+
 def commands(single, batch, other="LIST", lib="LIB"):
     """(name, arguments, numbers of songs renamed[, kind of check_library[, crash points
     [, faults put into the library first]]])."""
@@ -564,6 +602,7 @@ def commands(single, batch, other="LIST", lib="LIB"):
         ("page menu-3", ["page", "menu-3", "set", "Edit3_1=新歌星", "Edit3_56=長歌"], set()),
         ("doctor --repair", ["doctor", "--repair"], set(), None, POINTS_PER_MOVING_COMMAND,
          doctor_faults),
+        ("cloud sync", ["cloud", "sync"], set()),
     ]
 
 
@@ -587,23 +626,29 @@ def main():
         return 1
     cli = Cli(os.path.abspath(args.cli))
     work = tempfile.mkdtemp(prefix="songdisk-crash-")
+    servers = []
     try:
-        return run_all(cli, os.path.abspath(args.data), work, args)
+        servers, ports, ftp_root = start_servers(os.path.abspath(args.data), work)
+        return run_all(cli, os.path.abspath(args.data), work, args, (ports, ftp_root))
     except CliFailed as e:
         print("cannot prepare the library:", e)
         return 1
     finally:
+        for server in servers:
+            server.kill()
+            server.wait()
         if args.keep:
             print("work directory kept:", work)
         else:
             shutil.rmtree(work, ignore_errors=True)
 
 
-def run_all(cli, data, work, args):
+def run_all(cli, data, work, args, cloud):
     single, batch = make_sources(data, work)
     other = make_other_library(cli, batch, os.path.join(work, "src", "other"))
     prepared = os.path.join(work, "prepared")
     make_library(cli, data, prepared)
+    prepare_cloud(cli, prepared, *cloud)
     method = re.search(r"^Basic Setting/PingYing=(\d)", cli.ok(prepared, "settings"), re.M).group(1)
     prepared_state = State(cli, prepared)
     lib = os.path.join(work, "lib")

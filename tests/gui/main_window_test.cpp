@@ -283,13 +283,13 @@ TEST_F(MainWindowTest, SingleEditionMenusAndTitle) {
     EXPECT_FALSE(tools.contains(QString::fromUtf8("產生資料夾形式的歌庫")));
     EXPECT_TRUE(tools.contains(QString::fromUtf8("輸出ZR點歌機索引檔")));
 
-    QAction* later = nullptr;  // 上傳雲端歌簿: its command comes later
+    QAction* later = nullptr;  // 設定: its dialog comes later
     for (QAction* a : menus[2]->menu()->actions())
-        if (a->text() == QString::fromUtf8("上傳雲端歌簿")) later = a;
+        if (a->text() == QString::fromUtf8("設定")) later = a;
     ASSERT_NE(later, nullptr);
     later->trigger();
     EXPECT_EQ(t.prompts().TextsOf(ScriptedPrompts::Kind::Info),
-              std::vector<std::string>{T(Txt::CommandNotAvailableYet) + B("上傳雲端歌簿")});
+              std::vector<std::string>{T(Txt::CommandNotAvailableYet) + B("設定")});
 }
 
 TEST_F(MainWindowTest, DoctorReportAndItsRepair) {

@@ -58,7 +58,7 @@ TEST_F(SettingsDialogTest, PagesOfTheEdition) {
     EXPECT_EQ(titles, (QStringList{U("基本設定(Basic Setup)"), U("自定螢幕選單 VER 1.0"),
                                    U("自定螢幕選單 VER 2.0"), U("自定螢幕選單 VER 3.0"),
                                    U("輸出歌簿規則(Report Rule)"), U("ZR點歌機設定"),
-                                   U("歌手資料庫")}));
+                                   U("歌手資料庫"), U("雲端歌簿")}));
     EXPECT_EQ(dialog->tabs().currentIndex(), 0);
     EXPECT_TRUE(PageOf<BasicSettingsPage>(*dialog, Txt::BasicPageTitle).importGroup().isHidden());
     // The singer page has nothing to apply.

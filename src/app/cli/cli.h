@@ -111,6 +111,11 @@ int CmdJetKtvFromFolder(const Invocation& inv, ConsolePrompts& prompts);
 // The health check of the library disk.
 int CmdDoctor(const Invocation& inv, ConsolePrompts& prompts);
 
+// The online services: the server checks, the new-functions page, the cloud song book.
+int CmdServerCheck(const Invocation& inv, ConsolePrompts& prompts);
+int CmdWhatsNew(const Invocation& inv, ConsolePrompts& prompts);
+int CmdCloud(const Invocation& inv, ConsolePrompts& prompts);
+
 // False, after "error: no library directory DIR", when the library directory does not exist.
 // Every command but init and text checks this before doing anything.
 bool LibraryDirExists(const Invocation& inv, Prompts& prompts);

@@ -8,6 +8,7 @@
 #include "app/cli/cli.h"
 #include "app/cli/page_commands.h"
 #include "app/cli/page_pages.h"
+#include "app/cli/page_cloud.h"
 #include "app/core/library.h"
 #include "app/core/zr_commands.h"
 #include "catalogue/settings.h"
@@ -107,7 +108,7 @@ struct PageRow {
 constexpr PageRow kHandlers[] = {{"basic", BasicPageCommand},  {"menu-1", MenuPage1Command},
                                  {"menu-2", MenuPage2Command}, {"menu-3", MenuPage3Command},
                                  {"zr", ZrPageCommand},        {"singers", SingerPageCommand},
-                                 {"report", ReportPageCommand}};
+                                 {"report", ReportPageCommand}, {"cloud", CloudPageCommand}};
 
 }  // namespace
 

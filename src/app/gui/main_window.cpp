@@ -23,6 +23,7 @@
 #include "app/gui/delete_buttons.h"
 #include "app/gui/doctor_dialog.h"
 #include "app/gui/gui_text.h"
+#include "app/gui/online_controller.h"
 #include "app/gui/qt_prompts.h"
 #include "app/gui/settings_dialog.h"
 #include "app/gui/song_grid.h"
@@ -62,6 +63,7 @@ MainWindow::MainWindow(Library& lib, QtPrompts* prompts, const Config& config)
     : lib_(lib), prompts_(prompts), config_(config) {
     bookTools_.office = FindOffice();  // the song books' converter, looked for once
     model_ = std::make_unique<SongTableModel>(lib_, view_);
+    online_ = new OnlineController(lib_, this);
     setWindowTitle(Q(WindowTitle(config_.edition)));
     BuildMenus();
 
@@ -171,6 +173,15 @@ void MainWindow::BuildMenus() {
                 connect(action, &QAction::triggered, this, [this, kind = *book] {
                     // The command has told the operator how it went.
                     (void)RunBookMenuItem(this, lib_, bookTools_, kind);
+                    RefreshGrid();
+                });
+            else if (item == Txt::MenuNewFunctions)
+                connect(action, &QAction::triggered, this, [this] { online_->NewFunctions(); });
+            else if (item == Txt::MenuUploadCloudBook)
+                connect(action, &QAction::triggered, this, [this] { online_->UploadCloudBook(); });
+            else if (item == Txt::MenuSyncCloudFavourites)
+                connect(action, &QAction::triggered, this, [this] {
+                    online_->SyncCloudFavourites();
                     RefreshGrid();
                 });
             else
@@ -305,6 +316,8 @@ QPushButton& MainWindow::balanceButton(int which) {
 
 bool MainWindow::Start() {
     StartupHooks hooks;
+    hooks.serverProbe = [this] { online_->Probe(); };
+    hooks.serverChecks = [this] { online_->ServerChecks(); };
     const bool ok = OpenLibrary(lib_, hooks);
     started_ = true;
     if (!ok) {
@@ -424,7 +437,7 @@ void MainWindow::Settings() {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     ReleasePlayer();
-    if (config_.closingQuestions && startupSucceeded()) CloseLibrary(lib_);
+    if (config_.closingQuestions && startupSucceeded()) CloseLibrary(lib_, online_->shutdownActions());
     event->accept();
 }
 

@@ -26,6 +26,7 @@ class Library;
 namespace songdisk::gui {
 
 class AddArea;
+class OnlineController;
 class QtPrompts;
 class SongGrid;
 class SongTableModel;
@@ -71,6 +72,7 @@ public:
     AddArea& addArea() { return *area_; }
     const std::string& lastPreviewed() const { return lastPreviewed_; }
     bool startupSucceeded() const;
+    OnlineController& online() { return *online_; }
 
 signals:
     // The grid was painted with the library's songs for the first time.
@@ -104,6 +106,7 @@ private:
     GridView view_;
     std::unique_ptr<SongTableModel> model_;
     SongGrid* grid_ = nullptr;
+    OnlineController* online_ = nullptr;  // a child of the window
     std::unique_ptr<PreviewPlayer> player_;
     QWidget* videoPanel_ = nullptr;
     QCheckBox* newOnly_ = nullptr;

@@ -9,6 +9,7 @@
 #include "app/core/library.h"
 #include "app/core/settings_commands.h"
 #include "app/gui/basic_settings_page.h"
+#include "app/gui/cloud_settings_page.h"
 #include "app/gui/gui_text.h"
 #include "app/gui/menu_settings_page.h"
 #include "app/gui/singer_settings_page.h"
@@ -41,6 +42,7 @@ TSetupForm::TSetupForm(Library& lib, const Edition& edition, QWidget* parent) : 
     AddPage(new ReportSettingsPage(lib));
     if (edition.zrTools) AddPage(new ZrSettingsPage(lib));
     AddPage(new SingerSettingsPage(lib));
+    AddPage(new CloudSettingsPage(lib));
     tabs_->setCurrentIndex(0);
 
     connect(tabs_, &QTabWidget::currentChanged, this, &TSetupForm::PageShown);

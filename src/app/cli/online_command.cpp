@@ -1,0 +1,100 @@
+// The online services from the command line: the start-up's server checks, the new-functions
+// page and the cloud song book.
+#include <optional>
+#include <string>
+
+#include "app/cli/cli.h"
+#include "app/core/library.h"
+#include "app/core/online_commands.h"
+#include "app/core/startup.h"
+#include "online/answers.h"
+#include "online/curl_client.h"
+#include "online/server_checks.h"
+#include "platform/clock.h"
+#include "text/codec.h"
+
+namespace songdisk::cli {
+namespace {
+
+// A page as the window shows it, as text.
+void PrintPage(const std::string& page) {
+    const std::string text = HtmlToText(PageUtf8(page));
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        PrintUtf8Line(text.substr(start, end - start));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+}
+
+int ExitOf(const Outcome& outcome) {
+    return outcome ? kDone : kFailed;
+}
+
+}  // namespace
+
+int CmdServerCheck(const Invocation& inv, ConsolePrompts& prompts) {
+    if (!LibraryDirExists(inv, prompts)) return kFailed;
+    SystemClock clock;
+    Library& lib = CommandLibrary(inv.library, {clock, prompts});
+    const std::unique_ptr<NetClient> client = MakeCurlClient();
+    OnlineSession online(*client);
+    LoadOnlineConfig(lib, online);
+    const bool reachable = ProbeServer(lib, online);
+    PrintUtf8Line(std::string("reachable: ") + (reachable ? "yes" : "no"));
+
+    bool messagePrinted = false;
+    std::optional<std::string> updaterLine;
+    ServerCheckHooks hooks;
+    hooks.showMessage = [&] {
+        PrintUtf8Line("message: " + std::to_string(online.currentMessage));
+        messagePrinted = true;
+        if (const auto page = LoadServerPage(lib, online, kMessagePagePath)) PrintPage(*page);
+        return inv.Flag("--read");
+    };
+    hooks.startUpdater = [&](const std::string& commandLine) {
+        updaterLine = commandLine;
+        return true;
+    };
+    const ServerCheckResult result = RunServerChecks(lib, online, hooks);
+    if (!messagePrinted)
+        PrintUtf8Line("message: " + (result.message ? std::to_string(*result.message) : "none"));
+    PrintUtf8Line("latest-version: " + VersionText(result.latestVersion));
+    if (updaterLine) PrintUtf8Line(*updaterLine);
+    return kDone;
+}
+
+int CmdWhatsNew(const Invocation& inv, ConsolePrompts& prompts) {
+    if (!LibraryDirExists(inv, prompts)) return kFailed;
+    SystemClock clock;
+    Library& lib = CommandLibrary(inv.library, {clock, prompts});
+    const std::unique_ptr<NetClient> client = MakeCurlClient();
+    OnlineSession online(*client);
+    LoadOnlineConfig(lib, online);
+    bool shown = false;
+    const Outcome outcome = ShowNewFunctions(lib, online, [&] {
+        if (const auto page = LoadServerPage(lib, online, kNewFunctionsPagePath)) {
+            PrintPage(*page);
+            shown = true;
+        }
+    });
+    return outcome && shown ? kDone : kFailed;
+}
+
+int CmdCloud(const Invocation& inv, ConsolePrompts& prompts) {
+    const std::string& action = inv.Arg("ACTION");
+    if (action != "upload" && action != "sync")
+        throw UsageError("unknown action " + action + "; upload or sync");
+    SystemClock clock;
+    Library& lib = CommandLibrary(inv.library, {clock, prompts});
+    if (!OpenForCommand(inv, prompts, lib)) return kFailed;
+    const std::unique_ptr<NetClient> client = MakeCurlClient();
+    OnlineSession online(*client);
+    LoadOnlineConfig(lib, online);
+    if (lib.settings().cbookEnable) (void)ProbeServer(lib, online);
+    return ExitOf(action == "upload" ? UploadCloudBookCommand(lib, online)
+                                     : SyncCloudFavouritesCommand(lib, online));
+}
+
+}  // namespace songdisk::cli

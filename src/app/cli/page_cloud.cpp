@@ -1,0 +1,58 @@
+#include "app/cli/page_cloud.h"
+
+#include "app/core/library.h"
+#include "app/core/online_commands.h"
+#include "platform/clock.h"
+#include "text/codec.h"
+
+namespace songdisk::cli {
+namespace {
+
+void SetCloudField(CloudPage& page, const std::string& field, const std::string& value,
+                   Prompts& prompts, bool& ok) {
+    if (field == "Enable") {
+        if (value != "yes" && value != "no")
+            throw UsageError("Enable takes yes or no, not '" + value + "'");
+        page.enable = value == "yes";
+        return;
+    }
+    if (field == "Password") {
+        const std::optional<std::string> big5 = ArgToBig5(value, prompts);
+        if (!big5) {
+            ok = false;
+            return;
+        }
+        if (big5->size() > kCloudPasswordMax)
+            throw UsageError("Password takes at most 10 bytes (5 Chinese characters), not '" +
+                             value + "'");
+        page.password = *big5;
+        return;
+    }
+    throw UsageError("page cloud has no field '" + field + "'; fields: Enable, Password");
+}
+
+}  // namespace
+
+int CloudPageCommand(const Invocation& inv, ConsolePrompts& prompts, const std::string& action,
+                     const std::vector<std::string>& changes) {
+    // The page reads and writes setting.ini only; it needs no start-up.
+    SystemClock clock;
+    Library& lib = CommandLibrary(inv.library, {clock, prompts});
+    CloudPage page = LoadCloudPage(lib);
+    if (action.empty()) {
+        PrintUtf8Line(std::string("Enable=") + (page.enable ? "yes" : "no"));
+        PrintLine("Password=" + page.password);
+        return kDone;
+    }
+    if (action == "defaults") page = CloudPage{};
+    bool ok = true;
+    for (const std::string& change : changes) {
+        const std::size_t eq = change.find('=');
+        SetCloudField(page, change.substr(0, eq), eq == std::string::npos ? "" : change.substr(eq + 1),
+                      prompts, ok);
+    }
+    if (!ok) return kFailed;
+    return ApplyCloudPage(lib, page) ? kDone : kFailed;
+}
+
+}  // namespace songdisk::cli
