@@ -10,10 +10,12 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <fstream>
 
 #include "app/core/grid_commands.h"
 #include "app/gui/doctor_dialog.h"
+#include "app/gui/gui_text.h"
 #include "app/gui/main_window.h"
 #include "app/gui/song_grid.h"
 #include "app/gui/song_model.h"
@@ -283,13 +285,20 @@ TEST_F(MainWindowTest, SingleEditionMenusAndTitle) {
     EXPECT_FALSE(tools.contains(QString::fromUtf8("產生資料夾形式的歌庫")));
     EXPECT_TRUE(tools.contains(QString::fromUtf8("輸出ZR點歌機索引檔")));
 
-    QAction* later = nullptr;  // 設定: its dialog comes later
+    QAction* settings = nullptr;  // 設定 opens the settings dialog, closed here once it shows
     for (QAction* a : menus[2]->menu()->actions())
-        if (a->text() == QString::fromUtf8("設定")) later = a;
-    ASSERT_NE(later, nullptr);
-    later->trigger();
-    EXPECT_EQ(t.prompts().TextsOf(ScriptedPrompts::Kind::Info),
-              std::vector<std::string>{T(Txt::CommandNotAvailableYet) + B("設定")});
+        if (a->text() == QString::fromUtf8("設定")) settings = a;
+    ASSERT_NE(settings, nullptr);
+    QString shown;
+    QTimer::singleShot(0, [&shown] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            shown = dialog->windowTitle();
+            dialog->close();
+        }
+    });
+    settings->trigger();
+    EXPECT_EQ(shown, Q(Txt::SetupCaption));
+    EXPECT_TRUE(t.prompts().TextsOf(ScriptedPrompts::Kind::Info).empty());
 }
 
 TEST_F(MainWindowTest, DoctorReportAndItsRepair) {
