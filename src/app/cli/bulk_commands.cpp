@@ -5,38 +5,12 @@
 #include "app/core/export_commands.h"
 #include "app/core/library.h"
 #include "app/core/maintenance_commands.h"
-#include "platform/clock.h"
 #include "ui/core/grid_view.h"
 
 namespace songdisk::cli {
 namespace {
 
 namespace fs = std::filesystem;
-
-// 0 done (or declined at a question), 4 part of a batch done, 1 otherwise.
-int ExitOf(const Outcome& r) {
-    switch (r.status) {
-        case Status::Done:
-        case Status::Unchanged:
-            return kDone;
-        case Status::Partial:
-            return kPartlyDone;
-        case Status::Refused:
-            return r.message.empty() ? kDone : kFailed;
-        case Status::Failed:
-            return kFailed;
-    }
-    return kFailed;
-}
-
-// Opens the library and runs the command on it.
-template <class Command>
-int RunOnLibrary(const Invocation& inv, ConsolePrompts& prompts, Command command) {
-    SystemClock clock;
-    Library& lib = CommandLibrary(inv.library, {clock, prompts});
-    if (!OpenForCommand(inv, prompts, lib)) return kFailed;
-    return ExitOf(command(lib));
-}
 
 // A number of the range dialog: what its field takes, digits only and at most five.
 std::string RangeFieldArg(const std::string& text, const char* which) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -18,6 +19,7 @@
 
 namespace songdisk {
 class Library;
+struct Outcome;
 struct Services;
 }  // namespace songdisk
 
@@ -127,6 +129,14 @@ Library& CommandLibrary(const std::filesystem::path& root, const Services& servi
 [[noreturn]] void EndProcess(int rc);
 // Checks the library directory, runs the start-up on lib, then applies the options of this run.
 bool OpenForCommand(const Invocation& inv, Prompts& prompts, Library& lib);
+// The exit code of a command's outcome: 0 done, nothing to do or declined at a question (a
+// refusal without a message), 4 part of a batch done, 1 otherwise.
+int ExitOfOutcome(const Outcome& r);
+// Opens the library of this run, checks that the songs numbers exist, runs command on it and
+// gives the exit code of its outcome.
+int RunOnLibrary(const Invocation& inv, ConsolePrompts& prompts,
+                 const std::function<Outcome(Library&)>& command,
+                 const std::vector<std::string>& numbers = {});
 // False, after "error: no song NUMBER", when the catalogue has no song of that number.
 bool SongExists(const Library& lib, const std::string& number, Prompts& prompts);
 

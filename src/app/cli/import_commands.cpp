@@ -5,36 +5,11 @@
 
 #include "app/cli/cli.h"
 #include "app/core/library.h"
-#include "platform/clock.h"
 
 namespace songdisk::cli {
 namespace {
 
 namespace fs = std::filesystem;
-
-// 0 done, 4 part of the songs imported, 1 otherwise (a refused file included).
-int ExitOf(const Outcome& r) {
-    switch (r.status) {
-        case Status::Done:
-        case Status::Unchanged:
-            return kDone;
-        case Status::Partial:
-            return kPartlyDone;
-        case Status::Refused:
-            return r.message.empty() ? kDone : kFailed;
-        case Status::Failed:
-            return kFailed;
-    }
-    return kFailed;
-}
-
-template <class Command>
-int RunOnLibrary(const Invocation& inv, ConsolePrompts& prompts, Command command) {
-    SystemClock clock;
-    Library& lib = CommandLibrary(inv.library, {clock, prompts});
-    if (!OpenForCommand(inv, prompts, lib)) return kFailed;
-    return ExitOf(command(lib));
-}
 
 // An import refused by its file's check (or an unreadable file) has failed: exit 1.
 Outcome RefusalFails(Outcome r) {
@@ -75,7 +50,7 @@ int CmdConvertSonglist(const Invocation& inv, ConsolePrompts& prompts) {
     const fs::path out = BrowserPath(inv.Arg("OUT"));
     // Needs no catalogue: it only reads one text file and writes another.
     const Outcome r = ConvertSonglist(prompts, in, [&] { return std::optional<fs::path>(out); });
-    return r.status == Status::Refused ? kFailed : ExitOf(r);
+    return r.status == Status::Refused ? kFailed : ExitOfOutcome(r);
 }
 
 int CmdJetKtvFromFolder(const Invocation& inv, ConsolePrompts& prompts) {

@@ -10,7 +10,9 @@
 
 #include "app/cli/cli.h"
 #include "app/core/library.h"
+#include "app/core/outcome.h"
 #include "app/core/startup.h"
+#include "platform/clock.h"
 #include "platform/files.h"
 #include "text/codec.h"
 #include "text/texts.h"
@@ -65,6 +67,32 @@ bool OpenForCommand(const Invocation& inv, Prompts& prompts, Library& lib) {
     if (!OpenLibrary(lib)) return false;
     if (inv.format) lib.settings().songNameFormat = *inv.format;
     return true;
+}
+
+int ExitOfOutcome(const Outcome& r) {
+    switch (r.status) {
+        case Status::Done:
+        case Status::Unchanged:
+            return kDone;
+        case Status::Partial:
+            return kPartlyDone;
+        case Status::Refused:
+            return r.message.empty() ? kDone : kFailed;
+        case Status::Failed:
+            return kFailed;
+    }
+    return kFailed;
+}
+
+int RunOnLibrary(const Invocation& inv, ConsolePrompts& prompts,
+                 const std::function<Outcome(Library&)>& command,
+                 const std::vector<std::string>& numbers) {
+    SystemClock clock;
+    Library& lib = CommandLibrary(inv.library, {clock, prompts});
+    if (!OpenForCommand(inv, prompts, lib)) return kFailed;
+    for (const std::string& number : numbers)
+        if (!SongExists(lib, number, prompts)) return kFailed;
+    return ExitOfOutcome(command(lib));
 }
 
 bool SongExists(const Library& lib, const std::string& number, Prompts& prompts) {
