@@ -61,6 +61,7 @@ protected:
 
 TEST_F(AddAreaTest, ClickedFileFillsTheFormAndTheNameItsFields) {
     File("月亮代表我的心_鄧麗君_女_國語.mpg");
+    File(".hidden.mpg");  // the desktop's hidden files are not listed
     area->SetDirectory(QString::fromStdString(src.path().string()));
     ASSERT_EQ(area->fileList().count(), 1);
     area->FileClicked(Item("月亮代表我的心_鄧麗君_女_國語.mpg"));

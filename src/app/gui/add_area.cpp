@@ -52,7 +52,8 @@ QWidget* AddArea::BuildBrowser() {
     layout->addWidget(places_);
     auto* split = new QSplitter(Qt::Vertical, box);
     dirModel_ = new QFileSystemModel(box);
-    dirModel_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    // Dot folders and files are the desktop's hidden ones: media are never kept there.
+    dirModel_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::System);
     tree_ = new QTreeView(split);
     tree_->setObjectName(QStringLiteral("DirectoryListBox"));
     tree_->setModel(dirModel_);
@@ -194,7 +195,7 @@ void AddArea::SetDirectory(const QString& dir) {
     directory_ = dir;
     files_->clear();
     const QFileInfoList entries =
-        QDir(dir).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+        QDir(dir).entryInfoList(QDir::Files | QDir::System, QDir::Name);
     for (const QFileInfo& info : entries) {
         auto* item = new QListWidgetItem(info.fileName(), files_);
         item->setData(Qt::UserRole, info.absoluteFilePath());
