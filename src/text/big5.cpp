@@ -1,7 +1,8 @@
 #include "text/big5.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
-
 #include <limits>
 
 namespace songdisk {
@@ -62,7 +63,27 @@ std::size_t TrimmedRightLength(std::string_view text) {
     // Past the last byte that is not a blank, only single blanks follow; a lead byte just
     // before them takes the first as its trail byte.
     std::size_t last = n;
+    // Catalogue fields are padded with blanks: eight at a time first.
+    constexpr std::uint64_t kEightBlanks = 0x2020202020202020ULL;
+    for (std::uint64_t word; last >= 8; last -= 8) {
+        std::memcpy(&word, p + last - 8, 8);
+        if (word != kEightBlanks) break;
+    }
     while (last > 0 && p[last - 1] == ' ') --last;
+    if (last == 0) return 0;
+    // Whatever follows a lead byte is its trail byte, so any other byte ends a character. A
+    // byte that is not a lead byte therefore ends the text's last character here, unless it
+    // ends a full-width space. A lead byte ends a run of lead bytes that begins on a character:
+    // an even run is whole characters, an odd one a lead byte that takes the first blank.
+    const unsigned char lastByte = p[last - 1];
+    if (!IsLeadByte(lastByte)) {
+        if (lastByte != kFullWidthTrail || last < 2 || p[last - 2] != kFullWidthLead) return last;
+    } else {
+        std::size_t start = last - 1;
+        while (start > 0 && IsLeadByte(p[start - 1])) --start;
+        return (last - start) % 2 == 0 ? last : std::min(last + 1, n);
+    }
+    // A text ending in a full-width space (or in '@' after a trail byte 0xA1): walk it.
     std::size_t end = 0;  // one past the last non-blank byte
     std::size_t i = 0;
     while (i < last) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "text/codec.h"
@@ -40,6 +41,18 @@ TEST(Big5Trim, TrimsAsciiAndFullWidthBlanksWithoutSplittingCharacters) {
         {"a\xA4 ", "a\xA4 ", "a\xA4 ", "a\xA4 "},
         // A lone lead byte at the end is kept.
         {"a \xA4", "a \xA4", "a \xA4", "a \xA4"},
+        // The last character before the blanks ends in a trail byte from 0x80 up, below it,
+        // or in '@' after a trail byte 0xA1.
+        {BAN "  ", BAN, BAN "  ", BAN},
+        {YI2 "  ", YI2, YI2 "  ", YI2},
+        {"\xA4\xA1@ ", "\xA4\xA1@", "\xA4\xA1@ ", "\xA4\xA1@"},
+        {"ab" FW_SPACE, "ab", "ab" FW_SPACE, "ab"},
+        {BAN FW_SPACE "  ", BAN, BAN FW_SPACE "  ", BAN},
+        // Padding as long as a catalogue field's.
+        {"        ", "", "", ""},
+        {SONG "                   ", SONG, SONG "                   ", SONG},
+        {"a\xA4" "                ", "a\xA4 ", "a\xA4" "                ", "a\xA4 "},
+        {"ab" FW_SPACE "         ", "ab", "ab" FW_SPACE "         ", "ab"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.text));
@@ -47,6 +60,39 @@ TEST(Big5Trim, TrimsAsciiAndFullWidthBlanksWithoutSplittingCharacters) {
         EXPECT_EQ(TrimLeftBlanks(c.text), c.left);
         EXPECT_EQ(TrimBlanks(c.text), c.both);
     }
+}
+
+// Every text of up to five bytes from the bytes that matter (blanks, '@' and 'A' as trail bytes,
+// the full-width space's lead, other lead bytes, bytes that are never lead bytes) trims as a walk from the start says: the end
+// of the last character that is not a blank, a lone lead byte at the end kept.
+TEST(Big5Trim, RightTrimAgreesWithAWalkFromTheStart) {
+    const auto walk = [](const std::string& t) {
+        std::size_t end = 0;
+        for (std::size_t i = 0; i < t.size();) {
+            const auto c = static_cast<unsigned char>(t[i]);
+            if (c < 0x81 || c == 0xFF) {
+                if (c != ' ') end = i + 1;
+                ++i;
+            } else {
+                const bool blank = c == 0xA1 && i + 1 < t.size() && t[i + 1] == '\x40';
+                i += 2;
+                if (!blank) end = std::min(i, t.size());
+            }
+        }
+        return t.substr(0, end);
+    };
+    const std::string bytes = " @A\x80\xA1\xA4\xAA\xFF";
+    std::string text;
+    const auto all = [&](auto&& self, std::size_t length) -> void {
+        EXPECT_EQ(TrimRightBlanks(text), walk(text)) << testing::PrintToString(text);
+        if (length == 5) return;
+        for (char b : bytes) {
+            text.push_back(b);
+            self(self, length + 1);
+            text.pop_back();
+        }
+    };
+    all(all, 0);
 }
 
 TEST(Big5Bytes, HasDoubleByteSeesAnyLeadByte) {
