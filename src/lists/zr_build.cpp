@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <functional>
 #include <map>
 #include <unordered_map>
 
@@ -29,9 +31,9 @@ constexpr std::size_t kKeyBytes = 10;
 // What the export order compares of a singer field, ranked once per distinct field.
 struct SingerInfo {
     int strokes = 0;
-    std::string headKey;  // collation key of the first two bytes, lower-cased
+    std::string_view headKey;  // collation key of the first two bytes, lower-cased
     std::size_t length = 0;
-    std::string wholeKey;  // collation key of the field, lower-cased
+    std::string_view wholeKey;  // collation key of the field, lower-cased
     std::uint32_t rank = 0;  // equal ranks: the same field for the export order
 };
 
@@ -50,7 +52,7 @@ struct ExportSong {
 };
 
 // Ranks of texts by their collation keys: equal keys, equal ranks.
-std::vector<std::uint32_t> RanksOf(const std::vector<std::string>& keys) {
+std::vector<std::uint32_t> RanksOf(const std::vector<std::string_view>& keys) {
     std::vector<std::uint32_t> order(keys.size());
     for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
     std::sort(order.begin(), order.end(),
@@ -64,19 +66,27 @@ std::vector<std::uint32_t> RanksOf(const std::vector<std::string>& keys) {
     return rank;
 }
 
-// The collation keys of texts, made once per distinct text.
+// The collation keys of texts, made once per distinct text. A key stays where it is as long
+// as the cache does.
 class KeyCache {
 public:
     explicit KeyCache(const LocaleCollator& collator) : collator_(collator) {}
-    const std::string& Key(std::string text) {
-        auto [it, added] = keys_.try_emplace(std::move(text));
-        if (added) it->second = collator_.SortKey(it->first);
+    void Reserve(std::size_t texts) { keys_.reserve(texts); }
+    std::string_view Key(std::string_view text) {
+        auto it = keys_.find(text);
+        if (it == keys_.end()) it = keys_.emplace(std::string(text), collator_.SortKey(text)).first;
         return it->second;
     }
 
 private:
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const {
+            return std::hash<std::string_view>{}(text);
+        }
+    };
     const LocaleCollator& collator_;
-    std::unordered_map<std::string, std::string> keys_;
+    std::unordered_map<std::string, std::string, Hash, std::equal_to<>> keys_;
 };
 
 // The export list in export order: the catalogue rows, then the duet copies, sorted by singer
@@ -84,7 +94,7 @@ private:
 // songs of one singer by 字數, 筆劃 and name. exactNameKeys, sized to the rows, gets the
 // collation key of each row's name as it is.
 std::vector<ExportSong> ExportOrder(const SongTable& t, const std::vector<DuetCopy>& copies,
-                                    KeyCache& keys, std::vector<std::string>& exactNameKeys) {
+                                    KeyCache& keys, std::vector<std::string_view>& exactNameKeys) {
     std::vector<ExportSong> songs;
     songs.reserve(t.size() + copies.size());
     for (std::size_t r = 0; r < t.size(); ++r) songs.push_back({static_cast<std::uint32_t>(r)});
@@ -104,13 +114,13 @@ std::vector<ExportSong> ExportOrder(const SongTable& t, const std::vector<DuetCo
     // Names: one key per catalogue row, which its copies share; lower-cased for the export
     // order, as they are for the language index (the same key where lower-casing changes
     // nothing).
-    std::vector<std::string> nameKeys(t.size());
+    keys.Reserve(t.size() + 2 * singers.size());
+    std::vector<std::string_view> nameKeys(t.size());
     for (std::size_t r = 0; r < t.size(); ++r) {
         const std::string_view name = t.Cell(r, SongName);
-        std::string lower = LowerBig5(name);
-        const bool same = lower == name;
-        nameKeys[r] = keys.Key(std::move(lower));
-        exactNameKeys[r] = same ? nameKeys[r] : keys.Key(std::string(name));
+        const std::string lower = LowerBig5(name);
+        nameKeys[r] = keys.Key(lower);
+        exactNameKeys[r] = lower == name ? nameKeys[r] : keys.Key(name);
     }
     const std::vector<std::uint32_t> nameRank = RanksOf(nameKeys);
     for (ExportSong& s : songs) s.nameRank = nameRank[s.row];
@@ -167,10 +177,27 @@ bool PinyinIncludes(const Settings& settings, int songClass) {
     }
 }
 
+// A song under a phonetic key: the key (10 bytes) and the 筆劃 text (2 bytes) side by side,
+// as they are sorted.
+// The zhuyin key of a text of method-0 codes: its symbols, as many as the key holds.
+std::string ZhuyinKeyOfCodes(std::string_view codes) {
+    std::string symbols;
+    for (std::size_t i = 0; i < codes.size() && symbols.size() < kKeyBytes; ++i)
+        symbols += ZhuyinSymbolOfCode(codes[i]);
+    return FitBytes(symbols, kKeyBytes);
+}
+
 struct KeyEntry {
-    std::string key;      // 10 bytes
-    std::string strokes;  // the 筆劃 text, 2 characters
-    std::string location;
+    std::array<char, kKeyBytes + 2> keyAndStrokes;
+    LocationText location;
+
+    KeyEntry(std::string_view key, std::string_view strokes, const LocationText& at)
+        : location(at) {
+        std::memcpy(keyAndStrokes.data(), key.data(), kKeyBytes);
+        std::memcpy(keyAndStrokes.data() + kKeyBytes, strokes.data(), 2);
+    }
+    std::string_view Key() const { return {keyAndStrokes.data(), kKeyBytes}; }
+    std::string_view KeyAndStrokes() const { return {keyAndStrokes.data(), keyAndStrokes.size()}; }
 };
 
 struct LanguageEntry {
@@ -179,18 +206,23 @@ struct LanguageEntry {
     int words;
     int strokes;
     std::uint32_t nameRank;  // the name in locale order, letter case significant
-    std::string location;
+    LocationText location;
 };
 
 struct CollectionEntry {
     int kind;  // 1 新進 .. 5 經典, 6 every song
     std::uint32_t position;
-    std::string number;
-    std::string location;
+    std::string_view number;  // the catalogue's cell
+    LocationText location;
 };
 
+// A line of an index file: its code, then the location of the song's line in okdata.
+void AppendEntry(std::string& out, std::string_view code, const LocationText& location) {
+    out.append(code).append(location.data(), location.size());
+}
+
 // The split files of one SPEED directory: file name -> bytes.
-using SplitFiles = std::map<std::string, std::string>;
+using SplitFiles = std::map<std::string, std::string, std::less<>>;
 
 class Builder {
 public:
@@ -224,21 +256,24 @@ private:
         const std::string_view singer = song.Singer(t_);
         const std::string_view shownSinger =
             song.copy ? std::string_view(song.copy->duetText) : singer;
-        std::string line = "C/";
-        line.append(number.substr(0, 3)).append("/").append(media).append(";");
-        line.append(CutBytes(TrimBlanks(t_.Cell(row, SongName)), kNameBytes)).append(";");
-        line.append(CutBytes(TrimBlanks(shownSinger), kSingerBytes)).append(";");
-        line.append(number).append(";");
-        line += ChannelChar(t_.Cell(row, Channel));
-        line += VolumeLevel(t_.Cell(row, Volume));
-        line += ';';
-        const std::string location = Append(line);
+        const std::size_t start = plain_.size();
+        plain_.append("C/").append(number.substr(0, 3)).append("/").append(media).append(";");
+        plain_.append(CutBytes(TrimBlanks(t_.Cell(row, SongName)), kNameBytes)).append(";");
+        plain_.append(CutBytes(TrimBlanks(shownSinger), kSingerBytes)).append(";");
+        plain_.append(number).append(";");
+        plain_ += ChannelChar(t_.Cell(row, Channel));
+        plain_ += VolumeLevel(t_.Cell(row, Volume));
+        plain_ += ';';
+        const LocationText location = EndLine(start);
 
         std::string singerKey = CutBytes(TrimBlanks(singer), kSingerBytes);
         if (group_ == 0 || singerKey != lastSingerKey_) {
             ++group_;
-            const std::string singerLine = Digits(group_, 4) + ";" + singerKey + ";0000;";
-            const std::string singerLocation = Append(singerLine);
+            PutDigits(groupText_.data(), group_, groupText_.size());
+            const std::string_view groupText(groupText_.data(), groupText_.size());
+            const std::size_t singerStart = plain_.size();
+            plain_.append(groupText).append(";").append(singerKey).append(";0000;");
+            const LocationText singerLocation = EndLine(singerStart);
             const std::string_view singerClass =
                 song.copy ? std::string_view(song.copy->singerClass)
                           : std::string_view(t_.Cell(row, SingerClass));
@@ -249,17 +284,17 @@ private:
             singerEntries_.push_back({m, StrokeGroupCode(singer), singerLocation});
             if (HasPriority(priority)) singerEntries_.push_back({m, kPriorityGroup, singerLocation});
             lastSingerKey_ = std::move(singerKey);
+            groupSplit_ = &SplitFile(Split::SiSlist, groupText.substr(0, 2));
         }
-        const std::string groupText = Digits(group_, 4);
-        const std::string entry = groupText + location;
-        singerSongs_ += entry;
-        splits_[Split::SiSlist][groupText.substr(0, 2)] += entry;
+        const std::string_view groupText(groupText_.data(), groupText_.size());
+        AppendEntry(singerSongs_, groupText, location);
+        AppendEntry(*groupSplit_, groupText, location);
 
         if (!song.copy) ExportCatalogueSong(row, number, position, location);
     }
 
     void ExportCatalogueSong(std::size_t row, std::string_view number, std::uint32_t position,
-                             const std::string& location) {
+                             const LocationText& location) {
         const std::string_view name = t_.Cell(row, SongName);
         const std::string_view phonetic = t_.Cell(row, PingYing);
         const int songClass = CellInteger(t_.Cell(row, SongClass));
@@ -267,9 +302,9 @@ private:
         std::string pinyin, zhuyin;
         if (method_ != kZhuyinCodes) {
             if (included) pinyin = std::string(phonetic);
-            zhuyin = ZhuyinSymbolsOfCodes(PhoneticCode(name, kZhuyinCodes, s_.phoneticTable));
+            zhuyin = ZhuyinKeyOfCodes(PhoneticCode(name, kZhuyinCodes, s_.phoneticTable));
         } else {
-            zhuyin = ZhuyinSymbolsOfCodes(phonetic);
+            zhuyin = ZhuyinKeyOfCodes(phonetic);
             if (included)
                 pinyin = songClass == 6 ? KanaCode(name, kHanyuPinyin, s_.kana)
                                         : PhoneticCode(name, kHanyuPinyin, s_.phoneticTable);
@@ -277,13 +312,14 @@ private:
         pinyin = FitBytes(pinyin, kKeyBytes);
         zhuyin = FitBytes(zhuyin, kKeyBytes);
         const std::string strokesText = FitBytes(t_.Cell(row, Strokes), 2);
-        if (pinyin[0] != ' ') pinyinEntries_.push_back({pinyin, strokesText, location});
+        if (pinyin[0] != ' ') pinyinEntries_.emplace_back(pinyin, strokesText, location);
         if (zhuyin[0] != ' ' && songClass != 6)
-            zhuyinEntries_.push_back({zhuyin, strokesText, location});
+            zhuyinEntries_.emplace_back(zhuyin, strokesText, location);
 
         const std::string numberText = FitBytes(number, 5);
-        numbers_ += numberText + location;
-        splits_[Split::Index][numberText.substr(0, 2)] += numberText + location;
+        AppendEntry(numbers_, numberText, location);
+        AppendEntry(SplitFile(Split::Index, std::string_view(numberText).substr(0, 2)),
+                    numberText, location);
 
         languageEntries_.push_back({LanguageCode(t_.Cell(row, SongClass)),
                                     WordGroupCode(t_.Cell(row, NameWords)),
@@ -293,15 +329,23 @@ private:
 
         for (int kind = 1; kind <= 5; ++kind)
             if (std::string_view(t_.Cell(row, kMarkColumns[kind - 1])) == "*")
-                collections_.push_back({kind, position, std::string(number), location});
-        collections_.push_back({6, position, std::string(number), location});
+                collections_.push_back({kind, position, number, location});
+        collections_.push_back({6, position, number, location});
     }
 
-    // Appends a line to the plain okdata; its location.
-    std::string Append(std::string_view line) {
-        const std::string location = Location(plain_.size(), line.size());
-        plain_.append(line).append("\r\n");
+    // Ends the line of the plain okdata that begins at start; its location.
+    LocationText EndLine(std::size_t start) {
+        const LocationText location = LocationOf(start, plain_.size() - start);
+        plain_.append("\r\n");
         return location;
+    }
+
+    // The bytes of a split file, made empty when it is new.
+    std::string& SplitFile(Split split, std::string_view name) {
+        SplitFiles& files = splits_[static_cast<std::size_t>(split)];
+        auto it = files.find(name);
+        if (it == files.end()) it = files.emplace(std::string(name), std::string()).first;
+        return it->second;
     }
 
     ZrIndex Files() {
@@ -311,9 +355,10 @@ private:
                              return a.m != b.m ? a.m < b.m : a.k < b.k;
                          });
         for (const SingerEntryZr& e : singerEntries_) {
-            const std::string code{e.m, e.k};
-            singers += code + e.location;
-            splits_[Split::Singer][code] += code + e.location;
+            const char code[] = {e.m, e.k};
+            const std::string_view codeText(code, sizeof code);
+            AppendEntry(singers, codeText, e.location);
+            AppendEntry(SplitFile(Split::Singer, codeText), codeText, e.location);
         }
 
         const std::vector<std::uint32_t> nameRank = RanksOf(languageNames_);
@@ -327,9 +372,10 @@ private:
                          });
         std::string languages;
         for (const LanguageEntry& e : languageEntries_) {
-            const std::string code{e.language, e.wordGroup};
-            languages += code + e.location;
-            splits_[Split::Language][code] += code + e.location;
+            const char code[] = {e.language, e.wordGroup};
+            const std::string_view codeText(code, sizeof code);
+            AppendEntry(languages, codeText, e.location);
+            AppendEntry(SplitFile(Split::Language, codeText), codeText, e.location);
         }
 
         std::stable_sort(collections_.begin(), collections_.end(),
@@ -340,28 +386,31 @@ private:
                          });
         std::string likes;
         for (const CollectionEntry& e : collections_) {
-            const std::string kind(1, static_cast<char>('0' + e.kind));
-            likes += kind + e.location;
-            splits_[Split::Like][kind] += kind + e.location;
+            const char kind = static_cast<char>('0' + e.kind);
+            const std::string_view kindText(&kind, 1);
+            AppendEntry(likes, kindText, e.location);
+            AppendEntry(SplitFile(Split::Like, kindText), kindText, e.location);
         }
 
         const auto byKey = [](const KeyEntry& a, const KeyEntry& b) {
-            return a.key != b.key ? a.key < b.key : a.strokes < b.strokes;
+            return a.KeyAndStrokes() < b.KeyAndStrokes();
         };
         std::stable_sort(pinyinEntries_.begin(), pinyinEntries_.end(), byKey);
         std::string pinyin;
         for (const KeyEntry& e : pinyinEntries_) {
-            pinyin += e.key + e.location;
+            const std::string_view key = e.Key();
+            AppendEntry(pinyin, key, e.location);
             // Keys that do not begin with a letter A-Z have no split file.
-            if (e.key[0] >= 'A' && e.key[0] <= 'Z')
-                splits_[Split::PinYin][std::string(1, e.key[0])] += e.key + e.location;
+            if (key[0] >= 'A' && key[0] <= 'Z')
+                AppendEntry(SplitFile(Split::PinYin, key.substr(0, 1)), key, e.location);
         }
         std::stable_sort(zhuyinEntries_.begin(), zhuyinEntries_.end(), byKey);
         std::string zhuyin;
         for (const KeyEntry& e : zhuyinEntries_) {
-            zhuyin += e.key + e.location;
-            const std::string digits = ZhuyinDigitKey(e.key);
-            splits_[Split::ZhuYin][digits.substr(0, 2)] += digits + e.location;
+            AppendEntry(zhuyin, e.Key(), e.location);
+            const std::string digits = ZhuyinDigitKey(e.Key());
+            AppendEntry(SplitFile(Split::ZhuYin, std::string_view(digits).substr(0, 2)), digits,
+                        e.location);
         }
 
         ZrIndex& out = index_;
@@ -376,7 +425,7 @@ private:
         add(kLanguages, std::move(languages));
         add(kCollections, std::move(likes));
         for (Split split : kSplits)
-            for (auto& [name, data] : splits_[split])
+            for (auto& [name, data] : splits_[static_cast<std::size_t>(split)])
                 add(std::string(kSpeed) + "/" + std::string(SplitDirName(split)) + "/" + name +
                         ".zrx",
                     std::move(data));
@@ -389,7 +438,7 @@ private:
     struct SingerEntryZr {
         char m;
         char k;
-        std::string location;
+        LocationText location;
     };
 
     const ZrSources& s_;
@@ -399,6 +448,8 @@ private:
     ZrIndex index_;
     std::string plain_;
     std::uint32_t group_ = 0;
+    std::array<char, 4> groupText_{};  // the group number as its index lines give it
+    std::string* groupSplit_ = nullptr;  // the SiSlist split file of the group
     std::string lastSingerKey_;
     std::vector<SingerEntryZr> singerEntries_;
     std::string singerSongs_;
@@ -406,9 +457,9 @@ private:
     std::vector<KeyEntry> pinyinEntries_;
     std::vector<KeyEntry> zhuyinEntries_;
     std::vector<LanguageEntry> languageEntries_;
-    std::vector<std::string> languageNames_;  // collation keys of the names as they are, by row
+    std::vector<std::string_view> languageNames_;  // keys_ of the names as they are, by row
     std::vector<CollectionEntry> collections_;
-    std::map<Split, SplitFiles> splits_;
+    std::array<SplitFiles, kSplits.size()> splits_;
 };
 
 }  // namespace
