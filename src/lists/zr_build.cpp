@@ -31,10 +31,10 @@ constexpr std::size_t kKeyBytes = 10;
 // What the export order compares of a singer field, ranked once per distinct field.
 struct SingerInfo {
     int strokes = 0;
-    std::string_view headKey;  // collation key of the first two bytes, lower-cased
+    std::uint32_t headRank = 0;  // collation rank of the first two bytes, lower-cased
     std::size_t length = 0;
-    std::string_view wholeKey;  // collation key of the field, lower-cased
-    std::uint32_t rank = 0;  // equal ranks: the same field for the export order
+    std::uint32_t wholeRank = 0;  // collation rank of the field, lower-cased
+    std::uint32_t rank = 0;       // equal ranks: the same field for the export order
 };
 
 // One song of the export list: a catalogue row, or a duet copy under one of its singers.
@@ -51,31 +51,36 @@ struct ExportSong {
     }
 };
 
-// Ranks of texts by their collation keys: equal keys, equal ranks.
-std::vector<std::uint32_t> RanksOf(const std::vector<std::string_view>& keys) {
-    std::vector<std::uint32_t> order(keys.size());
-    for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::sort(order.begin(), order.end(),
-              [&](std::uint32_t a, std::uint32_t b) { return keys[a] < keys[b]; });
-    std::vector<std::uint32_t> rank(keys.size());
-    std::uint32_t r = 0;
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        if (i > 0 && keys[order[i]] != keys[order[i - 1]]) ++r;
-        rank[order[i]] = r;
-    }
-    return rank;
-}
-
-// The collation keys of texts, made once per distinct text. A key stays where it is as long
-// as the cache does.
+// The collation keys of texts, made once per distinct text, and their ranks among all the
+// keys made: equal keys, equal ranks, and ranks compare as their keys do. An entry stays where
+// it is as long as the cache does.
 class KeyCache {
 public:
+    struct Collated {
+        std::string key;
+        std::uint32_t rank = 0;  // set by Rank
+    };
+
     explicit KeyCache(const LocaleCollator& collator) : collator_(collator) {}
     void Reserve(std::size_t texts) { keys_.reserve(texts); }
-    std::string_view Key(std::string_view text) {
+    const Collated& Key(std::string_view text) {
         auto it = keys_.find(text);
-        if (it == keys_.end()) it = keys_.emplace(std::string(text), collator_.SortKey(text)).first;
+        if (it == keys_.end())
+            it = keys_.emplace(std::string(text), Collated{collator_.SortKey(text)}).first;
         return it->second;
+    }
+    // Ranks every key made so far.
+    void Rank() {
+        std::vector<Collated*> order;
+        order.reserve(keys_.size());
+        for (auto& entry : keys_) order.push_back(&entry.second);
+        std::sort(order.begin(), order.end(),
+                  [](const Collated* a, const Collated* b) { return a->key < b->key; });
+        std::uint32_t r = 0;
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            if (i > 0 && order[i]->key != order[i - 1]->key) ++r;
+            order[i]->rank = r;
+        }
     }
 
 private:
@@ -86,15 +91,16 @@ private:
         }
     };
     const LocaleCollator& collator_;
-    std::unordered_map<std::string, std::string, Hash, std::equal_to<>> keys_;
+    std::unordered_map<std::string, Collated, Hash, std::equal_to<>> keys_;
 };
 
 // The export list in export order: the catalogue rows, then the duet copies, sorted by singer
 // (strokes of the first character, its first two bytes, length, the whole field), and the
 // songs of one singer by 字數, 筆劃 and name. exactNameKeys, sized to the rows, gets the
-// collation key of each row's name as it is.
+// collation key of each row's name as it is; the keys are ranked on return.
 std::vector<ExportSong> ExportOrder(const SongTable& t, const std::vector<DuetCopy>& copies,
-                                    KeyCache& keys, std::vector<std::string_view>& exactNameKeys) {
+                                    KeyCache& keys,
+                                    std::vector<const KeyCache::Collated*>& exactNameKeys) {
     std::vector<ExportSong> songs;
     songs.reserve(t.size() + copies.size());
     for (std::size_t r = 0; r < t.size(); ++r) songs.push_back({static_cast<std::uint32_t>(r)});
@@ -102,7 +108,6 @@ std::vector<ExportSong> ExportOrder(const SongTable& t, const std::vector<DuetCo
 
     std::unordered_map<std::string_view, std::uint32_t> singerOf;
     std::vector<std::string_view> singers;
-    std::vector<std::string> names;
     for (ExportSong& s : songs) {
         const std::string_view singer = s.Singer(t);
         auto [it, added] = singerOf.try_emplace(singer, static_cast<std::uint32_t>(singers.size()));
@@ -115,22 +120,28 @@ std::vector<ExportSong> ExportOrder(const SongTable& t, const std::vector<DuetCo
     // order, as they are for the language index (the same key where lower-casing changes
     // nothing).
     keys.Reserve(t.size() + 2 * singers.size());
-    std::vector<std::string_view> nameKeys(t.size());
+    std::vector<const KeyCache::Collated*> nameKeys(t.size());
     for (std::size_t r = 0; r < t.size(); ++r) {
         const std::string_view name = t.Cell(r, SongName);
         const std::string lower = LowerBig5(name);
-        nameKeys[r] = keys.Key(lower);
-        exactNameKeys[r] = lower == name ? nameKeys[r] : keys.Key(name);
+        nameKeys[r] = &keys.Key(lower);
+        exactNameKeys[r] = lower == name ? nameKeys[r] : &keys.Key(name);
     }
-    const std::vector<std::uint32_t> nameRank = RanksOf(nameKeys);
-    for (ExportSong& s : songs) s.nameRank = nameRank[s.row];
+    std::vector<const KeyCache::Collated*> headKeys(singers.size());
+    std::vector<const KeyCache::Collated*> wholeKeys(singers.size());
+    for (std::size_t i = 0; i < singers.size(); ++i) {
+        headKeys[i] = &keys.Key(LowerBig5(singers[i].substr(0, 2)));
+        wholeKeys[i] = &keys.Key(LowerBig5(singers[i]));
+    }
+    keys.Rank();
+    for (ExportSong& s : songs) s.nameRank = nameKeys[s.row]->rank;
 
     std::vector<SingerInfo> info(singers.size());
     for (std::size_t i = 0; i < singers.size(); ++i) {
         info[i].strokes = StrokeCount(singers[i]);
-        info[i].headKey = keys.Key(LowerBig5(singers[i].substr(0, 2)));
+        info[i].headRank = headKeys[i]->rank;
         info[i].length = singers[i].size();
-        info[i].wholeKey = keys.Key(LowerBig5(singers[i]));
+        info[i].wholeRank = wholeKeys[i]->rank;
     }
     std::vector<std::uint32_t> order(info.size());
     for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -138,9 +149,9 @@ std::vector<ExportSong> ExportOrder(const SongTable& t, const std::vector<DuetCo
         const SingerInfo& x = info[a];
         const SingerInfo& y = info[b];
         if (x.strokes != y.strokes) return x.strokes < y.strokes;
-        if (x.headKey != y.headKey) return x.headKey < y.headKey;
+        if (x.headRank != y.headRank) return x.headRank < y.headRank;
         if (x.length != y.length) return x.length < y.length;
-        return x.wholeKey < y.wholeKey;
+        return x.wholeRank < y.wholeRank;
     };
     std::sort(order.begin(), order.end(), singerLess);
     std::uint32_t r = 0;
@@ -318,8 +329,8 @@ private:
 
         const std::string numberText = FitBytes(number, 5);
         AppendEntry(numbers_, numberText, location);
-        AppendEntry(SplitFile(Split::Index, std::string_view(numberText).substr(0, 2)),
-                    numberText, location);
+        AppendEntry(SplitFile(Split::Index, std::string_view(numberText).substr(0, 2)), numberText,
+                    location);
 
         languageEntries_.push_back({LanguageCode(t_.Cell(row, SongClass)),
                                     WordGroupCode(t_.Cell(row, NameWords)),
@@ -361,8 +372,7 @@ private:
             AppendEntry(SplitFile(Split::Singer, codeText), codeText, e.location);
         }
 
-        const std::vector<std::uint32_t> nameRank = RanksOf(languageNames_);
-        for (LanguageEntry& e : languageEntries_) e.nameRank = nameRank[e.nameRank];
+        for (LanguageEntry& e : languageEntries_) e.nameRank = languageNames_[e.nameRank]->rank;
         std::stable_sort(languageEntries_.begin(), languageEntries_.end(),
                          [](const LanguageEntry& a, const LanguageEntry& b) {
                              if (a.language != b.language) return a.language < b.language;
@@ -448,7 +458,7 @@ private:
     ZrIndex index_;
     std::string plain_;
     std::uint32_t group_ = 0;
-    std::array<char, 4> groupText_{};  // the group number as its index lines give it
+    std::array<char, 4> groupText_{};    // the group number as its index lines give it
     std::string* groupSplit_ = nullptr;  // the SiSlist split file of the group
     std::string lastSingerKey_;
     std::vector<SingerEntryZr> singerEntries_;
@@ -457,7 +467,7 @@ private:
     std::vector<KeyEntry> pinyinEntries_;
     std::vector<KeyEntry> zhuyinEntries_;
     std::vector<LanguageEntry> languageEntries_;
-    std::vector<std::string_view> languageNames_;  // keys_ of the names as they are, by row
+    std::vector<const KeyCache::Collated*> languageNames_;  // the names as they are, by row
     std::vector<CollectionEntry> collections_;
     std::array<SplitFiles, kSplits.size()> splits_;
 };
