@@ -246,6 +246,8 @@ public:
         method_ = s_.settings.pingYing == 1 || s_.settings.pingYing == 2 ? s_.settings.pingYing
                                                                          : 0;
         plain_.reserve(songs.size() * 64);
+        singerSongs_.reserve(songs.size() * (4 + kLocationLength));
+        numbers_.reserve(t_.size() * (5 + kLocationLength));
         int shown = -1;
         for (std::size_t i = 0; i < songs.size(); ++i) {
             Export(songs[i], static_cast<std::uint32_t>(i + 1));
@@ -361,6 +363,7 @@ private:
 
     ZrIndex Files() {
         std::string singers;
+        singers.reserve(singerEntries_.size() * (2 + kLocationLength));
         std::stable_sort(singerEntries_.begin(), singerEntries_.end(),
                          [](const SingerEntryZr& a, const SingerEntryZr& b) {
                              return a.m != b.m ? a.m < b.m : a.k < b.k;
@@ -381,6 +384,7 @@ private:
                              return a.nameRank < b.nameRank;
                          });
         std::string languages;
+        languages.reserve(languageEntries_.size() * (2 + kLocationLength));
         for (const LanguageEntry& e : languageEntries_) {
             const char code[] = {e.language, e.wordGroup};
             const std::string_view codeText(code, sizeof code);
@@ -395,6 +399,7 @@ private:
                              return a.position < b.position;
                          });
         std::string likes;
+        likes.reserve(collections_.size() * (1 + kLocationLength));
         for (const CollectionEntry& e : collections_) {
             const char kind = static_cast<char>('0' + e.kind);
             const std::string_view kindText(&kind, 1);
@@ -407,6 +412,7 @@ private:
         };
         std::stable_sort(pinyinEntries_.begin(), pinyinEntries_.end(), byKey);
         std::string pinyin;
+        pinyin.reserve(pinyinEntries_.size() * (kKeyBytes + kLocationLength));
         for (const KeyEntry& e : pinyinEntries_) {
             const std::string_view key = e.Key();
             AppendEntry(pinyin, key, e.location);
@@ -416,6 +422,7 @@ private:
         }
         std::stable_sort(zhuyinEntries_.begin(), zhuyinEntries_.end(), byKey);
         std::string zhuyin;
+        zhuyin.reserve(zhuyinEntries_.size() * (kKeyBytes + kLocationLength));
         for (const KeyEntry& e : zhuyinEntries_) {
             AppendEntry(zhuyin, e.Key(), e.location);
             const std::string digits = ZhuyinDigitKey(e.Key());
