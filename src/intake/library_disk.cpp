@@ -63,10 +63,11 @@ std::string FindMediaFile(const fs::path& dir, std::string_view songNumber) {
 }
 
 std::string MediaFileIndex::Find(std::string_view songNumber) {
-    const std::string dirName(songNumber.substr(0, 3));
-    auto [it, added] = sortedNames_.try_emplace(dirName);
-    std::vector<std::string>& names = it->second;
-    if (added) {
+    const std::string_view dirName = songNumber.substr(0, 3);
+    auto it = sortedNames_.find(dirName);
+    if (it == sortedNames_.end()) {
+        it = sortedNames_.emplace(std::string(dirName), std::vector<std::string>()).first;
+        std::vector<std::string>& names = it->second;
         // Listed with the system's calls: a full disk has tens of thousands of media files.
         const fs::path dir = SongDirectory(root_, songNumber);
         if (DIR* d = ::opendir(dir.c_str())) {
@@ -81,6 +82,7 @@ std::string MediaFileIndex::Find(std::string_view songNumber) {
         }
         std::sort(names.begin(), names.end());
     }
+    const std::vector<std::string>& names = it->second;
     // The least name that begins with the number is the first one not below it.
     const auto found = std::lower_bound(names.begin(), names.end(), songNumber);
     if (songNumber.empty() || found == names.end() || !found->starts_with(songNumber)) return {};

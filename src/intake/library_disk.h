@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,8 +58,16 @@ public:
     std::string Find(std::string_view songNumber);
 
 private:
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const {
+            return std::hash<std::string_view>{}(name);
+        }
+    };
     std::filesystem::path root_;
-    std::unordered_map<std::string, std::vector<std::string>> sortedNames_;  // by directory
+    // The file names of each directory, sorted, by the directory's name.
+    std::unordered_map<std::string, std::vector<std::string>, NameHash, std::equal_to<>>
+        sortedNames_;
 };
 // The directory of a song number: LibraryRoot/DDD.
 std::filesystem::path SongDirectory(const std::filesystem::path& root, std::string_view songNumber);

@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <functional>
 #include <map>
 #include <unordered_map>
 
@@ -29,10 +31,10 @@ constexpr std::size_t kKeyBytes = 10;
 // What the export order compares of a singer field, ranked once per distinct field.
 struct SingerInfo {
     int strokes = 0;
-    std::string headKey;  // collation key of the first two bytes, lower-cased
+    std::uint32_t headRank = 0;  // collation rank of the first two bytes, lower-cased
     std::size_t length = 0;
-    std::string wholeKey;  // collation key of the field, lower-cased
-    std::uint32_t rank = 0;  // equal ranks: the same field for the export order
+    std::uint32_t wholeRank = 0;  // collation rank of the field, lower-cased
+    std::uint32_t rank = 0;       // equal ranks: the same field for the export order
 };
 
 // One song of the export list: a catalogue row, or a duet copy under one of its singers.
@@ -49,42 +51,56 @@ struct ExportSong {
     }
 };
 
-// Ranks of texts by their collation keys: equal keys, equal ranks.
-std::vector<std::uint32_t> RanksOf(const std::vector<std::string>& keys) {
-    std::vector<std::uint32_t> order(keys.size());
-    for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::sort(order.begin(), order.end(),
-              [&](std::uint32_t a, std::uint32_t b) { return keys[a] < keys[b]; });
-    std::vector<std::uint32_t> rank(keys.size());
-    std::uint32_t r = 0;
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        if (i > 0 && keys[order[i]] != keys[order[i - 1]]) ++r;
-        rank[order[i]] = r;
-    }
-    return rank;
-}
-
-// The collation keys of texts, made once per distinct text.
+// The collation keys of texts, made once per distinct text, and their ranks among all the
+// keys made: equal keys, equal ranks, and ranks compare as their keys do. An entry stays where
+// it is as long as the cache does.
 class KeyCache {
 public:
+    struct Collated {
+        std::string key;
+        std::uint32_t rank = 0;  // set by Rank
+    };
+
     explicit KeyCache(const LocaleCollator& collator) : collator_(collator) {}
-    const std::string& Key(std::string text) {
-        auto [it, added] = keys_.try_emplace(std::move(text));
-        if (added) it->second = collator_.SortKey(it->first);
+    void Reserve(std::size_t texts) { keys_.reserve(texts); }
+    const Collated& Key(std::string_view text) {
+        auto it = keys_.find(text);
+        if (it == keys_.end())
+            it = keys_.emplace(std::string(text), Collated{collator_.SortKey(text)}).first;
         return it->second;
+    }
+    // Ranks every key made so far.
+    void Rank() {
+        std::vector<Collated*> order;
+        order.reserve(keys_.size());
+        for (auto& entry : keys_) order.push_back(&entry.second);
+        std::sort(order.begin(), order.end(),
+                  [](const Collated* a, const Collated* b) { return a->key < b->key; });
+        std::uint32_t r = 0;
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            if (i > 0 && order[i]->key != order[i - 1]->key) ++r;
+            order[i]->rank = r;
+        }
     }
 
 private:
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const {
+            return std::hash<std::string_view>{}(text);
+        }
+    };
     const LocaleCollator& collator_;
-    std::unordered_map<std::string, std::string> keys_;
+    std::unordered_map<std::string, Collated, Hash, std::equal_to<>> keys_;
 };
 
 // The export list in export order: the catalogue rows, then the duet copies, sorted by singer
 // (strokes of the first character, its first two bytes, length, the whole field), and the
 // songs of one singer by 字數, 筆劃 and name. exactNameKeys, sized to the rows, gets the
-// collation key of each row's name as it is.
+// collation key of each row's name as it is; the keys are ranked on return.
 std::vector<ExportSong> ExportOrder(const SongTable& t, const std::vector<DuetCopy>& copies,
-                                    KeyCache& keys, std::vector<std::string>& exactNameKeys) {
+                                    KeyCache& keys,
+                                    std::vector<const KeyCache::Collated*>& exactNameKeys) {
     std::vector<ExportSong> songs;
     songs.reserve(t.size() + copies.size());
     for (std::size_t r = 0; r < t.size(); ++r) songs.push_back({static_cast<std::uint32_t>(r)});
@@ -92,7 +108,6 @@ std::vector<ExportSong> ExportOrder(const SongTable& t, const std::vector<DuetCo
 
     std::unordered_map<std::string_view, std::uint32_t> singerOf;
     std::vector<std::string_view> singers;
-    std::vector<std::string> names;
     for (ExportSong& s : songs) {
         const std::string_view singer = s.Singer(t);
         auto [it, added] = singerOf.try_emplace(singer, static_cast<std::uint32_t>(singers.size()));
@@ -104,23 +119,29 @@ std::vector<ExportSong> ExportOrder(const SongTable& t, const std::vector<DuetCo
     // Names: one key per catalogue row, which its copies share; lower-cased for the export
     // order, as they are for the language index (the same key where lower-casing changes
     // nothing).
-    std::vector<std::string> nameKeys(t.size());
+    keys.Reserve(t.size() + 2 * singers.size());
+    std::vector<const KeyCache::Collated*> nameKeys(t.size());
     for (std::size_t r = 0; r < t.size(); ++r) {
         const std::string_view name = t.Cell(r, SongName);
-        std::string lower = LowerBig5(name);
-        const bool same = lower == name;
-        nameKeys[r] = keys.Key(std::move(lower));
-        exactNameKeys[r] = same ? nameKeys[r] : keys.Key(std::string(name));
+        const std::string lower = LowerBig5(name);
+        nameKeys[r] = &keys.Key(lower);
+        exactNameKeys[r] = lower == name ? nameKeys[r] : &keys.Key(name);
     }
-    const std::vector<std::uint32_t> nameRank = RanksOf(nameKeys);
-    for (ExportSong& s : songs) s.nameRank = nameRank[s.row];
+    std::vector<const KeyCache::Collated*> headKeys(singers.size());
+    std::vector<const KeyCache::Collated*> wholeKeys(singers.size());
+    for (std::size_t i = 0; i < singers.size(); ++i) {
+        headKeys[i] = &keys.Key(LowerBig5(singers[i].substr(0, 2)));
+        wholeKeys[i] = &keys.Key(LowerBig5(singers[i]));
+    }
+    keys.Rank();
+    for (ExportSong& s : songs) s.nameRank = nameKeys[s.row]->rank;
 
     std::vector<SingerInfo> info(singers.size());
     for (std::size_t i = 0; i < singers.size(); ++i) {
         info[i].strokes = StrokeCount(singers[i]);
-        info[i].headKey = keys.Key(LowerBig5(singers[i].substr(0, 2)));
+        info[i].headRank = headKeys[i]->rank;
         info[i].length = singers[i].size();
-        info[i].wholeKey = keys.Key(LowerBig5(singers[i]));
+        info[i].wholeRank = wholeKeys[i]->rank;
     }
     std::vector<std::uint32_t> order(info.size());
     for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -128,9 +149,9 @@ std::vector<ExportSong> ExportOrder(const SongTable& t, const std::vector<DuetCo
         const SingerInfo& x = info[a];
         const SingerInfo& y = info[b];
         if (x.strokes != y.strokes) return x.strokes < y.strokes;
-        if (x.headKey != y.headKey) return x.headKey < y.headKey;
+        if (x.headRank != y.headRank) return x.headRank < y.headRank;
         if (x.length != y.length) return x.length < y.length;
-        return x.wholeKey < y.wholeKey;
+        return x.wholeRank < y.wholeRank;
     };
     std::sort(order.begin(), order.end(), singerLess);
     std::uint32_t r = 0;
@@ -167,10 +188,27 @@ bool PinyinIncludes(const Settings& settings, int songClass) {
     }
 }
 
+// A song under a phonetic key: the key (10 bytes) and the 筆劃 text (2 bytes) side by side,
+// as they are sorted.
+// The zhuyin key of a text of method-0 codes: its symbols, as many as the key holds.
+std::string ZhuyinKeyOfCodes(std::string_view codes) {
+    std::string symbols;
+    for (std::size_t i = 0; i < codes.size() && symbols.size() < kKeyBytes; ++i)
+        symbols += ZhuyinSymbolOfCode(codes[i]);
+    return FitBytes(symbols, kKeyBytes);
+}
+
 struct KeyEntry {
-    std::string key;      // 10 bytes
-    std::string strokes;  // the 筆劃 text, 2 characters
-    std::string location;
+    std::array<char, kKeyBytes + 2> keyAndStrokes;
+    LocationText location;
+
+    KeyEntry(std::string_view key, std::string_view strokes, const LocationText& at)
+        : location(at) {
+        std::memcpy(keyAndStrokes.data(), key.data(), kKeyBytes);
+        std::memcpy(keyAndStrokes.data() + kKeyBytes, strokes.data(), 2);
+    }
+    std::string_view Key() const { return {keyAndStrokes.data(), kKeyBytes}; }
+    std::string_view KeyAndStrokes() const { return {keyAndStrokes.data(), keyAndStrokes.size()}; }
 };
 
 struct LanguageEntry {
@@ -179,18 +217,23 @@ struct LanguageEntry {
     int words;
     int strokes;
     std::uint32_t nameRank;  // the name in locale order, letter case significant
-    std::string location;
+    LocationText location;
 };
 
 struct CollectionEntry {
     int kind;  // 1 新進 .. 5 經典, 6 every song
     std::uint32_t position;
-    std::string number;
-    std::string location;
+    std::string_view number;  // the catalogue's cell
+    LocationText location;
 };
 
+// A line of an index file: its code, then the location of the song's line in okdata.
+void AppendEntry(std::string& out, std::string_view code, const LocationText& location) {
+    out.append(code).append(location.data(), location.size());
+}
+
 // The split files of one SPEED directory: file name -> bytes.
-using SplitFiles = std::map<std::string, std::string>;
+using SplitFiles = std::map<std::string, std::string, std::less<>>;
 
 class Builder {
 public:
@@ -203,6 +246,8 @@ public:
         method_ = s_.settings.pingYing == 1 || s_.settings.pingYing == 2 ? s_.settings.pingYing
                                                                          : 0;
         plain_.reserve(songs.size() * 64);
+        singerSongs_.reserve(songs.size() * (4 + kLocationLength));
+        numbers_.reserve(t_.size() * (5 + kLocationLength));
         int shown = -1;
         for (std::size_t i = 0; i < songs.size(); ++i) {
             Export(songs[i], static_cast<std::uint32_t>(i + 1));
@@ -224,21 +269,24 @@ private:
         const std::string_view singer = song.Singer(t_);
         const std::string_view shownSinger =
             song.copy ? std::string_view(song.copy->duetText) : singer;
-        std::string line = "C/";
-        line.append(number.substr(0, 3)).append("/").append(media).append(";");
-        line.append(CutBytes(TrimBlanks(t_.Cell(row, SongName)), kNameBytes)).append(";");
-        line.append(CutBytes(TrimBlanks(shownSinger), kSingerBytes)).append(";");
-        line.append(number).append(";");
-        line += ChannelChar(t_.Cell(row, Channel));
-        line += VolumeLevel(t_.Cell(row, Volume));
-        line += ';';
-        const std::string location = Append(line);
+        const std::size_t start = plain_.size();
+        plain_.append("C/").append(number.substr(0, 3)).append("/").append(media).append(";");
+        plain_.append(CutBytes(TrimBlanks(t_.Cell(row, SongName)), kNameBytes)).append(";");
+        plain_.append(CutBytes(TrimBlanks(shownSinger), kSingerBytes)).append(";");
+        plain_.append(number).append(";");
+        plain_ += ChannelChar(t_.Cell(row, Channel));
+        plain_ += VolumeLevel(t_.Cell(row, Volume));
+        plain_ += ';';
+        const LocationText location = EndLine(start);
 
         std::string singerKey = CutBytes(TrimBlanks(singer), kSingerBytes);
         if (group_ == 0 || singerKey != lastSingerKey_) {
             ++group_;
-            const std::string singerLine = Digits(group_, 4) + ";" + singerKey + ";0000;";
-            const std::string singerLocation = Append(singerLine);
+            PutDigits(groupText_.data(), group_, groupText_.size());
+            const std::string_view groupText(groupText_.data(), groupText_.size());
+            const std::size_t singerStart = plain_.size();
+            plain_.append(groupText).append(";").append(singerKey).append(";0000;");
+            const LocationText singerLocation = EndLine(singerStart);
             const std::string_view singerClass =
                 song.copy ? std::string_view(song.copy->singerClass)
                           : std::string_view(t_.Cell(row, SingerClass));
@@ -249,17 +297,17 @@ private:
             singerEntries_.push_back({m, StrokeGroupCode(singer), singerLocation});
             if (HasPriority(priority)) singerEntries_.push_back({m, kPriorityGroup, singerLocation});
             lastSingerKey_ = std::move(singerKey);
+            groupSplit_ = &SplitFile(Split::SiSlist, groupText.substr(0, 2));
         }
-        const std::string groupText = Digits(group_, 4);
-        const std::string entry = groupText + location;
-        singerSongs_ += entry;
-        splits_[Split::SiSlist][groupText.substr(0, 2)] += entry;
+        const std::string_view groupText(groupText_.data(), groupText_.size());
+        AppendEntry(singerSongs_, groupText, location);
+        AppendEntry(*groupSplit_, groupText, location);
 
         if (!song.copy) ExportCatalogueSong(row, number, position, location);
     }
 
     void ExportCatalogueSong(std::size_t row, std::string_view number, std::uint32_t position,
-                             const std::string& location) {
+                             const LocationText& location) {
         const std::string_view name = t_.Cell(row, SongName);
         const std::string_view phonetic = t_.Cell(row, PingYing);
         const int songClass = CellInteger(t_.Cell(row, SongClass));
@@ -267,9 +315,9 @@ private:
         std::string pinyin, zhuyin;
         if (method_ != kZhuyinCodes) {
             if (included) pinyin = std::string(phonetic);
-            zhuyin = ZhuyinSymbolsOfCodes(PhoneticCode(name, kZhuyinCodes, s_.phoneticTable));
+            zhuyin = ZhuyinKeyOfCodes(PhoneticCode(name, kZhuyinCodes, s_.phoneticTable));
         } else {
-            zhuyin = ZhuyinSymbolsOfCodes(phonetic);
+            zhuyin = ZhuyinKeyOfCodes(phonetic);
             if (included)
                 pinyin = songClass == 6 ? KanaCode(name, kHanyuPinyin, s_.kana)
                                         : PhoneticCode(name, kHanyuPinyin, s_.phoneticTable);
@@ -277,13 +325,14 @@ private:
         pinyin = FitBytes(pinyin, kKeyBytes);
         zhuyin = FitBytes(zhuyin, kKeyBytes);
         const std::string strokesText = FitBytes(t_.Cell(row, Strokes), 2);
-        if (pinyin[0] != ' ') pinyinEntries_.push_back({pinyin, strokesText, location});
+        if (pinyin[0] != ' ') pinyinEntries_.emplace_back(pinyin, strokesText, location);
         if (zhuyin[0] != ' ' && songClass != 6)
-            zhuyinEntries_.push_back({zhuyin, strokesText, location});
+            zhuyinEntries_.emplace_back(zhuyin, strokesText, location);
 
         const std::string numberText = FitBytes(number, 5);
-        numbers_ += numberText + location;
-        splits_[Split::Index][numberText.substr(0, 2)] += numberText + location;
+        AppendEntry(numbers_, numberText, location);
+        AppendEntry(SplitFile(Split::Index, std::string_view(numberText).substr(0, 2)), numberText,
+                    location);
 
         languageEntries_.push_back({LanguageCode(t_.Cell(row, SongClass)),
                                     WordGroupCode(t_.Cell(row, NameWords)),
@@ -293,31 +342,40 @@ private:
 
         for (int kind = 1; kind <= 5; ++kind)
             if (std::string_view(t_.Cell(row, kMarkColumns[kind - 1])) == "*")
-                collections_.push_back({kind, position, std::string(number), location});
-        collections_.push_back({6, position, std::string(number), location});
+                collections_.push_back({kind, position, number, location});
+        collections_.push_back({6, position, number, location});
     }
 
-    // Appends a line to the plain okdata; its location.
-    std::string Append(std::string_view line) {
-        const std::string location = Location(plain_.size(), line.size());
-        plain_.append(line).append("\r\n");
+    // Ends the line of the plain okdata that begins at start; its location.
+    LocationText EndLine(std::size_t start) {
+        const LocationText location = LocationOf(start, plain_.size() - start);
+        plain_.append("\r\n");
         return location;
+    }
+
+    // The bytes of a split file, made empty when it is new.
+    std::string& SplitFile(Split split, std::string_view name) {
+        SplitFiles& files = splits_[static_cast<std::size_t>(split)];
+        auto it = files.find(name);
+        if (it == files.end()) it = files.emplace(std::string(name), std::string()).first;
+        return it->second;
     }
 
     ZrIndex Files() {
         std::string singers;
+        singers.reserve(singerEntries_.size() * (2 + kLocationLength));
         std::stable_sort(singerEntries_.begin(), singerEntries_.end(),
                          [](const SingerEntryZr& a, const SingerEntryZr& b) {
                              return a.m != b.m ? a.m < b.m : a.k < b.k;
                          });
         for (const SingerEntryZr& e : singerEntries_) {
-            const std::string code{e.m, e.k};
-            singers += code + e.location;
-            splits_[Split::Singer][code] += code + e.location;
+            const char code[] = {e.m, e.k};
+            const std::string_view codeText(code, sizeof code);
+            AppendEntry(singers, codeText, e.location);
+            AppendEntry(SplitFile(Split::Singer, codeText), codeText, e.location);
         }
 
-        const std::vector<std::uint32_t> nameRank = RanksOf(languageNames_);
-        for (LanguageEntry& e : languageEntries_) e.nameRank = nameRank[e.nameRank];
+        for (LanguageEntry& e : languageEntries_) e.nameRank = languageNames_[e.nameRank]->rank;
         std::stable_sort(languageEntries_.begin(), languageEntries_.end(),
                          [](const LanguageEntry& a, const LanguageEntry& b) {
                              if (a.language != b.language) return a.language < b.language;
@@ -326,10 +384,12 @@ private:
                              return a.nameRank < b.nameRank;
                          });
         std::string languages;
+        languages.reserve(languageEntries_.size() * (2 + kLocationLength));
         for (const LanguageEntry& e : languageEntries_) {
-            const std::string code{e.language, e.wordGroup};
-            languages += code + e.location;
-            splits_[Split::Language][code] += code + e.location;
+            const char code[] = {e.language, e.wordGroup};
+            const std::string_view codeText(code, sizeof code);
+            AppendEntry(languages, codeText, e.location);
+            AppendEntry(SplitFile(Split::Language, codeText), codeText, e.location);
         }
 
         std::stable_sort(collections_.begin(), collections_.end(),
@@ -339,29 +399,35 @@ private:
                              return a.position < b.position;
                          });
         std::string likes;
+        likes.reserve(collections_.size() * (1 + kLocationLength));
         for (const CollectionEntry& e : collections_) {
-            const std::string kind(1, static_cast<char>('0' + e.kind));
-            likes += kind + e.location;
-            splits_[Split::Like][kind] += kind + e.location;
+            const char kind = static_cast<char>('0' + e.kind);
+            const std::string_view kindText(&kind, 1);
+            AppendEntry(likes, kindText, e.location);
+            AppendEntry(SplitFile(Split::Like, kindText), kindText, e.location);
         }
 
         const auto byKey = [](const KeyEntry& a, const KeyEntry& b) {
-            return a.key != b.key ? a.key < b.key : a.strokes < b.strokes;
+            return a.KeyAndStrokes() < b.KeyAndStrokes();
         };
         std::stable_sort(pinyinEntries_.begin(), pinyinEntries_.end(), byKey);
         std::string pinyin;
+        pinyin.reserve(pinyinEntries_.size() * (kKeyBytes + kLocationLength));
         for (const KeyEntry& e : pinyinEntries_) {
-            pinyin += e.key + e.location;
+            const std::string_view key = e.Key();
+            AppendEntry(pinyin, key, e.location);
             // Keys that do not begin with a letter A-Z have no split file.
-            if (e.key[0] >= 'A' && e.key[0] <= 'Z')
-                splits_[Split::PinYin][std::string(1, e.key[0])] += e.key + e.location;
+            if (key[0] >= 'A' && key[0] <= 'Z')
+                AppendEntry(SplitFile(Split::PinYin, key.substr(0, 1)), key, e.location);
         }
         std::stable_sort(zhuyinEntries_.begin(), zhuyinEntries_.end(), byKey);
         std::string zhuyin;
+        zhuyin.reserve(zhuyinEntries_.size() * (kKeyBytes + kLocationLength));
         for (const KeyEntry& e : zhuyinEntries_) {
-            zhuyin += e.key + e.location;
-            const std::string digits = ZhuyinDigitKey(e.key);
-            splits_[Split::ZhuYin][digits.substr(0, 2)] += digits + e.location;
+            AppendEntry(zhuyin, e.Key(), e.location);
+            const std::string digits = ZhuyinDigitKey(e.Key());
+            AppendEntry(SplitFile(Split::ZhuYin, std::string_view(digits).substr(0, 2)), digits,
+                        e.location);
         }
 
         ZrIndex& out = index_;
@@ -376,7 +442,7 @@ private:
         add(kLanguages, std::move(languages));
         add(kCollections, std::move(likes));
         for (Split split : kSplits)
-            for (auto& [name, data] : splits_[split])
+            for (auto& [name, data] : splits_[static_cast<std::size_t>(split)])
                 add(std::string(kSpeed) + "/" + std::string(SplitDirName(split)) + "/" + name +
                         ".zrx",
                     std::move(data));
@@ -389,7 +455,7 @@ private:
     struct SingerEntryZr {
         char m;
         char k;
-        std::string location;
+        LocationText location;
     };
 
     const ZrSources& s_;
@@ -399,6 +465,8 @@ private:
     ZrIndex index_;
     std::string plain_;
     std::uint32_t group_ = 0;
+    std::array<char, 4> groupText_{};    // the group number as its index lines give it
+    std::string* groupSplit_ = nullptr;  // the SiSlist split file of the group
     std::string lastSingerKey_;
     std::vector<SingerEntryZr> singerEntries_;
     std::string singerSongs_;
@@ -406,9 +474,9 @@ private:
     std::vector<KeyEntry> pinyinEntries_;
     std::vector<KeyEntry> zhuyinEntries_;
     std::vector<LanguageEntry> languageEntries_;
-    std::vector<std::string> languageNames_;  // collation keys of the names as they are, by row
+    std::vector<const KeyCache::Collated*> languageNames_;  // the names as they are, by row
     std::vector<CollectionEntry> collections_;
-    std::map<Split, SplitFiles> splits_;
+    std::array<SplitFiles, kSplits.size()> splits_;
 };
 
 }  // namespace

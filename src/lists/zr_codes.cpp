@@ -1,5 +1,8 @@
 #include "lists/zr_codes.h"
 
+#include <charconv>
+#include <cstring>
+
 #include "catalogue/record.h"
 #include "text/big5.h"
 #include "text/codec.h"
@@ -20,14 +23,34 @@ constexpr std::string_view kDigitCodes =
 
 }  // namespace
 
+void PutDigits(char* out, std::uint64_t value, std::size_t width) {
+    char text[20];  // every std::uint64_t fits
+    const std::size_t size =
+        static_cast<std::size_t>(std::to_chars(text, text + sizeof text, value).ptr - text);
+    if (size >= width) {
+        std::memcpy(out, text, width);
+        return;
+    }
+    std::memset(out, '0', width - size);
+    std::memcpy(out + (width - size), text, size);
+}
+
 std::string Digits(std::uint64_t value, std::size_t width) {
-    std::string text = std::to_string(value);
-    if (text.size() >= width) return text.substr(0, width);
-    return std::string(width - text.size(), '0') + text;
+    std::string text(width, '0');
+    PutDigits(text.data(), value, width);
+    return text;
+}
+
+LocationText LocationOf(std::uint64_t offset, std::size_t length) {
+    LocationText text;
+    PutDigits(text.data(), offset, 8);
+    PutDigits(text.data() + 8, length, 4);
+    return text;
 }
 
 std::string Location(std::uint64_t offset, std::size_t length) {
-    return Digits(offset, 8) + Digits(length, 4);
+    const LocationText text = LocationOf(offset, length);
+    return std::string(text.data(), text.size());
 }
 
 std::string CutBytes(std::string_view text, std::size_t bytes) {

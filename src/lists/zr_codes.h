@@ -1,6 +1,7 @@
 // The codes and fixed-width pieces the ZR index is made of.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -11,10 +12,15 @@ namespace songdisk::zr {
 // A number in decimal, zero-padded on the left to width; one with more digits keeps only its
 // leading digits.
 std::string Digits(std::uint64_t value, std::size_t width);
+// Digits(value, width), written into out[0..width).
+void PutDigits(char* out, std::uint64_t value, std::size_t width);
 // The location of a line of okdata.zrx: its byte offset (8 digits) and its length without the
 // line end (4 digits).
 std::string Location(std::uint64_t offset, std::size_t length);
 inline constexpr std::size_t kLocationLength = 12;
+// The same digits as a fixed-size value, for the many copies of one location.
+using LocationText = std::array<char, kLocationLength>;
+LocationText LocationOf(std::uint64_t offset, std::size_t length);
 
 // The first bytes of a text, never ending in half a double-byte character (a cut character
 // becomes a blank, so the length stays).
