@@ -26,8 +26,16 @@ const ScrambleTables& Tables() {
 }
 
 void Apply(const std::array<std::uint8_t, 256>& row, char* data, std::size_t size) {
-    for (std::size_t i = 0; i < size; ++i)
+    const auto map = [&](std::size_t i) {
         data[i] = static_cast<char>(row[static_cast<unsigned char>(data[i])]);
+    };
+    // A whole catalogue goes through here at every start: eight bytes a round.
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        map(i), map(i + 1), map(i + 2), map(i + 3);
+        map(i + 4), map(i + 5), map(i + 6), map(i + 7);
+    }
+    for (; i < size; ++i) map(i);
 }
 
 }  // namespace

@@ -281,6 +281,15 @@ bool ReadsAsInteger(std::string_view text) {
 }
 
 bool ParseInteger(std::string_view text, long long& value) {
+    // Most cells hold a code or a count of one or two digits.
+    if (text.size() == 1 && IsDigit(text[0])) {
+        value = text[0] - '0';
+        return true;
+    }
+    if (text.size() == 2 && IsDigit(text[0]) && IsDigit(text[1])) {
+        value = (text[0] - '0') * 10 + (text[1] - '0');
+        return true;
+    }
     if (!ReadsAsInteger(text)) return false;
     const bool negative = text[0] == '-';
     const std::size_t first = (text[0] == '+' || text[0] == '-') ? 1 : 0;

@@ -235,6 +235,9 @@ TEST(Big5Integer, ReadsAndParsesSignedDecimalIntegers) {
     };
     const Case cases[] = {
         {"0", true, true, 0},
+        {"9", true, true, 9},
+        {"47", true, true, 47},
+        {"05", true, true, 5},
         {"+12", true, true, 12},
         {"-7", true, true, -7},
         {"007", true, true, 7},
@@ -250,6 +253,8 @@ TEST(Big5Integer, ReadsAndParsesSignedDecimalIntegers) {
         {" 1", false, false, 0},
         {"1 ", false, false, 0},
         {"1a", false, false, 0},
+        {"a", false, false, 0},
+        {"/0", false, false, 0},
         {"1.0", false, false, 0},
         {"+-1", false, false, 0},
     };
