@@ -129,13 +129,18 @@ std::optional<std::string> ReadFile(const fs::path& p) {
     data.resize(static_cast<std::size_t>(st.st_size));
     std::size_t got = 0;
     for (;;) {
-        if (got == data.size()) data.resize(data.size() + 65536);
-        ssize_t n = ::read(fd, data.data() + got, data.size() - got);
+        // Once the size the file had is read, the end is looked for through a small buffer, so
+        // that a whole catalogue is not copied into a larger one only to find nothing more.
+        char more[4096];
+        const bool full = got == data.size();
+        const ssize_t n = full ? ::read(fd, more, sizeof more)
+                               : ::read(fd, data.data() + got, data.size() - got);
         if (n < 0) {
             if (errno == EINTR) continue;
             return std::nullopt;
         }
         if (n == 0) break;
+        if (full) data.append(more, static_cast<std::size_t>(n));
         got += static_cast<std::size_t>(n);
     }
     data.resize(got);
