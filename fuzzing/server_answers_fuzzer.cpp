@@ -11,6 +11,7 @@
 #include "online/answers.h"
 #include "online/cipher.h"
 #include "online/online_config.h"
+#include "text/codec.h"
 
 namespace {
 
@@ -18,27 +19,6 @@ using namespace songdisk;
 using namespace songdisk::fuzz;
 
 constexpr const char* kTarget = "server_answers";
-
-bool ValidUtf8(std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        std::size_t n = 0;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        if (c >= 0xC2 && c <= 0xDF) n = 1;
-        else if (c >= 0xE0 && c <= 0xEF) n = 2;
-        else if (c >= 0xF0 && c <= 0xF4) n = 3;
-        else return false;
-        if (s.size() - i <= n) return false;
-        for (std::size_t k = 1; k <= n; ++k)
-            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-        i += n + 1;
-    }
-    return true;
-}
 
 std::string Upper(std::string_view s) {
     std::string out(s);
@@ -63,9 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     const std::string page = PageUtf8(bytes);
-    if (!ValidUtf8(page)) Broken(kTarget, "a page that is not UTF-8");
+    if (!IsUtf8(page)) Broken(kTarget, "a page that is not UTF-8");
     const std::string text = HtmlToText(page);
-    if (!ValidUtf8(text)) Broken(kTarget, "a page's text that is not UTF-8");
+    if (!IsUtf8(text)) Broken(kTarget, "a page's text that is not UTF-8");
     if (text.find("\n\n") != std::string::npos) Broken(kTarget, "an empty line");
     if (text.find(" \n") != std::string::npos || text.find("\n ") != std::string::npos ||
         (!text.empty() && (text.front() == ' ' || text.front() == '\n' || text.back() != '\n')))
@@ -76,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Broken(kTarget, "a stored password stored differently again");
     }
     const std::string stored = EncipherPassword(bytes);
-    if (DecipherPassword(stored) != std::string(bytes)) Broken(kTarget, "a password lost in its cipher");
+    if (DecipherPassword(stored) != std::string(bytes))
+        Broken(kTarget, "a password lost in its cipher");
 
     const OnlineConfig config = ParseOnlineConfig(bytes);
     for (const auto& hp : {config.primary, config.secondary, config.ftp})

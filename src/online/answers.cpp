@@ -38,51 +38,11 @@ std::optional<int> DecimalInteger(std::string_view s) {
     return value;
 }
 
-bool ValidUtf8(std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        std::size_t n = 0;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        if (c >= 0xC2 && c <= 0xDF) n = 1;
-        else if (c >= 0xE0 && c <= 0xEF) n = 2;
-        else if (c >= 0xF0 && c <= 0xF4) n = 3;
-        else return false;
-        if (s.size() - i <= n) return false;
-        for (std::size_t k = 1; k <= n; ++k)
-            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-        i += n + 1;
-    }
-    return true;
-}
-
 std::string Lower(std::string_view s) {
     std::string out(s);
     for (char& c : out)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return out;
-}
-
-void AppendCodePoint(std::string& out, std::uint32_t cp) {
-    if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
 }
 
 // The entity at html[i] ('&'), decoded into out; returns the bytes it took (1 when it is not
@@ -94,8 +54,8 @@ std::size_t DecodeEntity(std::string_view html, std::size_t i, std::string& out)
         return 1;
     }
     const std::string_view name = html.substr(i + 1, semi - i - 1);
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kNamed = {{
-        {"amp", "&"}, {"lt", "<"}, {"gt", ">"}, {"quot", "\""}, {"apos", "'"}, {"nbsp", " "}}};
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kNamed = {
+        {{"amp", "&"}, {"lt", "<"}, {"gt", ">"}, {"quot", "\""}, {"apos", "'"}, {"nbsp", " "}}};
     for (const auto& [n, text] : kNamed)
         if (Lower(name) == n) {
             out += text;
@@ -108,7 +68,9 @@ std::size_t DecodeEntity(std::string_view html, std::size_t i, std::string& out)
         const auto [end, ec] =
             std::from_chars(digits.data(), digits.data() + digits.size(), cp, hex ? 16 : 10);
         if (ec == std::errc() && end == digits.data() + digits.size() && !digits.empty()) {
-            AppendCodePoint(out, cp);
+            // A character reference to nothing, a surrogate or past Unicode stands for U+FFFD.
+            if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
+            AppendUtf8(out, cp);
             return semi - i + 1;
         }
     }
@@ -118,8 +80,8 @@ std::size_t DecodeEntity(std::string_view html, std::size_t i, std::string& out)
 
 bool BreaksLine(std::string_view tag) {
     static constexpr std::array<std::string_view, 17> kBlocks = {
-        "br", "p", "div", "tr", "li", "h1", "h2", "h3", "h4", "h5", "h6", "table", "ul", "ol",
-        "hr", "title", "blockquote"};
+        "br", "p",  "div",   "tr", "li", "h1", "h2",    "h3",        "h4",
+        "h5", "h6", "table", "ul", "ol", "hr", "title", "blockquote"};
     return std::find(kBlocks.begin(), kBlocks.end(), tag) != kBlocks.end();
 }
 
@@ -200,21 +162,22 @@ std::string VersionText(double version) {
 std::string PageUtf8(std::string_view bytes) {
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
         const std::string_view rest = bytes.substr(3);
-        return ValidUtf8(rest) ? std::string(rest) : Utf8FromBig5(rest);
+        return IsUtf8(rest) ? std::string(rest) : Utf8FromBig5(rest);
     }
     const std::string head = Lower(bytes.substr(0, 2048));
     const std::size_t charset = head.find("charset=");
     if (charset != std::string::npos) {
         std::string_view name = std::string_view(head).substr(charset + 8);
-        while (!name.empty() && (name.front() == '"' || name.front() == '\'')) name.remove_prefix(1);
+        while (!name.empty() && (name.front() == '"' || name.front() == '\''))
+            name.remove_prefix(1);
         if (name.starts_with("big5") || name.starts_with("cp950") || name.starts_with("x-x-big5"))
             return Utf8FromBig5(bytes);
         if (name.starts_with("utf-8") || name.starts_with("utf8")) {
-            if (ValidUtf8(bytes)) return std::string(bytes);
+            if (IsUtf8(bytes)) return std::string(bytes);
             return Utf8FromBig5(bytes);
         }
     }
-    if (ValidUtf8(bytes)) return std::string(bytes);
+    if (IsUtf8(bytes)) return std::string(bytes);
     return Utf8FromBig5(bytes);
 }
 
@@ -254,8 +217,10 @@ std::string HtmlToText(std::string_view html) {
             i = after == std::string_view::npos ? html.size() : after + 1;
             continue;
         }
-        if (BreaksLine(name)) text += '\n';
-        else if (name == "td" || name == "th") text += ' ';
+        if (BreaksLine(name))
+            text += '\n';
+        else if (name == "td" || name == "th")
+            text += ' ';
     }
     return TidyLines(text);
 }

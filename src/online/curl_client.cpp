@@ -18,11 +18,6 @@ void GlobalInit() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-bool Unreserved(unsigned char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-           c == '.' || c == '_' || c == '~';
-}
-
 void AppendEscaped(std::string& out, unsigned char c) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     out += '%';
@@ -44,16 +39,12 @@ std::string EscapeTarget(std::string_view target) {
     return out;
 }
 
-// A file name as one path step of a URL.
-std::string EscapeName(std::string_view name) {
-    std::string out;
-    for (char ch : name) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (Unreserved(c))
-            out += ch;
-        else
-            AppendEscaped(out, c);
-    }
+// A file name as one path step of a URL: every byte but the unreserved ones escaped.
+std::string EscapeName(CURL* h, std::string_view name) {
+    char* escaped = curl_easy_escape(h, name.data(), static_cast<int>(name.size()));
+    if (!escaped) return {};
+    std::string out(escaped);
+    curl_free(escaped);
     return out;
 }
 
@@ -183,7 +174,7 @@ private:
     void Prepare(std::string_view remote) {
         curl_easy_reset(h_);
         const std::string url = "ftp://" + ep_.server.host + ":" + std::to_string(ep_.server.port) +
-                                "/" + EscapeName(remote);
+                                "/" + EscapeName(h_, remote);
         curl_easy_setopt(h_, CURLOPT_URL, url.c_str());
         curl_easy_setopt(h_, CURLOPT_PROTOCOLS_STR, "ftp");
         curl_easy_setopt(h_, CURLOPT_USERNAME, ep_.user.c_str());

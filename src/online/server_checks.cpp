@@ -35,8 +35,10 @@ MessageCheck CheckMessage(NetClient& client, const OnlineConfig& config) {
     const std::string answer =
         GetWithFallback(client, config, MessageTarget(config.installationId)).value_or("");
     check.number = MessageNumber(answer);
-    if (check.number && config.lastMessageNumber < *check.number)
-        check.show = GetPage(client, config, kMessagePagePath).has_value();
+    if (check.number && config.lastMessageNumber < *check.number) {
+        check.page = GetPage(client, config, kMessagePagePath);
+        check.show = check.page.has_value();
+    }
     return check;
 }
 
@@ -56,7 +58,9 @@ bool OffersUpdate(double latestVersion) {
 }
 
 std::string UpdaterCommandLine() {
-    return std::string(kUpdaterName) + " 4.3 QJ03";
+    std::string line(kUpdaterName);
+    for (std::string_view argument : kUpdaterArguments) line.append(" ").append(argument);
+    return line;
 }
 
 }  // namespace songdisk

@@ -3,6 +3,7 @@
 // server first and to the secondary when that fails; failures are silent.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,8 +32,9 @@ std::optional<std::string> GetPage(NetClient& client, const OnlineConfig& config
                                    std::string_view path);
 
 struct MessageCheck {
-    std::optional<int> number;  // the answer's message number when it was a message answer
-    bool show = false;          // newer than the last one put away, and its page came
+    std::optional<int> number;        // the answer's message number when it was a message answer
+    bool show = false;                // newer than the last one put away, and its page came
+    std::optional<std::string> page;  // that page, which the message window shows
 };
 // The message check: the message answer, and when it carries a number above the last message
 // put away, the request of the message page.
@@ -45,8 +47,10 @@ double CheckVersion(NetClient& client, const OnlineConfig& config);
 // True when the latest version is newer than this program's.
 bool OffersUpdate(double latestVersion);
 
+// The updater and the arguments it is started with.
+inline constexpr std::string_view kUpdaterName = "updater.exe";
+inline constexpr std::array<std::string_view, 2> kUpdaterArguments = {"4.3", "QJ03"};
 // The updater's command line: "updater.exe 4.3 QJ03".
 std::string UpdaterCommandLine();
-inline constexpr std::string_view kUpdaterName = "updater.exe";
 
 }  // namespace songdisk

@@ -4,12 +4,12 @@
 
 #include <algorithm>
 #include <array>
-#include <string>
-#include <vector>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "text/texts.h"
 
@@ -30,14 +30,16 @@ struct EncodeEntry {
 
 #include "codec_tables.inc"
 
-
 // The double-byte code of a character, 0 when Big5 cannot hold it.
 unsigned Encode(char32_t u) {
     const auto* end = std::end(kEncodeTable);
-    const auto* it = std::lower_bound(std::begin(kEncodeTable), end, u,
-                                      [](const EncodeEntry& e, char32_t c) { return e.unicode < c; });
+    const auto* it =
+        std::lower_bound(std::begin(kEncodeTable), end, u,
+                         [](const EncodeEntry& e, char32_t c) { return e.unicode < c; });
     return it != end && it->unicode == u ? it->code : 0;
 }
+
+}  // namespace
 
 void AppendUtf8(std::string& out, char32_t u) {
     char buf[4];
@@ -47,7 +49,16 @@ void AppendUtf8(std::string& out, char32_t u) {
     if (!error) out.append(buf, static_cast<std::size_t>(len));
 }
 
-}  // namespace
+bool IsUtf8(std::string_view text) {
+    const auto* s = reinterpret_cast<const uint8_t*>(text.data());
+    const auto len = static_cast<int32_t>(text.size());
+    for (int32_t i = 0; i < len;) {
+        UChar32 c = 0;
+        U8_NEXT(s, i, len, c);
+        if (c < 0) return false;
+    }
+    return true;
+}
 
 std::string Utf8FromBig5(std::string_view big5) {
     std::string out;
@@ -95,7 +106,8 @@ void AppendUtf8FromBig5(std::string& out, std::string_view big5) {
         }
         if (b >= 0x81 && b <= 0xFE && i + 1 < n && IsTrailByte(in[i + 1])) {
             if (!utf8) utf8 = &Utf8Table();
-            const Utf8Bytes& bytes = (*utf8)[static_cast<std::size_t>((b << 8 | in[i + 1]) - 0x8100)];
+            const Utf8Bytes& bytes =
+                (*utf8)[static_cast<std::size_t>((b << 8 | in[i + 1]) - 0x8100)];
             // Three bytes always fit (two Big5 bytes have room for six); only the real count
             // of them stays.
             std::memcpy(o, bytes.data(), 3);

@@ -105,7 +105,8 @@ TEST_F(WebServers, MessageFromTheSecondaryWhenThePrimaryFails) {
     secondary.Set(Message(), {MessageAnswer("5")});
     primary.Set(std::string(kMessagePagePath), {"<p>news</p>"});
     // An error status, an answer too slow for the time-out.
-    for (const test::Route& failing : {test::Route{"", 500}, test::Route{MessageAnswer("9"), 200, 3}}) {
+    for (const test::Route& failing :
+         {test::Route{"", 500}, test::Route{MessageAnswer("9"), 200, 3}}) {
         primary.Set(Message(), failing);
         const MessageCheck check = CheckMessage(*client, config);
         EXPECT_EQ(check.number, 5);
@@ -176,7 +177,7 @@ protected:
     }
     ServerCheckResult Run() {
         ServerCheckHooks hooks;
-        hooks.showMessage = [&] {
+        hooks.showMessage = [&](const std::string&) {
             ++windows;
             return markRead;
         };
@@ -255,11 +256,12 @@ TEST_F(ServerChecks, MissingUpdaterIsReportedAndTheProgramGoesOn) {
 
 TEST_F(ServerChecks, NewFunctionsPage) {
     int shown = 0;
-    EXPECT_EQ(ShowNewFunctions(t.lib(), online, [&] { ++shown; }).status, Status::Failed);
+    const auto count = [&](const std::string&) { ++shown; };
+    EXPECT_EQ(ShowNewFunctions(t.lib(), online, count).status, Status::Failed);
     EXPECT_EQ(t.prompts().TextsOf(K::Error),
               std::vector<std::string>{B("您的電腦目前並非連網狀態，請連上網路後再試試！")});
     primary.Set(std::string(kNewFunctionsPagePath), {"<h1>new</h1>"});
-    EXPECT_EQ(ShowNewFunctions(t.lib(), online, [&] { ++shown; }).status, Status::Done);
+    EXPECT_EQ(ShowNewFunctions(t.lib(), online, count).status, Status::Done);
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(LoadServerPage(t.lib(), online, kNewFunctionsPagePath), "<h1>new</h1>");
 }
@@ -304,8 +306,9 @@ TEST_F(CloudExchange, UploadPutsTheBookOnTheServer) {
     const Outcome outcome = UploadCloudBookCommand(t.lib(), online);
     EXPECT_EQ(outcome.status, Status::Done);
     EXPECT_EQ(test::ReadBytes(Remote()), CloudBookOf(t.lib()));
-    EXPECT_EQ(test::ReadBytes(Remote()), "00101##" + B("月亮") + "##" + B("張三") +
-                                             "##1##1##0##0##0\r\n00102##Hello##Amy##4##1##0##0##*\r\n");
+    EXPECT_EQ(test::ReadBytes(Remote()),
+              "00101##" + B("月亮") + "##" + B("張三") +
+                  "##1##1##0##0##0\r\n00102##Hello##Amy##4##1##0##0##*\r\n");
     EXPECT_FALSE(fs::exists(t.root() / "cbook.txt"));
     EXPECT_EQ(LastUpdate(), std::to_string(*PackedFileTime(t.lib().catalogue().Path())));
     EXPECT_EQ(t.prompts().entries,

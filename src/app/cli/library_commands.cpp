@@ -4,12 +4,10 @@
 #include "app/cli/cli.h"
 #include "app/cli/json.h"
 #include "app/core/library.h"
-#include "app/core/online_commands.h"
 #include "app/core/shutdown.h"
 #include "app/core/startup.h"
 #include "catalogue/settings.h"
 #include "intake/singer_picker.h"
-#include "online/curl_client.h"
 #include "platform/clock.h"
 #include "text/big5.h"
 #include "text/codec.h"
@@ -91,16 +89,7 @@ int CmdClose(const Invocation& inv, ConsolePrompts& prompts) {
     SystemClock clock;
     Library& lib = CommandLibrary(inv.library, {clock, prompts});
     if (!OpenForCommand(inv, prompts, lib)) return kFailed;
-    // The cloud song book's upload reaches the server only when the probe finds it.
-    const std::unique_ptr<NetClient> client = MakeCurlClient();
-    OnlineSession online(*client);
-    ShutdownActions actions;
-    actions.uploadCloudBook = [&] {
-        LoadOnlineConfig(lib, online);
-        (void)ProbeServer(lib, online);
-        return UploadCloudBook(lib, online);
-    };
-    CloseLibrary(lib, actions);
+    CloseLibrary(lib);
     return kDone;
 }
 

@@ -28,29 +28,35 @@ void PrintPage(const std::string& page) {
     }
 }
 
-int ExitOf(const Outcome& outcome) {
-    return outcome ? kDone : kFailed;
-}
+// The library of this run and an online session over libcurl with its deployment values.
+struct OnlineRun {
+    OnlineRun(const Invocation& inv, Prompts& prompts)
+        : lib(CommandLibrary(inv.library, {clock, prompts})) {
+        LoadOnlineConfig(lib, online);
+    }
+    SystemClock clock;
+    Library& lib;
+    std::unique_ptr<NetClient> client = MakeCurlClient();
+    OnlineSession online{*client};
+};
 
 }  // namespace
 
 int CmdServerCheck(const Invocation& inv, ConsolePrompts& prompts) {
     if (!LibraryDirExists(inv, prompts)) return kFailed;
-    SystemClock clock;
-    Library& lib = CommandLibrary(inv.library, {clock, prompts});
-    const std::unique_ptr<NetClient> client = MakeCurlClient();
-    OnlineSession online(*client);
-    LoadOnlineConfig(lib, online);
+    OnlineRun run(inv, prompts);
+    Library& lib = run.lib;
+    OnlineSession& online = run.online;
     const bool reachable = ProbeServer(lib, online);
     PrintUtf8Line(std::string("reachable: ") + (reachable ? "yes" : "no"));
 
     bool messagePrinted = false;
     std::optional<std::string> updaterLine;
     ServerCheckHooks hooks;
-    hooks.showMessage = [&] {
+    hooks.showMessage = [&](const std::string& page) {
         PrintUtf8Line("message: " + std::to_string(online.currentMessage));
         messagePrinted = true;
-        if (const auto page = LoadServerPage(lib, online, kMessagePagePath)) PrintPage(*page);
+        PrintPage(page);
         return inv.Flag("--read");
     };
     hooks.startUpdater = [&](const std::string& commandLine) {
@@ -67,34 +73,22 @@ int CmdServerCheck(const Invocation& inv, ConsolePrompts& prompts) {
 
 int CmdWhatsNew(const Invocation& inv, ConsolePrompts& prompts) {
     if (!LibraryDirExists(inv, prompts)) return kFailed;
-    SystemClock clock;
-    Library& lib = CommandLibrary(inv.library, {clock, prompts});
-    const std::unique_ptr<NetClient> client = MakeCurlClient();
-    OnlineSession online(*client);
-    LoadOnlineConfig(lib, online);
-    bool shown = false;
-    const Outcome outcome = ShowNewFunctions(lib, online, [&] {
-        if (const auto page = LoadServerPage(lib, online, kNewFunctionsPagePath)) {
-            PrintPage(*page);
-            shown = true;
-        }
-    });
-    return outcome && shown ? kDone : kFailed;
+    OnlineRun run(inv, prompts);
+    Library& lib = run.lib;
+    OnlineSession& online = run.online;
+    return ExitOfOutcome(ShowNewFunctions(lib, online, PrintPage));
 }
 
 int CmdCloud(const Invocation& inv, ConsolePrompts& prompts) {
     const std::string& action = inv.Arg("ACTION");
     if (action != "upload" && action != "sync")
         throw UsageError("unknown action " + action + "; upload or sync");
-    SystemClock clock;
-    Library& lib = CommandLibrary(inv.library, {clock, prompts});
+    OnlineRun run(inv, prompts);
+    Library& lib = run.lib;
     if (!OpenForCommand(inv, prompts, lib)) return kFailed;
-    const std::unique_ptr<NetClient> client = MakeCurlClient();
-    OnlineSession online(*client);
-    LoadOnlineConfig(lib, online);
-    if (lib.settings().cbookEnable) (void)ProbeServer(lib, online);
-    return ExitOf(action == "upload" ? UploadCloudBookCommand(lib, online)
-                                     : SyncCloudFavouritesCommand(lib, online));
+    if (lib.settings().cbookEnable) (void)ProbeServer(lib, run.online);
+    return ExitOfOutcome(action == "upload" ? UploadCloudBookCommand(lib, run.online)
+                                            : SyncCloudFavouritesCommand(lib, run.online));
 }
 
 }  // namespace songdisk::cli

@@ -13,6 +13,7 @@
 #include "online/cipher.h"
 #include "online/cloud_book.h"
 #include "online/cloud_transfer.h"
+#include "online/curl_client.h"
 #include "online/server_checks.h"
 #include "platform/files.h"
 #include "platform/process.h"
@@ -87,10 +88,9 @@ void LoadOnlineConfig(Library& lib, OnlineSession& online) {
 bool ProbeServer(Library& lib, OnlineSession& online) {
     NetClient& client = online.client;
     const OnlineConfig config = online.config;
-    online.serverReachable =
-        config.primary && Run(lib, online, [&](const TransferProgress&) {
-            return ProbeServer(client, config);
-        });
+    online.serverReachable = config.primary && Run(lib, online, [&](const TransferProgress&) {
+                                 return ProbeServer(client, config);
+                             });
     return online.serverReachable;
 }
 
@@ -109,7 +109,7 @@ ServerCheckResult RunServerChecks(Library& lib, OnlineSession& online,
     if (message.show) {
         online.currentMessage = *message.number;
         result.messageShown = true;
-        if (hooks.showMessage && hooks.showMessage()) {
+        if (hooks.showMessage && hooks.showMessage(*message.page)) {
             if (StoreLastMessageNumber(IniPath(lib), online.currentMessage))
                 online.config.lastMessageNumber = online.currentMessage;
             else
@@ -142,16 +142,18 @@ std::optional<std::string> LoadServerPage(Library& lib, OnlineSession& online,
 }
 
 Outcome ShowNewFunctions(Library& lib, OnlineSession& online,
-                         const std::function<void()>& showWindow) {
-    if (!LoadServerPage(lib, online, kNewFunctionsPagePath))
-        return Outcome::Failed(T(Txt::OnlineNotConnected));
-    if (showWindow) showWindow();
+                         const std::function<void(const std::string& page)>& showWindow) {
+    const std::optional<std::string> page = LoadServerPage(lib, online, kNewFunctionsPagePath);
+    if (!page) return Outcome::Failed(T(Txt::OnlineNotConnected));
+    if (showWindow) showWindow(*page);
     return Outcome::Done();
 }
 
 bool StartUpdater(Library& lib) {
     const fs::path updater = ProgramDirectory() / kUpdaterName;
-    if (StartDetached(updater, {"4.3", "QJ03"})) return true;
+    if (StartDetached(updater,
+                      std::vector<std::string>(kUpdaterArguments.begin(), kUpdaterArguments.end())))
+        return true;
     lib.prompts().ShowError(T(Txt::OnlineUpdaterNotStarted) + PathText(updater));
     return false;
 }
@@ -205,18 +207,32 @@ bool ApplyCloudFavourites(Library& lib, std::string_view file) {
     if (!SaveListImage(m53Path, ListFileImage(m53)))
         lib.prompts().ShowError(CannotWriteMessage(m53Path));
     else if (!Rewrite3M3From(ctx, 0))
-        lib.prompts().ShowError(CannotWriteMessage(ListPath(lib.ListDirectory(), listfile::kMarks3)));
+        lib.prompts().ShowError(
+            CannotWriteMessage(ListPath(lib.ListDirectory(), listfile::kMarks3)));
     return true;
 }
 
+bool UploadCloudBookOnce(Library& lib) {
+    const std::unique_ptr<NetClient> client = MakeCurlClient();
+    OnlineSession online(*client);
+    LoadOnlineConfig(lib, online);
+    (void)ProbeServer(lib, online);
+    return UploadCloudBook(lib, online);
+}
+
+Outcome CloudUploadCommand(Library& lib, const std::function<bool()>& upload) {
+    return CloudCommand(lib, Txt::CloudUploadWait, upload, Txt::CloudUploadDone,
+                        Txt::CloudUploadFailed);
+}
+
 Outcome UploadCloudBookCommand(Library& lib, OnlineSession& online) {
-    return CloudCommand(lib, Txt::CloudUploadWait, [&] { return UploadCloudBook(lib, online); },
-                        Txt::CloudUploadDone, Txt::CloudUploadFailed);
+    return CloudUploadCommand(lib, [&] { return UploadCloudBook(lib, online); });
 }
 
 Outcome SyncCloudFavouritesCommand(Library& lib, OnlineSession& online) {
-    return CloudCommand(lib, Txt::CloudSyncWait, [&] { return SyncCloudFavourites(lib, online); },
-                        Txt::CloudSyncDone, Txt::CloudSyncFailed);
+    return CloudCommand(
+        lib, Txt::CloudSyncWait, [&] { return SyncCloudFavourites(lib, online); },
+        Txt::CloudSyncDone, Txt::CloudSyncFailed);
 }
 
 CloudPage LoadCloudPage(Library& lib) {

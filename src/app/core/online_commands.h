@@ -41,9 +41,9 @@ void LoadOnlineConfig(Library& lib, OnlineSession& online);
 bool ProbeServer(Library& lib, OnlineSession& online);
 
 struct ServerCheckHooks {
-    // Shows the message window modally; true when it was closed with "已讀過的訊息，不再出現"
-    // checked.
-    std::function<bool()> showMessage;
+    // Shows the message window modally with the message page (as the check received it); true
+    // when it was closed with "已讀過的訊息，不再出現" checked.
+    std::function<bool(const std::string& page)> showMessage;
     // Starts the updater with its command line; true when it started (the program then ends).
     // Unset: StartUpdater.
     std::function<bool(const std::string& commandLine)> startUpdater;
@@ -59,14 +59,17 @@ struct ServerCheckResult {
 // The start-up's message and version checks, when the probe found the server: the message
 // window for a message not put away yet, then the update question. Silent on every failure but
 // an updater that would not start.
-ServerCheckResult RunServerChecks(Library& lib, OnlineSession& online, const ServerCheckHooks& hooks);
+ServerCheckResult RunServerChecks(Library& lib, OnlineSession& online,
+                                  const ServerCheckHooks& hooks);
 
 // The page of one of the two page windows as the window loads it; after
 // "您的電腦目前並非連網狀態，請連上網路後再試試！" nothing when the request failed.
-std::optional<std::string> LoadServerPage(Library& lib, OnlineSession& online, std::string_view path);
-// "新增功能說明": the page is requested; when it comes, showWindow opens the window (which
-// loads the page itself), otherwise the error is shown.
-Outcome ShowNewFunctions(Library& lib, OnlineSession& online, const std::function<void()>& showWindow);
+std::optional<std::string> LoadServerPage(Library& lib, OnlineSession& online,
+                                          std::string_view path);
+// "新增功能說明": the page is requested; when it comes, showWindow opens the window with it,
+// otherwise the error is shown.
+Outcome ShowNewFunctions(Library& lib, OnlineSession& online,
+                         const std::function<void(const std::string& page)>& showWindow);
 
 // Starts "updater.exe 4.3 QJ03" from the program's directory. When it does not start the
 // operator is told so and the program goes on.
@@ -84,8 +87,14 @@ bool SyncCloudFavourites(Library& lib, OnlineSession& online);
 // False when the catalogue could not be written (reported).
 bool ApplyCloudFavourites(Library& lib, std::string_view file);
 
+// Uploads the cloud song book over a session of its own (libcurl): the deployment values read
+// and the server probed first, as at start-up.
+bool UploadCloudBookOnce(Library& lib);
+
 // "上傳雲端歌簿" and "從雲端歌簿同步最愛歌曲", with their wait window and messages; on success
-// LastUpdate takes the catalogue file's time.
+// LastUpdate takes the catalogue file's time. CloudUploadCommand runs the same around the
+// upload it is given.
+Outcome CloudUploadCommand(Library& lib, const std::function<bool()>& upload);
 Outcome UploadCloudBookCommand(Library& lib, OnlineSession& online);
 Outcome SyncCloudFavouritesCommand(Library& lib, OnlineSession& online);
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/core/library.h"
+#include "app/core/online_commands.h"
 #include "app/core/zr_commands.h"
 #include "catalogue/settings.h"
 #include "platform/files.h"
@@ -24,26 +25,13 @@ void CloseLibrary(Library& lib, const ShutdownActions& actions) {
         else
             (void)ExportZrIndex(lib);
     }
-    if (lib.settings().cbookEnable) {
-        const long long catalogueAge = age ? *age : 0;
-        if (lib.settings().cbookLastUpdate < catalogueAge &&
-            prompts.AskYesNo(T(Txt::AskCloudUpload))) {
-            if (!actions.uploadCloudBook) {
-                prompts.ShowInfo(T(Txt::CommandNotAvailableYet) + T(Txt::AskCloudUploadCommand));
-                return;
-            }
-            prompts.ShowWaitWindow(T(Txt::CloudUploadWait));
-            const bool ok = actions.uploadCloudBook();
-            prompts.CloseWaitWindow();
-            if (ok) {
-                const std::string value = std::to_string(catalogueAge);
-                WriteSetting(lib.Root() / kSettingsName, kCbookSection, "LastUpdate", value);
-                lib.settings().cbookLastUpdate = catalogueAge;
-                prompts.ShowInfo(T(Txt::CloudUploadDone));
-            } else {
-                prompts.ShowInfo(T(Txt::CloudUploadFailed));
-            }
-        }
+    const long long catalogueAge = age ? *age : 0;
+    if (lib.settings().cbookEnable && lib.settings().cbookLastUpdate < catalogueAge &&
+        prompts.AskYesNo(T(Txt::AskCloudUpload))) {
+        const std::function<bool()> upload = actions.uploadCloudBook
+                                                 ? actions.uploadCloudBook
+                                                 : [&lib] { return UploadCloudBookOnce(lib); };
+        (void)CloudUploadCommand(lib, upload);
     }
 }
 

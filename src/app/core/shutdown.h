@@ -9,10 +9,10 @@ namespace songdisk {
 class Library;
 
 // The commands the closing questions start. An unset export runs ExportZrIndex; an unset
-// upload is reported as not available yet.
+// upload runs UploadCloudBookOnce.
 struct ShutdownActions {
     std::function<void()> exportZrIndex;
-    // Returns true when the upload succeeded.
+    // The upload itself (the wait window and messages come around it); true when it succeeded.
     std::function<bool()> uploadCloudBook;
 };
 

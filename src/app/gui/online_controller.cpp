@@ -15,7 +15,10 @@
 namespace songdisk::gui {
 
 OnlineController::OnlineController(Library& lib, QWidget* window, std::unique_ptr<NetClient> client)
-    : QObject(window), lib_(lib), window_(window), client_(client ? std::move(client) : MakeCurlClient()) {
+    : QObject(window),
+      lib_(lib),
+      window_(window),
+      client_(client ? std::move(client) : MakeCurlClient()) {
     online_ = std::make_unique<OnlineSession>(*client_);
     online_->runner = [this](const NetWork& work) { return RunAway(work); };
     terminate_ = [] {
@@ -36,8 +39,8 @@ bool OnlineController::RunAway(const NetWork& work) {
     Prompts& prompts = lib_.prompts();
     std::thread worker([&] {
         result = work([this, &prompts](int percent) {
-            QMetaObject::invokeMethod(this, [&prompts, percent] { prompts.SetProgress(percent); },
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [&prompts, percent] { prompts.SetProgress(percent); }, Qt::QueuedConnection);
         });
         QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     });
@@ -54,10 +57,10 @@ void OnlineController::Probe() {
 
 void OnlineController::ServerChecks() {
     ServerCheckHooks hooks;
-    hooks.showMessage = [this] {
+    hooks.showMessage = [this](const std::string& page) {
         ServerPageWindow window(
-            ServerPageWindow::Kind::Message,
-            [this] { return LoadServerPage(lib_, *online_, kMessagePagePath); }, window_);
+            ServerPageWindow::Kind::Message, [&page] { return std::optional<std::string>(page); },
+            window_);
         window.exec();
         return window.markedRead();
     };
@@ -66,10 +69,10 @@ void OnlineController::ServerChecks() {
 }
 
 void OnlineController::NewFunctions() {
-    (void)ShowNewFunctions(lib_, *online_, [this] {
+    (void)ShowNewFunctions(lib_, *online_, [this](const std::string& page) {
         ServerPageWindow window(
             ServerPageWindow::Kind::NewFunctions,
-            [this] { return LoadServerPage(lib_, *online_, kNewFunctionsPagePath); }, window_);
+            [&page] { return std::optional<std::string>(page); }, window_);
         window.exec();
     });
 }
