@@ -1,5 +1,5 @@
-#include "app/cli/page_cloud.h"
-
+// The settings page "雲端歌簿" from the command line.
+#include "app/cli/page_commands.h"
 #include "app/core/library.h"
 #include "app/core/online_commands.h"
 #include "platform/clock.h"
@@ -11,9 +11,7 @@ namespace {
 void SetCloudField(CloudPage& page, const std::string& field, const std::string& value,
                    Prompts& prompts, bool& ok) {
     if (field == "Enable") {
-        if (value != "yes" && value != "no")
-            throw UsageError("Enable takes yes or no, not '" + value + "'");
-        page.enable = value == "yes";
+        page.enable = YesNoArg(field, value);
         return;
     }
     if (field == "Password") {
@@ -40,16 +38,15 @@ int CloudPageCommand(const Invocation& inv, ConsolePrompts& prompts, const std::
     Library& lib = CommandLibrary(inv.library, {clock, prompts});
     CloudPage page = LoadCloudPage(lib);
     if (action.empty()) {
-        PrintUtf8Line(std::string("Enable=") + (page.enable ? "yes" : "no"));
+        PrintUtf8Line(std::string("Enable=") + YesNo(page.enable));
         PrintLine("Password=" + page.password);
         return kDone;
     }
     if (action == "defaults") page = CloudPage{};
     bool ok = true;
     for (const std::string& change : changes) {
-        const std::size_t eq = change.find('=');
-        SetCloudField(page, change.substr(0, eq), eq == std::string::npos ? "" : change.substr(eq + 1),
-                      prompts, ok);
+        const auto [field, value] = SplitChange(change);
+        SetCloudField(page, field, value, prompts, ok);
     }
     if (!ok) return kFailed;
     return ApplyCloudPage(lib, page) ? kDone : kFailed;

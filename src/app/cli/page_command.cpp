@@ -7,8 +7,6 @@
 
 #include "app/cli/cli.h"
 #include "app/cli/page_commands.h"
-#include "app/cli/page_pages.h"
-#include "app/cli/page_cloud.h"
 #include "app/core/library.h"
 #include "app/core/zr_commands.h"
 #include "catalogue/settings.h"
@@ -59,7 +57,8 @@ void SetZrField(zr::ZrPage& page, const std::string& field, const std::string& v
             }
         throw UsageError(
             "ZrSelectedSongPlayMode takes LIST (順序播放), REPLAY (順序播放(循環)) or RANDOM "
-            "(隨機播放), not '" + value + "'");
+            "(隨機播放), not '" +
+            value + "'");
     }
     const std::pair<const char*, bool zr::ZrPage::*> boxes[] = {
         {"ZrPinYinIncludeChi", &zr::ZrPage::includeChi},
@@ -98,16 +97,16 @@ int ZrPageCommand(const Invocation& inv, ConsolePrompts& prompts, const std::str
 
 // ---- The pages ----
 
-constexpr std::array<const char*, 8> kPages = {"basic",  "menu-1", "menu-2",  "menu-3",
-                                               "zr",     "report", "singers", "cloud"};
+constexpr std::array<const char*, 8> kPages = {"basic", "menu-1", "menu-2",  "menu-3",
+                                               "zr",    "report", "singers", "cloud"};
 
 struct PageRow {
     const char* name;
     PageHandler handler;
 };
-constexpr PageRow kHandlers[] = {{"basic", BasicPageCommand},  {"menu-1", MenuPage1Command},
-                                 {"menu-2", MenuPage2Command}, {"menu-3", MenuPage3Command},
-                                 {"zr", ZrPageCommand},        {"singers", SingerPageCommand},
+constexpr PageRow kHandlers[] = {{"basic", BasicPageCommand},   {"menu-1", MenuPage1Command},
+                                 {"menu-2", MenuPage2Command},  {"menu-3", MenuPage3Command},
+                                 {"zr", ZrPageCommand},         {"singers", SingerPageCommand},
                                  {"report", ReportPageCommand}, {"cloud", CloudPageCommand}};
 
 }  // namespace

@@ -26,6 +26,11 @@ int MenuPage3Command(const Invocation& inv, ConsolePrompts& prompts, const std::
                      const std::vector<std::string>& changes);
 int SingerPageCommand(const Invocation& inv, ConsolePrompts& prompts, const std::string& action,
                       const std::vector<std::string>& changes);
+int ReportPageCommand(const Invocation& inv, ConsolePrompts& prompts, const std::string& action,
+                      const std::vector<std::string>& changes);
+// Fields: Enable=yes|no, Password=TEXT.
+int CloudPageCommand(const Invocation& inv, ConsolePrompts& prompts, const std::string& action,
+                     const std::vector<std::string>& changes);
 
 // FIELD and VALUE of a FIELD=VALUE text.
 std::pair<std::string, std::string> SplitChange(const std::string& change);

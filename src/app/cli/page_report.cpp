@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "app/cli/cli.h"
-#include "app/cli/page_pages.h"
+#include "app/cli/page_commands.h"
 #include "app/core/library.h"
 #include "app/core/songbook_commands.h"
 #include "catalogue/settings.h"
@@ -11,12 +11,6 @@
 
 namespace songdisk::cli {
 namespace {
-
-bool YesNo(const std::string& field, const std::string& value) {
-    if (value == "yes") return true;
-    if (value == "no") return false;
-    throw UsageError(field + " takes yes or no");
-}
 
 void SetReportField(ReportPage& page, const std::string& field, const std::string& value) {
     const std::pair<const char*, bool ReportPage::*> boxes[] = {
@@ -28,12 +22,12 @@ void SetReportField(ReportPage& page, const std::string& field, const std::strin
     };
     for (const auto& [key, member] : boxes)
         if (field == key) {
-            page.*member = YesNo(field, value);
+            page.*member = YesNoArg(field, value);
             return;
         }
     if (field == "IsOutputSpecialDeleteSong") {
         // The box "輸出時不包含特刪歌曲" is ticked when the key is not "yes".
-        page.withoutSpecialDeleted = !YesNo(field, value);
+        page.withoutSpecialDeleted = !YesNoArg(field, value);
         return;
     }
     const std::pair<const char*, int ReportPage::*> radios[] = {
@@ -57,28 +51,32 @@ void SetReportField(ReportPage& page, const std::string& field, const std::strin
         if (field == key) {
             // The combo boxes take what is typed; only a line of plain characters fits one.
             if (value.empty() || value.size() > 16 ||
-                std::any_of(value.begin(), value.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
-                throw UsageError(field + " takes a size such as 14, 16, .., 28 (pages: 50, 52, 56, 60, 70)");
+                std::any_of(value.begin(), value.end(),
+                            [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
+                throw UsageError(
+                    field + " takes a size such as 14, 16, .., 28 (pages: 50, 52, 56, 60, 70)");
             page.*member = value;
             return;
         }
-    const char* colours[] = {"SingerMaleColor",   "SingerFemaleColor", "SingerGroupColor",
+    const char* colours[] = {"SingerMaleColor",    "SingerFemaleColor", "SingerGroupColor",
                              "SingerForeignColor", "SingerDoubleColor", "SingerOtherColor"};
     for (std::size_t i = 0; i < 6; ++i)
         if (field == colours[i]) {
             long long v = 0;
             if (!ParseInteger(value, v) || v < 0 || v > 0xFFFFFF)
-                throw UsageError(field + " takes a colour value 0..16777215 (red + 256 * green + 65536 * blue)");
+                throw UsageError(
+                    field + " takes a colour value 0..16777215 (red + 256 * green + 65536 * blue)");
             page.colours[i] = static_cast<int>(v);
             return;
         }
-    throw UsageError("page report has no field '" + field +
-                     "'; fields: IsMainLanguageContinue, IsOtherReportContinue, IsOutputWithPingYing, "
-                     "IsSingerReportContinue, IsSingerClassifiedByLanguage, IsOutputSpecialDeleteSong, "
-                     "SingerNameBackground, SingerOutputRowStyle, SongReportLeadFontSize, "
-                     "SongReportNormalFontSize, SongReportSongNumPerPage, SingerReportLeadFontSize, "
-                     "SingerReportNormalFontSize, SingerMaleColor, SingerFemaleColor, SingerGroupColor, "
-                     "SingerForeignColor, SingerDoubleColor, SingerOtherColor");
+    throw UsageError(
+        "page report has no field '" + field +
+        "'; fields: IsMainLanguageContinue, IsOtherReportContinue, IsOutputWithPingYing, "
+        "IsSingerReportContinue, IsSingerClassifiedByLanguage, IsOutputSpecialDeleteSong, "
+        "SingerNameBackground, SingerOutputRowStyle, SongReportLeadFontSize, "
+        "SongReportNormalFontSize, SongReportSongNumPerPage, SingerReportLeadFontSize, "
+        "SingerReportNormalFontSize, SingerMaleColor, SingerFemaleColor, SingerGroupColor, "
+        "SingerForeignColor, SingerDoubleColor, SingerOtherColor");
 }
 
 }  // namespace
@@ -96,8 +94,8 @@ int ReportPageCommand(const Invocation& inv, ConsolePrompts& prompts, const std:
     }
     if (action == "defaults") return ReportPageDefaults(lib) ? kDone : kFailed;
     for (const std::string& change : changes) {
-        const std::size_t eq = change.find('=');
-        SetReportField(page, change.substr(0, eq), eq == std::string::npos ? "" : change.substr(eq + 1));
+        const auto [field, value] = SplitChange(change);
+        SetReportField(page, field, value);
     }
     return ApplyReportPage(lib, page) ? kDone : kFailed;
 }
