@@ -8,9 +8,10 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "test_support.h"
 #include "app/core/add_batch.h"
 #include "app/core/library.h"
-#include "app/core/song_operations.h"
+#include "store/song_operations.h"
 #include "app/core/startup.h"
 #include "bench_support.h"
 #include "intake/add_form.h"
@@ -84,7 +85,7 @@ void BM_BatchAdd1000To78000(benchmark::State& state) {
         library.settings().songNameFormat = kFormatSingerFoldersFolder;
         // Argument 0 leaves out even the one ".bak" copy of the catalogue that the batch makes
         // before its first song, to show its share.
-        library.catalogue().flags.backupSuspended = state.range(0) == 0;
+        StoreTestAccess::Flags(library.store()).backupSuspended = state.range(0) == 0;
 
         auto start = std::chrono::steady_clock::now();
         for (std::size_t i = 0; i < f.files.size(); ++i)
@@ -163,7 +164,7 @@ void BM_CopyOneGiB_StoreSongVsCp(benchmark::State& state) {
         settle();
         state.ResumeTiming();
         auto start = std::chrono::steady_clock::now();
-        if (StoreSong(library, record, f.source) != CopyResult::Copied)
+        if (StoreSong(library.store(), record, f.source) != CopyResult::Copied)
             state.SkipWithError("StoreSong failed");
         storeSeconds += Since(start);
 

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "app/core/song_operations.h"
+#include "store/song_operations.h"
 #include "catalogue/scramble.h"
 #include "catalogue/song_numbers.h"
 #include "platform/data_dir.h"

@@ -5,9 +5,10 @@
 #include <cstdio>
 #include <memory>
 
+#include "test_support.h"
 #include "app/core/grid_commands.h"
 #include "app/core/library.h"
-#include "app/core/song_operations.h"
+#include "store/song_operations.h"
 #include "app/core/startup.h"
 #include "bench_support.h"
 #include "platform/clock.h"
@@ -29,8 +30,8 @@ void BM_FillAllSong(benchmark::State& state) {
     bench::QuietPrompts prompts;
     for (auto _ : state) {
         Library lib(f.dir, {clock, prompts});
-        lib.catalogue().flags.writesSuspended = true;
-        LoadAllSong(lib);
+        StoreTestAccess::Flags(lib.store()).writesSuspended = true;
+        (void)LoadAllSong(lib.store());
         benchmark::DoNotOptimize(lib.allSong().size());
     }
 }
@@ -42,8 +43,8 @@ struct Filled {
     bench::QuietPrompts prompts;
     Library lib{FullDisk().dir, {clock, prompts}};
     Filled() {
-        lib.catalogue().flags.writesSuspended = true;
-        LoadAllSong(lib);
+        StoreTestAccess::Flags(lib.store()).writesSuspended = true;
+        (void)LoadAllSong(lib.store());
     }
 };
 
@@ -119,7 +120,7 @@ void BM_RecordWrite(benchmark::State& state) {
     std::size_t i = 0;
     for (auto _ : state) {
         const std::size_t row = (i += 7919) % kFullSongs;
-        const CellUpdate u = UpdateInAllSong(*open.lib, open.lib->allSong().Cell(row, SongNumber),
+        const CellUpdate u = UpdateInAllSong(open.lib->store(), open.lib->allSong().Cell(row, SongNumber),
                                              Volume, std::to_string(2 + i % 9));
         if (!u.written) state.SkipWithError("the record was not written");
     }

@@ -2,8 +2,9 @@
 // memory, then every file saved whole) and single singer changes kept in step afterwards.
 #include <benchmark/benchmark.h>
 
+#include "test_support.h"
 #include "app/core/library.h"
-#include "app/core/song_operations.h"
+#include "store/song_operations.h"
 #include "bench_support.h"
 #include "lists/list_ops.h"
 #include "platform/clock.h"
@@ -21,7 +22,7 @@ void BM_ListsFullRebuild(benchmark::State& state) {
     std::size_t singers = 0;
     for (auto _ : state) {
         Library lib(d.dir, {clock, prompts});
-        RebuildLists(lib);
+        (void)RebuildLists(lib.store());
         singers = lib.lists().singers.size();
     }
     state.counters["singers"] = static_cast<double>(singers);
@@ -36,7 +37,7 @@ void BM_SaveAllLists(benchmark::State& state) {
     ManualClock clock;
     bench::QuietPrompts prompts;
     Library lib(d.dir, {clock, prompts});
-    RebuildLists(lib);
+    (void)RebuildLists(lib.store());
     for (auto _ : state) {
         SaveAllLists(lib.listContext(), prompts);
         Rewrite3M3From(lib.listContext(), 0);
@@ -50,7 +51,7 @@ struct OpenDisk {
     ManualClock clock;
     bench::QuietPrompts prompts;
     Library lib{disk.dir, {clock, prompts}};
-    OpenDisk() { RebuildLists(lib); }
+    OpenDisk() { (void)RebuildLists(lib.store()); }
 };
 
 OpenDisk& Changes() {
@@ -67,13 +68,13 @@ constexpr const char* kChangedSong = "25001";  // a song in the middle of the ca
 
 void ChangeToExisting(benchmark::State& state, bool backup) {
     OpenDisk& d = Changes();
-    d.lib.catalogue().flags.backupSuspended = !backup;
+    StoreTestAccess::Flags(d.lib.store()).backupSuspended = !backup;
     std::size_t i = 0;
     for (auto _ : state) {
         const std::string& singer = BusySinger(1 + (i++ & 1));
-        UpdateInAllSong(d.lib, kChangedSong, SingerName, singer);
+        (void)UpdateInAllSong(d.lib.store(), kChangedSong, SingerName, singer);
     }
-    d.lib.catalogue().flags.backupSuspended = false;
+    StoreTestAccess::Flags(d.lib.store()).backupSuspended = false;
 }
 
 // A song moves between two singers that keep other songs.
@@ -92,14 +93,14 @@ BENCHMARK(BM_SingerChangeToExistingWithBak)->Unit(benchmark::kMicrosecond);
 // each change removes one entry (re-coding the last one) and places a new one.
 void BM_SingerChangeToNew(benchmark::State& state) {
     OpenDisk& d = Changes();
-    d.lib.catalogue().flags.backupSuspended = true;
+    StoreTestAccess::Flags(d.lib.store()).backupSuspended = true;
     const std::string prefix = Big5Literal("新人");
     std::size_t i = 0;
     for (auto _ : state) {
         const std::string singer = prefix + std::to_string(i++ % 100000);
-        UpdateInAllSong(d.lib, kChangedSong, SingerName, singer);
+        (void)UpdateInAllSong(d.lib.store(), kChangedSong, SingerName, singer);
     }
-    d.lib.catalogue().flags.backupSuspended = false;
+    StoreTestAccess::Flags(d.lib.store()).backupSuspended = false;
     if (d.prompts.errors) state.SkipWithError("the lists reported an error");
 }
 BENCHMARK(BM_SingerChangeToNew)->Unit(benchmark::kMicrosecond);

@@ -9,7 +9,7 @@ namespace songdisk {
 
 bool WriteCatalogueCells(CatalogueFile& catalogue, int column,
                          const std::vector<std::pair<std::size_t, std::string>>& cells) {
-    if (catalogue.flags.writesSuspended) return true;
+    if (catalogue.flags().writesSuspended) return true;
     const auto path = catalogue.Path();
     if (!FileExists(path)) return false;
     const auto field = static_cast<std::size_t>(column);

@@ -12,7 +12,7 @@ namespace songdisk {
 ColumnWrite SaveCatalogueColumn(CatalogueFile& catalogue, int column,
                                 const std::vector<std::pair<std::size_t, std::string>>& cells,
                                 std::size_t rows) {
-    if (catalogue.flags.writesSuspended || cells.empty()) return ColumnWrite::Written;
+    if (catalogue.flags().writesSuspended || cells.empty()) return ColumnWrite::Written;
     const auto path = catalogue.Path();
     auto data = ReadFile(path);
     if (!data) return ColumnWrite::Unreadable;
@@ -30,7 +30,7 @@ ColumnWrite SaveCatalogueColumn(CatalogueFile& catalogue, int column,
         changed = true;
     }
     if (!changed) return ColumnWrite::Written;
-    const bool ok = catalogue.flags.backupSuspended
+    const bool ok = catalogue.flags().backupSuspended
                         ? WriteFileAtomic(path, *data)
                         : ReplaceFileKeepingOld(path, *data, catalogue.BakPath());
     // Either way the ".bak" copy no longer follows the line changes noted before.

@@ -37,8 +37,14 @@ bool WriteStringToFile(const CatalogueFlags& flags, Prompts& prompts,
     return true;
 }
 
-CatalogueFile::CatalogueFile(std::filesystem::path root, Clock& clock)
-    : root_(std::move(root)), clock_(clock) {}
+const CatalogueFlags& WritingFlags() {
+    static const CatalogueFlags writing;
+    return writing;
+}
+
+CatalogueFile::CatalogueFile(std::filesystem::path root, Clock& clock,
+                             const CatalogueFlags& flags)
+    : root_(std::move(root)), flags_(flags), clock_(clock) {}
 
 std::filesystem::path CatalogueFile::Path() const {
     return root_ / kCatalogueName;
@@ -368,7 +374,7 @@ bool CatalogueFile::PatchBak() {
 }
 
 bool CatalogueFile::MakeBak() {
-    if (flags.backupSuspended) return true;
+    if (flags_.backupSuspended) return true;
     const bool ok = PatchBak() || CopyFileReplacing(Path(), BakPath());
     NoteFileReplaced();
     if (ok) {
@@ -385,7 +391,7 @@ std::string CatalogueFile::BakFailedMessage() const {
 }
 
 bool CatalogueFile::WriteRecord(Prompts& prompts, std::size_t row, const SongRecord& record) {
-    if (flags.writesSuspended) return true;
+    if (flags_.writesSuspended) return true;
     std::string line = ComposeRecord(record);
     if (!MakeBak()) {
         prompts.ShowError(BakFailedMessage());
@@ -393,11 +399,11 @@ bool CatalogueFile::WriteRecord(Prompts& prompts, std::size_t row, const SongRec
     }
     ScrambleInPlace(row, line.data(), line.size());
     NoteRowChanging(row);
-    return WriteStringToFile(flags, prompts, Path(), line, row);
+    return WriteStringToFile(flags_, prompts, Path(), line, row);
 }
 
 bool CatalogueFile::AppendRecord(std::size_t row, const SongRecord& record) {
-    if (flags.writesSuspended) return true;
+    if (flags_.writesSuspended) return true;
     std::string line = ComposeRecord(record);
     if (!MakeBak()) return false;
     ScrambleInPlace(row, line.data(), line.size());
@@ -407,7 +413,7 @@ bool CatalogueFile::AppendRecord(std::size_t row, const SongRecord& record) {
 }
 
 bool CatalogueFile::CutRecords(std::size_t count) {
-    if (flags.writesSuspended) return true;
+    if (flags_.writesSuspended) return true;
     if (!MakeBak()) return false;
     NoteRowChanging(count);
     if (FileChangeFails()) return false;

@@ -21,12 +21,16 @@ inline constexpr const char* kCatalogueName = "song.qj2";
 inline constexpr const char* kLegacyCatalogueName = "song.qj";
 inline constexpr const char* kOldestCatalogueName = "song1.txt";
 
+// How the writers below the store treat the disk; only the store that owns them changes them.
 struct CatalogueFlags {
-    // While set, the fixed-length line writers report success without touching the disk.
+    // While set (the catalogue being read, a library opened to look), the fixed-length line
+    // writers write nothing.
     bool writesSuspended = false;
     // While set, record writes make no ".bak" copy of the catalogue.
     bool backupSuspended = false;
 };
+// Flags of a catalogue file used on its own: every write goes to the disk.
+const CatalogueFlags& WritingFlags();
 
 // Writes text plus CR LF as fixed-length line `index` of the file (created when missing).
 bool WriteStringToFile(const CatalogueFlags& flags, Prompts& prompts,
@@ -34,7 +38,10 @@ bool WriteStringToFile(const CatalogueFlags& flags, Prompts& prompts,
 
 class CatalogueFile {
 public:
-    CatalogueFile(std::filesystem::path root, Clock& clock);
+    CatalogueFile(std::filesystem::path root, Clock& clock,
+                  const CatalogueFlags& flags = WritingFlags());
+
+    const CatalogueFlags& flags() const { return flags_; }
 
     const std::filesystem::path& Root() const { return root_; }
     std::filesystem::path Path() const;
@@ -91,8 +98,6 @@ public:
     // The error for a ".bak" copy that failed, with the system's reason.
     std::string BakFailedMessage() const;
 
-    CatalogueFlags flags;
-
 private:
     // Brings a ".bak" copy that was made in this run up to date by writing the changed lines.
     bool PatchBak();
@@ -102,6 +107,7 @@ private:
     bool CheckRecordClasses(Prompts& prompts, std::size_t n, std::string_view line) const;
 
     std::filesystem::path root_;
+    const CatalogueFlags& flags_;
     std::optional<std::string> checkedText_;
     bool checkedWasPlain_ = false;
     Clock& clock_;

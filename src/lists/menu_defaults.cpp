@@ -82,18 +82,19 @@ bool WriteDefaultMenu(const std::filesystem::path& listDir, MenuFile file) {
     return WriteFileAtomic(listDir / FileName(file), DefaultMenuText(file));
 }
 
-void WriteDefaultMenuFiles(const std::filesystem::path& listDir) {
+bool WriteDefaultMenuFiles(const std::filesystem::path& listDir) {
     const auto mlist = listDir / FileName(MenuFile::Mlist);
     bool writeMlist = true;
     if (auto data = ReadFile(mlist)) {
         const auto lines = SplitLines(*data);
         writeMlist = lines.size() < 6 || lines[5] != T(Txt::MenuMainPhonetic);
     }
-    if (writeMlist) WriteDefaultMenu(listDir, MenuFile::Mlist);
+    bool ok = !writeMlist || WriteDefaultMenu(listDir, MenuFile::Mlist);
     for (MenuFile f : {MenuFile::Mlist1, MenuFile::Mlist3})
-        if (!FileExists(listDir / FileName(f))) WriteDefaultMenu(listDir, f);
+        if (!FileExists(listDir / FileName(f))) ok = WriteDefaultMenu(listDir, f) && ok;
     const auto topSet = listDir / "MenuTopSet.zrx";
-    if (!FileExists(topSet)) WriteFileAtomic(topSet, "03\r\n");
+    if (!FileExists(topSet)) ok = WriteFileAtomic(topSet, "03\r\n") && ok;
+    return ok;
 }
 
 }  // namespace songdisk

@@ -91,7 +91,7 @@ TEST_F(BatchPreviewTest, TheBatchAfterwardsDoesWhatThePreviewSaid) {
         Library lib{dir.path(), {clock, prompts, &sound}};
         lib.settings().songNameFormat = 1;
         lib.settings().isBatchAddIncludeWarningSong = include;
-        lib.singerPicker().Add(B("鄧麗君"), 2, 1);
+        StoreTestAccess::Picker(lib.store()).Add(B("鄧麗君"), 2, 1);
         ASSERT_EQ(AddSongBatch(lib, {{File("往事_鄧麗君_女_國語.mpg")}, {}}).successes.size(), 1u);
 
         const auto before = Contents(dir.path());
@@ -118,7 +118,7 @@ TEST_F(BatchPreviewTest, TheFreeSpaceReserveCountsTheWholeBatch) {
     test::WriteBytes(dir / "song.qj2", "");
     Library lib{dir.path(), {clock, prompts, &sound}};
     lib.settings().songNameFormat = 1;
-    lib.singerPicker().Add(B("鄧麗君"), 2, 1);
+    StoreTestAccess::Picker(lib.store()).Add(B("鄧麗君"), 2, 1);
     const std::optional<std::uint64_t> free = FreeBytes(dir.path());
     ASSERT_TRUE(free);
     // Two files of 60% of the free bytes each (sparse: they take no room themselves): the first

@@ -83,7 +83,7 @@ protected:
         ASSERT_TRUE(OpenLibrary(lib));
         lib.settings().songNameFormat = 1;
         for (const char* singer : {"鄧麗君", "張三", "李四"})
-            lib.singerPicker().Add(B(singer), 2, 1);
+            StoreTestAccess::Picker(lib.store()).Add(B(singer), 2, 1);
     }
     fs::path Media(const std::string& utf8Name) {
         const fs::path p = src.path() / fs::path(utf8Name);

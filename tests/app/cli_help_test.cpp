@@ -318,6 +318,7 @@ TEST_F(CliHelpTest, UsageErrorsNameTheChoicesAndPointToTheHelp) {
         {{"help", "bogus"}, "error: unknown command bogus; " + commands},
         {{"--bogus", "open"},
          "error: unknown option --bogus; global options: --library DIR, --yes, --no, --format N, "
+         "--wait SECONDS, "
          "--help, --version\nsee: songdisk-cli help\n"},
         {{"--format", "9", "open"},
          "error: --format takes a number from 0 to 8, not '9'; the formats are listed by "

@@ -48,8 +48,8 @@ TEST_F(StartupTest, RepairsLoadsAndWritesEverythingInOneStart) {
     ASSERT_TRUE(Open());
     EXPECT_TRUE(lib.startupSucceeded());
     EXPECT_EQ(lib.allSong().size(), 2u);
-    EXPECT_EQ(lib.catalogue().flags.writesSuspended, false);
-    EXPECT_EQ(lib.catalogue().flags.backupSuspended, false);
+    EXPECT_EQ(lib.catalogue().flags().writesSuspended, false);
+    EXPECT_EQ(lib.catalogue().flags().backupSuspended, false);
     // The catalogue is now scrambled, 127 bytes a record, and has its first backup.
     const std::string file = test::ReadBytes(dir / "song.qj2");
     EXPECT_EQ(file.size(), 2 * kRecordStride);
@@ -167,8 +167,8 @@ TEST_F(StartupTest, BadClassFieldStopsWithTheFileUnchanged) {
               (std::vector<std::string>{"第3行,歌曲編號00105的歌曲種類欄位有問題\n歌庫檔: " +
                                         (dir / "song.qj2").string()}));
     EXPECT_EQ(test::ReadBytes(dir / "song.qj2"), bad);
-    EXPECT_EQ(lib.catalogue().flags.writesSuspended, false);
-    EXPECT_EQ(lib.catalogue().flags.backupSuspended, false);
+    EXPECT_EQ(lib.catalogue().flags().writesSuspended, false);
+    EXPECT_EQ(lib.catalogue().flags().backupSuspended, false);
 }
 
 TEST_F(StartupTest, DamagedLibraryOpensAsFarAsItCan) {

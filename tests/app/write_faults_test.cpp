@@ -167,6 +167,7 @@ TEST_P(WriteFaults, NothingIsLostWhenAWriteFails) {
 
         // The library opens again: no song lost or doubled, numbers dense, media in place.
         ScriptedPrompts again;
+        lib.store().Close();  // the stopped program's lock went with it
         Library reopened{dir.path(), {clock, again, &sound}};
         ASSERT_TRUE(OpenLibrary(reopened));
         EXPECT_EQ(MemoryRecords(reopened), FileRecords(lib));

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/core/library.h"
-#include "app/core/song_operations.h"
+#include "store/song_operations.h"
 #include "catalogue/scramble.h"
 #include "catalogue/song_numbers.h"
 #include "platform/clock.h"
@@ -63,8 +63,8 @@ protected:
 TEST_F(AllSongTest, AddSongAppendsRowRecordAndDerivedColumns) {
     GridView grid;
     lib.events().Add(grid);
-    AddSong(lib, Song("00101", "Hello", B("張學友  劉德華")));
-    AddSong(lib, Song("00102", B("月亮代表我的心"), B("鄧麗君")));
+    EXPECT_TRUE(AddSong(lib.store(), Song("00101", "Hello", B("張學友  劉德華"))));
+    EXPECT_TRUE(AddSong(lib.store(), Song("00102", B("月亮代表我的心"), B("鄧麗君"))));
     ASSERT_EQ(lib.allSong().size(), 2u);
     EXPECT_EQ(lib.allSong().Cell(0, SingerWords), "6");
     EXPECT_EQ(lib.allSong().Cell(1, SingerStrokes), "15");  // 鄧
@@ -82,8 +82,8 @@ TEST_F(AllSongTest, AddSongAppendsRowRecordAndDerivedColumns) {
 TEST_F(AllSongTest, LoadFillsFromFileAndRefusesABlankSongNumber) {
     test::WriteBytes(dir / "song.qj2",
                      test::ScrambledFile({test::PlainLine("00101"), test::PlainLine("00102")}));
-    lib.catalogue().flags.writesSuspended = true;
-    ASSERT_TRUE(LoadAllSong(lib));
+    StoreTestAccess::Flags(lib.store()).writesSuspended = true;
+    ASSERT_TRUE(LoadAllSong(lib.store()));
     EXPECT_EQ(lib.allSong().size(), 2u);
     EXPECT_EQ(lib.allSong().FindRowByNumber("00102"), 1);
 
@@ -91,13 +91,13 @@ TEST_F(AllSongTest, LoadFillsFromFileAndRefusesABlankSongNumber) {
         test::ScrambledFile({test::PlainLine("00101"), test::PlainLine("     ")});
     test::WriteBytes(dir / "song.qj2", before);
     Library other(dir.path(), {clock, prompts});
-    EXPECT_FALSE(LoadAllSong(other));
+    EXPECT_FALSE(LoadAllSong(other.store()));
     ASSERT_EQ(prompts.TextsOf(ScriptedPrompts::Kind::Error).size(), 1u);
     // The message names the catalogue file, and the copy made before the last change.
     EXPECT_EQ(Utf8FromBig5(prompts.entries.back().text),
               "第2行的歌曲編號是空白, 歌庫無法載入\n歌庫檔: " + (dir / "song.qj2").string());
     test::WriteBytes(dir / "song.qj2.bak", "");
-    EXPECT_FALSE(LoadAllSong(other));
+    EXPECT_FALSE(LoadAllSong(other.store()));
     EXPECT_EQ(Utf8FromBig5(prompts.entries.back().text),
               "第2行的歌曲編號是空白, 歌庫無法載入\n歌庫檔: " + (dir / "song.qj2").string() +
                   "\n上次修改前的備份: " + (dir / "song.qj2.bak").string());
@@ -105,13 +105,13 @@ TEST_F(AllSongTest, LoadFillsFromFileAndRefusesABlankSongNumber) {
 
     Library empty(dir.path(), {clock, prompts});
     test::WriteBytes(dir / "song.qj2", "");
-    EXPECT_TRUE(LoadAllSong(empty));
+    EXPECT_TRUE(LoadAllSong(empty.store()));
     EXPECT_EQ(empty.allSong().size(), 0u);
 }
 
 TEST_F(AllSongTest, UpdateInAllSongStoresChoiceFormsAndRewritesTheRecord) {
-    AddSong(lib, Song("00101", "a", "s"));
-    AddSong(lib, Song("00102", "b", "s"));
+    EXPECT_TRUE(AddSong(lib.store(), Song("00101", "a", "s")));
+    EXPECT_TRUE(AddSong(lib.store(), Song("00102", "b", "s")));
     struct Case {
         int column;
         const char* value;
@@ -122,7 +122,7 @@ TEST_F(AllSongTest, UpdateInAllSongStoresChoiceFormsAndRewritesTheRecord) {
         {Channel, "3", "1"}, {NewMark, "*", "*"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(UpdateInAllSong(lib, "00102", c.column, c.value).row, 1);
+        EXPECT_EQ(UpdateInAllSong(lib.store(), "00102", c.column, c.value).row, 1);
         EXPECT_EQ(lib.allSong().Cell(1, c.column), c.stored) << c.column << " " << c.value;
         EXPECT_EQ(FileRecords()[1][c.column], TrimRightBlanks(c.stored));
     }
@@ -130,20 +130,20 @@ TEST_F(AllSongTest, UpdateInAllSongStoresChoiceFormsAndRewritesTheRecord) {
     EXPECT_TRUE(std::filesystem::exists(dir / "song.qj2.bak"));
 
     const std::string file = test::ReadBytes(dir / "song.qj2");
-    EXPECT_EQ(UpdateInAllSong(lib, "00999", SongName, "x").row, -1);
+    EXPECT_EQ(UpdateInAllSong(lib.store(), "00999", SongName, "x").row, -1);
     EXPECT_EQ(Utf8FromBig5(prompts.entries.back().text),
               "parameter index is error in UpdateInAllSong:00999");
     EXPECT_EQ(test::ReadBytes(dir / "song.qj2"), file);
 
-    SetAllSongCell(lib, 5, SongName, "ignored");  // beyond the last row
-    SetAllSongCell(lib, 0, Strokes, "7");
+    EXPECT_TRUE(SetAllSongCell(lib.store(), 5, SongName, "ignored"));  // beyond the last row
+    EXPECT_TRUE(SetAllSongCell(lib.store(), 0, Strokes, "7"));
     EXPECT_EQ(FileRecords()[0][Strokes], "7");
 }
 
 TEST_F(AllSongTest, SameSongNeedsNameClassAndASharedSinger) {
-    AddSong(lib, Song("00101", "Love Song", "A"));
-    AddSong(lib, Song("00102", "Other", "B"));
-    AddSong(lib, Song("00103", B("愛"), B("甲　乙")));
+    EXPECT_TRUE(AddSong(lib.store(), Song("00101", "Love Song", "A")));
+    EXPECT_TRUE(AddSong(lib.store(), Song("00102", "Other", "B")));
+    EXPECT_TRUE(AddSong(lib.store(), Song("00103", B("愛"), B("甲　乙"))));
     const SongTable& t = lib.allSong();
     struct Case {
         std::string name, singer, except, songClass;
@@ -168,14 +168,14 @@ TEST_F(AllSongTest, IndexFollowsRenamesAndRenumbering) {
     std::mt19937 rng(7);
     const std::vector<std::string> names = {"a", "A", "b", "B", "c"};
     const std::vector<std::string> numbers = {"00101", "00102", "00103", "00104"};
-    lib.catalogue().flags.writesSuspended = true;
-    for (int i = 0; i < 12; ++i) AddSong(lib, Song(numbers[i % 4], names[i % 5], "s"));
+    StoreTestAccess::Flags(lib.store()).writesSuspended = true;
+    for (int i = 0; i < 12; ++i) EXPECT_TRUE(AddSong(lib.store(), Song(numbers[i % 4], names[i % 5], "s")));
     for (int step = 0; step < 300; ++step) {
         const std::size_t row = rng() % lib.allSong().size();
         if (rng() % 2)
-            SetAllSongCell(lib, row, SongName, names[rng() % names.size()]);
+            EXPECT_TRUE(SetAllSongCell(lib.store(), row, SongName, names[rng() % names.size()]));
         else
-            SetAllSongCell(lib, row, SongNumber, numbers[rng() % numbers.size()]);
+            EXPECT_TRUE(SetAllSongCell(lib.store(), row, SongNumber, numbers[rng() % numbers.size()]));
         for (const std::string& n : names) {
             int expected = -1;
             for (std::size_t r = 0; r < lib.allSong().size() && expected < 0; ++r)

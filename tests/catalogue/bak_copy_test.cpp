@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/core/library.h"
-#include "app/core/song_operations.h"
+#include "store/song_operations.h"
 #include "platform/clock.h"
 #include "platform/file_faults.h"
 #include "test_support.h"
@@ -55,53 +55,53 @@ protected:
         const std::size_t rows = lib.allSong().size();
         const std::size_t row = rows ? pick % rows : 0;
         const std::string singer = "s" + std::to_string(pick % 3);
-        CatalogueFlags& flags = lib.catalogue().flags;
+        CatalogueFlags& flags = StoreTestAccess::Flags(lib.store());
         switch (step) {
             case Step::Append:
                 expected = Catalogue();
-                ASSERT_TRUE(AddSong(lib, Song(static_cast<int>(rows), singer)));
+                ASSERT_TRUE(AddSong(lib.store(), Song(static_cast<int>(rows), singer)));
                 break;
             case Step::Rename:
                 if (!rows) return;
                 expected = Catalogue();
                 ASSERT_TRUE(
-                    UpdateInAllSong(lib, Number(row), SongName, "name" + std::to_string(pick))
+                    UpdateInAllSong(lib.store(), Number(row), SongName, "name" + std::to_string(pick))
                         .written);
                 break;
             case Step::Volume:
                 if (!rows) return;
                 expected = Catalogue();
-                ASSERT_TRUE(UpdateInAllSong(lib, Number(row), Volume, std::to_string(2 + pick % 9))
+                ASSERT_TRUE(UpdateInAllSong(lib.store(), Number(row), Volume, std::to_string(2 + pick % 9))
                                 .written);
                 break;
             case Step::Priority:
                 if (!rows) return;
                 expected = Catalogue();
                 ASSERT_TRUE(
-                    UpdateInAllSong(lib, Number(row), SingerPriority, std::to_string(1 + pick % 9))
+                    UpdateInAllSong(lib.store(), Number(row), SingerPriority, std::to_string(1 + pick % 9))
                         .written);
                 break;
             case Step::SelectAll: {
                 std::vector<bool> selected(rows);
                 for (std::size_t r = 0; r < rows; ++r) selected[r] = (r + pick) % 3 == 0;
-                ASSERT_TRUE(SetAllSelectMarks(lib, selected));
+                ASSERT_TRUE(SetAllSelectMarks(lib.store(), selected));
                 break;
             }
             case Step::SuspendedAppend:
                 flags.backupSuspended = true;
-                EXPECT_TRUE(AddSong(lib, Song(static_cast<int>(rows), singer)));
+                EXPECT_TRUE(AddSong(lib.store(), Song(static_cast<int>(rows), singer)));
                 flags.backupSuspended = false;
                 break;
             case Step::SuspendedRename:
                 if (!rows) return;
                 flags.backupSuspended = true;
-                EXPECT_TRUE(UpdateInAllSong(lib, Number(row), SongName, "x" + std::to_string(pick))
+                EXPECT_TRUE(UpdateInAllSong(lib.store(), Number(row), SongName, "x" + std::to_string(pick))
                                 .written);
                 flags.backupSuspended = false;
                 break;
             case Step::Bak:
                 expected = Catalogue();
-                ASSERT_TRUE(lib.catalogue().MakeBak());
+                ASSERT_TRUE(StoreTestAccess::Catalogue(lib.store()).MakeBak());
                 break;
         }
     }
@@ -161,7 +161,7 @@ TEST_F(BakCopyTest, IsCopiedWholeAgainWhenChangedFromOutside) {
     std::filesystem::remove(dir / "song.qj2.bak");
     std::filesystem::create_directory(dir / "song.qj2.bak");
     const std::string before = Catalogue();
-    EXPECT_FALSE(UpdateInAllSong(lib, Number(0), SongName, "refused").written);
+    EXPECT_FALSE(UpdateInAllSong(lib.store(), Number(0), SongName, "refused").written);
     // No record is written without its way back.
     EXPECT_EQ(Catalogue(), before);
     EXPECT_EQ(lib.allSong().Cell(0, SongName), "song0");

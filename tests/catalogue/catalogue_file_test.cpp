@@ -71,7 +71,8 @@ protected:
     test::TempDir dir;
     ManualClock clock;
     ScriptedPrompts prompts;
-    CatalogueFile catalogue{dir.path(), clock};
+    CatalogueFlags flags;
+    CatalogueFile catalogue{dir.path(), clock, flags};
 };
 
 using Strings = std::vector<std::string>;
@@ -403,7 +404,7 @@ TEST_F(RecordWriteTest, WriteRecordRewritesOneLineInPlaceAfterABakCopy) {
 }
 
 TEST_F(RecordWriteTest, WriteRecordWithBackupSuspended) {
-    catalogue.flags.backupSuspended = true;
+    flags.backupSuspended = true;
     EXPECT_TRUE(catalogue.WriteRecord(prompts, 2, PlainRecord("00103", "new name")));
     EXPECT_EQ(
         test::DirContents(dir.path()),
@@ -411,7 +412,7 @@ TEST_F(RecordWriteTest, WriteRecordWithBackupSuspended) {
 }
 
 TEST_F(RecordWriteTest, WriteRecordWithWritesSuspendedLeavesTheCatalogue) {
-    catalogue.flags.writesSuspended = true;
+    flags.writesSuspended = true;
     EXPECT_TRUE(catalogue.WriteRecord(prompts, 1, changed));
     EXPECT_EQ(test::ReadBytes(Qj2()), Scrambled(lines));
 }
@@ -423,14 +424,14 @@ TEST_F(RecordWriteTest, AppendRecord) {
               (Files{{"song.qj2", Scrambled({lines[0], lines[1], lines[2], added})},
                      {"song.qj2.bak", Scrambled(lines)}}));
 
-    catalogue.flags.backupSuspended = true;
+    flags.backupSuspended = true;
     fs::remove(dir / "song.qj2.bak");
     EXPECT_TRUE(catalogue.AppendRecord(4, PlainRecord("00105", "more")));
     EXPECT_EQ(test::DirContents(dir.path()),
               (Files{{"song.qj2", Scrambled({lines[0], lines[1], lines[2], added,
                                              PlainLine("00105", "more")})}}));
 
-    catalogue.flags.writesSuspended = true;
+    flags.writesSuspended = true;
     const std::string before = test::ReadBytes(Qj2());
     EXPECT_TRUE(catalogue.AppendRecord(5, PlainRecord("00106", "x")));
     EXPECT_EQ(test::ReadBytes(Qj2()), before);
@@ -445,7 +446,7 @@ TEST_F(CatalogueFileTest, RecordWritesThatCannotOpenTheFile) {
     EXPECT_FALSE(catalogue.WriteRecord(prompts, 0, PlainRecord("00101", "x")));
     EXPECT_EQ(Errors(), Strings{"無法寫入檔案: " + Qj2().string() + ".bak (Is a directory)"});
     prompts.entries.clear();
-    catalogue.flags.backupSuspended = true;
+    flags.backupSuspended = true;
     EXPECT_FALSE(catalogue.WriteRecord(prompts, 0, PlainRecord("00101", "x")));
     EXPECT_EQ(Errors(), Strings{"Open file:" + Qj2().string() + " error!"});
 }

@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "test_support.h"
 #include "app/gui/add_area.h"
 #include "app/gui/songs_result_form.h"
 #include "lists/list_fixture.h"
@@ -33,8 +34,8 @@ protected:
     void SetUp() override {
         t.lib().settings().songNameFormat = 1;
         LoadSingerDatabase(ShippedDataDir(), t.lib().singerDatabase(), t.lib().phoneticTable());
-        t.lib().singerPicker().Add(B("鄧麗君"), 2, 1);
-        t.lib().singerPicker().Add(B("張三"), 1, 3);
+        StoreTestAccess::Picker(t.lib().store()).Add(B("鄧麗君"), 2, 1);
+        StoreTestAccess::Picker(t.lib().store()).Add(B("張三"), 1, 3);
         area = std::make_unique<AddArea>(t.lib());
         area->RefreshSingerCombo();
     }

@@ -5,7 +5,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/core/song_operations.h"
+#include "store/song_operations.h"
 #include "app/gui/delete_buttons.h"
 #include "app/gui/main_window.h"
 #include "app/gui/song_grid.h"
@@ -87,7 +87,7 @@ TEST_F(DeleteButtonsTest, DeleteAsksWithTheDialogAndTheGridLosesTheRow) {
 }
 
 TEST_F(DeleteButtonsTest, DeleteMarkedTakesTheMarkedRows) {
-    SetDeleteMark(t.lib(), 1, true);
+    SetDeleteMark(t.lib().store(), 1, true);
     t.prompts().Answer(true);
     Button("選刪")->click();
     ASSERT_EQ(t.lib().allSong().size(), 2u);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/core/library.h"
-#include "app/core/song_operations.h"
+#include "store/song_operations.h"
 #include "intake/library_disk.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -44,8 +44,8 @@ protected:
         fs::create_directories(dir.path() / "000");
         test::WriteBytes(dir / "song.qj2", "");
         lib.settings().songNameFormat = 1;
-        lib.singerPicker().Add(B("鄧麗君"), 2, 1);
-        lib.singerPicker().Add(B("張三"), 1, 1);
+        StoreTestAccess::Picker(lib.store()).Add(B("鄧麗君"), 2, 1);
+        StoreTestAccess::Picker(lib.store()).Add(B("張三"), 1, 1);
     }
     fs::path File(const std::string& utf8Name, std::string_view bytes = "media") {
         const fs::path p = src.path() / fs::path(utf8Name);
@@ -153,7 +153,7 @@ TEST_F(AddBatchTest, WarningSongsFollowTheSetting) {
         Library lib2{library.path(), {clock, prompts, &sound}};
         lib2.settings().songNameFormat = 1;
         lib2.settings().isBatchAddIncludeWarningSong = include;
-        lib2.singerPicker().Add(B("鄧麗君"), 2, 1);
+        StoreTestAccess::Picker(lib2.store()).Add(B("鄧麗君"), 2, 1);
         const BatchResult r =
             AddSongBatch(lib2, BatchSelection{{File("甜蜜蜜_鄧麗君_女_國語.mpg", SpecialBytes()),
                                                File("小城故事_鄧麗君_女_國語.mpg")},
@@ -197,7 +197,7 @@ TEST_F(AddBatchTest, OneBakCopyHoldsTheCatalogueFromBeforeTheBatch) {
     ASSERT_EQ(Run({File("春風_張三_男_台語.vob"), File("夏天_張三_男_台語.vob")}).successes.size(),
               2u);
     EXPECT_EQ(test::ReadBytes(dir / "song.qj2.bak"), before);
-    EXPECT_FALSE(lib.catalogue().flags.backupSuspended);
+    EXPECT_FALSE(lib.catalogue().flags().backupSuspended);
 }
 
 TEST_F(AddBatchTest, FailureReasons) {
@@ -223,9 +223,9 @@ TEST_F(AddBatchTest, FailureReasons) {
     last[SongNumber] = "00180";
     last[SongName] = "x";
     last[SingerName] = "x";
-    lib.catalogue().flags.writesSuspended = true;
-    AddSong(lib, last);
-    lib.catalogue().flags.writesSuspended = false;
+    StoreTestAccess::Flags(lib.store()).writesSuspended = true;
+    EXPECT_TRUE(AddSong(lib.store(), last));
+    StoreTestAccess::Flags(lib.store()).writesSuspended = false;
     test::WriteBytes(dir / "002", "not a directory");
     r = Run({File("小城故事_鄧麗君_女_國語.mpg")});
     EXPECT_EQ(

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/core/library.h"
-#include "app/core/song_operations.h"
+#include "store/song_operations.h"
 #include "intake/add_form.h"
 #include "intake/library_disk.h"
 #include "intake/singer_database.h"
@@ -339,7 +339,7 @@ TEST_F(AddSongTest, AddingIsOneBatchForTheFrontEnd) {
 }
 
 TEST_F(AddSongTest, NameFieldsFollowTheName) {
-    ASSERT_EQ(BuildBuiltInKanaTables(lib.kana()), "");
+    ASSERT_EQ(BuildBuiltInKanaTables(LibraryTestAccess::Kana(lib)), "");
     // The codes themselves are the phonetic module's; here only which code a name gets.
     enum Code { None, Phonetic, Kana };
     struct Case {
@@ -378,7 +378,7 @@ TEST_F(AddSongTest, NameFieldsFollowTheName) {
         if (c.code == Phonetic) {
             EXPECT_EQ(form.phonetic, PhoneticCode(name, c.method, lib.phoneticTable()));
         } else if (c.code == Kana) {
-            EXPECT_EQ(form.phonetic, KanaCode(name, c.method, lib.kana()));
+            EXPECT_EQ(form.phonetic, KanaCode(name, c.method, LibraryTestAccess::Kana(lib)));
             EXPECT_NE(form.phonetic, PhoneticCode(name, c.method, lib.phoneticTable()));
         }
     }
@@ -405,7 +405,7 @@ TEST_F(AddSongTest, NameWithLeadingBlanksCountsAsTheNameStored) {
 }
 
 TEST_F(AddSongTest, FormIsFilledFromAClickedFile) {
-    ASSERT_EQ(BuildBuiltInKanaTables(lib.kana()), "");
+    ASSERT_EQ(BuildBuiltInKanaTables(LibraryTestAccess::Kana(lib)), "");
     lib.settings().songNameFormat = 5;
     const fs::path file = src / "日語" / "女" / "美空雲雀" / "川の流れのように.mpg";
     AddForm form;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/core/library.h"
-#include "app/core/song_operations.h"
+#include "store/song_operations.h"
 #include "platform/clock.h"
 #include "platform/prompts.h"
 #include "test_support.h"
@@ -41,17 +41,17 @@ protected:
 };
 
 TEST_F(LibraryDiskTest, StoreNumbersCopiesAndNamesWithTheDefaultVolume) {
-    ASSERT_EQ(StoreSong(lib, NewSong("a"), src / "a.MPG"), CopyResult::Copied);
+    ASSERT_EQ(StoreSong(lib.store(), NewSong("a"), src / "a.MPG"), CopyResult::Copied);
     EXPECT_EQ(lib.allSong().Cell(0, SongNumber), "00101");
     EXPECT_EQ(test::ReadBytes(dir.path() / "001" / "00101.MPG"), "media bytes");
 
     lib.settings().defaultSongVolumn = 10;
-    ASSERT_EQ(StoreSong(lib, NewSong("b"), src / "a.MPG"), CopyResult::Copied);
+    ASSERT_EQ(StoreSong(lib.store(), NewSong("b"), src / "a.MPG"), CopyResult::Copied);
     EXPECT_EQ(lib.allSong().Cell(1, Volume), "A");
     EXPECT_TRUE(fs::exists(dir.path() / "001" / "00102A0.MPG"));
 
     lib.settings().defaultSongVolumn = 0;
-    ASSERT_EQ(StoreSong(lib, NewSong("c"), src / "a.MPG"), CopyResult::Copied);
+    ASSERT_EQ(StoreSong(lib.store(), NewSong("c"), src / "a.MPG"), CopyResult::Copied);
     EXPECT_EQ(lib.allSong().Cell(2, Volume), "");
     EXPECT_TRUE(fs::exists(dir.path() / "001" / "00103.MPG"));
     EXPECT_TRUE(prompts.entries.empty());
@@ -60,23 +60,23 @@ TEST_F(LibraryDiskTest, StoreNumbersCopiesAndNamesWithTheDefaultVolume) {
 TEST_F(LibraryDiskTest, StoreGoesToTheNextDirectoryAndStopsWhenFull) {
     SongRecord last = NewSong("x");
     last[SongNumber] = "00180";
-    lib.catalogue().flags.writesSuspended = true;
-    AddSong(lib, last);
-    lib.catalogue().flags.writesSuspended = false;
-    ASSERT_EQ(StoreSong(lib, NewSong("y"), src / "a.MPG"), CopyResult::Copied);
+    StoreTestAccess::Flags(lib.store()).writesSuspended = true;
+    EXPECT_TRUE(AddSong(lib.store(), last));
+    StoreTestAccess::Flags(lib.store()).writesSuspended = false;
+    ASSERT_EQ(StoreSong(lib.store(), NewSong("y"), src / "a.MPG"), CopyResult::Copied);
     EXPECT_TRUE(fs::exists(dir.path() / "002" / "00201.MPG"));
 
     last[SongNumber] = "99980";
-    lib.catalogue().flags.writesSuspended = true;
-    AddSong(lib, last);
-    lib.catalogue().flags.writesSuspended = false;
+    StoreTestAccess::Flags(lib.store()).writesSuspended = true;
+    EXPECT_TRUE(AddSong(lib.store(), last));
+    StoreTestAccess::Flags(lib.store()).writesSuspended = false;
     const auto rows = lib.allSong().size();
-    EXPECT_EQ(StoreSong(lib, NewSong("z"), src / "a.MPG"), CopyResult::NoNumberLeft);
+    EXPECT_EQ(StoreSong(lib.store(), NewSong("z"), src / "a.MPG"), CopyResult::NoNumberLeft);
     EXPECT_EQ(lib.allSong().size(), rows);
 }
 
 TEST_F(LibraryDiskTest, FailedCopyAddsNothingAndLeavesNoFile) {
-    EXPECT_EQ(StoreSong(lib, NewSong("a"), src / "missing.mpg"), CopyResult::SizeUnknown);
+    EXPECT_EQ(StoreSong(lib.store(), NewSong("a"), src / "missing.mpg"), CopyResult::SizeUnknown);
     EXPECT_EQ(lib.allSong().size(), 0u);
     EXPECT_EQ(test::ReadBytes(dir / "song.qj2"), "");
     EXPECT_EQ(FindMediaFile(dir.path() / "001", "00101"), "");

@@ -1,7 +1,7 @@
 // The list files written for a small library, byte for byte.
 #include <gtest/gtest.h>
 
-#include "app/core/song_operations.h"
+#include "store/song_operations.h"
 #include "lists/list_fixture.h"
 #include "lists/list_ops.h"
 #include "text/codec.h"
@@ -121,7 +121,7 @@ TEST(PhoneticList, MethodZeroWritesFourLettersTo3M51AndLeavesM5) {
 
     t.Update("00102", PingYing, "XY");
     EXPECT_EQ(t.File("3M51.txt"), ListFileOf({"ABCD", "XY  "}));
-    ASSERT_TRUE(RebuildLists(t.lib()));
+    ASSERT_TRUE(RebuildLists(t.lib().store()));
     EXPECT_EQ(t.File("3M51.txt"), ListFileOf({"ABCD", "XY  "}));
     EXPECT_EQ(t.File("M5.txt"), kept);
     EXPECT_EQ(t.File("3M5.txt"), ";\r\n");  // made by the first rebuild, when it was missing
@@ -139,7 +139,7 @@ TEST(PhoneticList, OtherMethodsWriteTenLettersToM5And3M5) {
 
     // Switching to method 0 rebuilds the list into 3M51.txt only.
     t.lib().settings().pingYing = 0;
-    ASSERT_TRUE(RebuildPhoneticList(t.lib().listContext()));
+    ASSERT_TRUE(RebuildPhoneticList(StoreTestAccess::Ctx(t.lib().store())));
     EXPECT_EQ(t.File("3M51.txt"), ListFileOf({"XY  "}));
     EXPECT_EQ(t.File("M5.txt"), ListFileOf({"XY        "}));
 }
@@ -165,14 +165,14 @@ TEST(ListMessages, WrongListNumbersAndLostCodes) {
     t.Add(Song("00101", "a", "x"));
     t.Add(Song("00102", "b", "x"));
     Library& lib = t.lib();
-    EXPECT_FALSE(UpdateAndSaveMX(lib.listContext(), t.prompts(), 0, 0));
-    EXPECT_FALSE(UpdateAndSaveMX(lib.listContext(), t.prompts(), 6, 0));
-    EXPECT_FALSE(UpdateAndSaveM5X(lib.listContext(), t.prompts(), 0, 0));
+    EXPECT_FALSE(UpdateAndSaveMX(StoreTestAccess::Ctx(lib.store()), t.prompts(), 0, 0));
+    EXPECT_FALSE(UpdateAndSaveMX(StoreTestAccess::Ctx(lib.store()), t.prompts(), 6, 0));
+    EXPECT_FALSE(UpdateAndSaveM5X(StoreTestAccess::Ctx(lib.store()), t.prompts(), 0, 0));
     // No song carries the code of the entry that keeps a song.
-    lib.listContext().lists.m1.clear();
-    lib.listContext().lists.m1.push_back("    ");
-    lib.listContext().lists.m1.push_back("    ");
-    RemoveSongFromSingerLists(lib.listContext(), t.prompts(), "x", 1);
+    StoreTestAccess::Ctx(lib.store()).lists.m1.clear();
+    StoreTestAccess::Ctx(lib.store()).lists.m1.push_back("    ");
+    StoreTestAccess::Ctx(lib.store()).lists.m1.push_back("    ");
+    RemoveSongFromSingerLists(StoreTestAccess::Ctx(lib.store()), t.prompts(), "x", 1);
     EXPECT_EQ(t.prompts().TextsOf(ScriptedPrompts::Kind::Error),
               (std::vector<std::string>{
                   "Integer X in UpdateAndSaveMX Error!", "Integer X in UpdateAndSaveMX Error!",

@@ -5,7 +5,7 @@
 #include <map>
 #include <set>
 
-#include "app/core/song_operations.h"
+#include "store/song_operations.h"
 #include "lists/list_ops.h"
 #include "platform/files.h"
 #include "text/big5.h"
@@ -32,7 +32,7 @@ std::unique_ptr<Library> OpenListLibrary(const fs::path& dir, Clock& clock, Prom
                                          int phoneticMethod) {
     auto lib = std::make_unique<Library>(dir, Services{clock, prompts});
     lib->settings().pingYing = phoneticMethod;
-    EXPECT_TRUE(RebuildLists(*lib));
+    EXPECT_TRUE(RebuildLists(lib->store()));
     const auto autolist = lib->ListDirectory() / "autolist.txt";
     if (AutolistEmpty(lib->lists()) && FileExists(autolist)) RemoveFile(autolist);
     return lib;
@@ -71,12 +71,14 @@ std::string ListLibrary::Rebuilt::File(std::string_view name) const {
 }
 
 void ListLibrary::Add(const SongRecord& song) {
-    AddSong(*lib_, song);
+    EXPECT_TRUE(AddSong(lib_->store(), song));
 }
 
 int ListLibrary::Update(std::string_view number, int column, std::string_view value) {
-    const int row = UpdateInAllSong(*lib_, number, column, value).row;
-    if (row >= 0) UpdateMarkLists(*lib_, static_cast<std::size_t>(row), column);
+    const int row = UpdateInAllSong(lib_->store(), number, column, value).row;
+    if (row >= 0) {
+        EXPECT_TRUE(UpdateMarkLists(lib_->store(), static_cast<std::size_t>(row), column));
+    }
     return row;
 }
 

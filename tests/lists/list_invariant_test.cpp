@@ -6,7 +6,7 @@
 #include <random>
 #include <set>
 
-#include "app/core/song_operations.h"
+#include "store/song_operations.h"
 #include "catalogue/song_numbers.h"
 #include "lists/list_fixture.h"
 #include "lists/list_lines.h"
@@ -110,7 +110,7 @@ private:
     void SetCell(std::size_t row) {
         static const int columns[] = {SongName, PingYing, NameWords, Strokes};
         const int column = columns[Pick(static_cast<int>(std::size(columns)))];
-        SetAllSongCell(t_.lib(), row, column, ValueFor(column));
+        EXPECT_TRUE(SetAllSongCell(t_.lib().store(), row, column, ValueFor(column)));
     }
 
     ListLibrary& t_;

@@ -22,26 +22,26 @@ protected:
 
 TEST_F(ListWriters, AppendGoesBeforeTheTerminator) {
     const auto path = File("x.txt");
-    ASSERT_TRUE(AppendListLine(t.lib().catalogue().flags, path, "aa", true));
+    ASSERT_TRUE(AppendListLine(t.lib().catalogue().flags(), path, "aa", true));
     EXPECT_EQ(ReadBytes(path), "aa\r\n;\r\n");  // a new file gets the terminator
-    ASSERT_TRUE(AppendListLine(t.lib().catalogue().flags, path, "bb", true));
+    ASSERT_TRUE(AppendListLine(t.lib().catalogue().flags(), path, "bb", true));
     EXPECT_EQ(ReadBytes(path), "aa\r\nbb\r\n;\r\n");
-    ASSERT_TRUE(AppendListLine(t.lib().catalogue().flags, path, "cc", false));
+    ASSERT_TRUE(AppendListLine(t.lib().catalogue().flags(), path, "cc", false));
     EXPECT_EQ(ReadBytes(path), "aa\r\nbb\r\n;\r\ncc\r\n");
 }
 
 TEST_F(ListWriters, RewriteAndTruncateCutTheFile) {
     const auto path = File("x.txt");
     WriteBytes(path, "aa\r\nbb\r\ncc\r\n;\r\n");
-    ASSERT_TRUE(RewriteListFrom(t.lib().catalogue().flags, path, Lines({"aa", "xx"}), true, 1));
+    ASSERT_TRUE(RewriteListFrom(t.lib().catalogue().flags(), path, Lines({"aa", "xx"}), true, 1));
     EXPECT_EQ(ReadBytes(path), "aa\r\nxx\r\n;\r\n");
-    ASSERT_TRUE(RewriteListFrom(t.lib().catalogue().flags, path, Lines({"aa", "xx", "yy"}), false, 2));
+    ASSERT_TRUE(RewriteListFrom(t.lib().catalogue().flags(), path, Lines({"aa", "xx", "yy"}), false, 2));
     EXPECT_EQ(ReadBytes(path), "aa\r\nxx\r\nyy\r\n");
-    ASSERT_TRUE(RewriteListFrom(t.lib().catalogue().flags, path, Lines({}), true, 0));  // nothing to write
+    ASSERT_TRUE(RewriteListFrom(t.lib().catalogue().flags(), path, Lines({}), true, 0));  // nothing to write
     EXPECT_EQ(ReadBytes(path), "aa\r\nxx\r\nyy\r\n");
-    ASSERT_TRUE(TruncateListAt(t.lib().catalogue().flags, path, 2, true, 1));
+    ASSERT_TRUE(TruncateListAt(t.lib().catalogue().flags(), path, 2, true, 1));
     EXPECT_EQ(ReadBytes(path), "aa\r\n;\r\n");
-    ASSERT_TRUE(TruncateListAt(t.lib().catalogue().flags, path, 2, false, 0));
+    ASSERT_TRUE(TruncateListAt(t.lib().catalogue().flags(), path, 2, false, 0));
     EXPECT_EQ(ReadBytes(path), "");
 }
 
@@ -78,12 +78,12 @@ TEST_F(ListWriters, WholeFileImages) {
 TEST_F(ListWriters, NothingIsWrittenWhileWritesAreSuspended) {
     t.Add(Song("00101", "a", "x"));
     const auto before = DirContents(t.lib().ListDirectory());
-    t.lib().catalogue().flags.writesSuspended = true;
-    EXPECT_TRUE(AppendListLine(t.lib().catalogue().flags, File("x.txt"), "aa", true));
-    EXPECT_TRUE(RewriteListFrom(t.lib().catalogue().flags, File("M2.txt"), {"9"}, true, 0));
-    EXPECT_TRUE(TruncateListAt(t.lib().catalogue().flags, File("M2.txt"), 1, true, 0));
-    EXPECT_TRUE(Rewrite3M3From(t.lib().listContext(), 0));
-    EXPECT_TRUE(Update3M3Record(t.lib().listContext(), 0));
+    StoreTestAccess::Flags(t.lib().store()).writesSuspended = true;
+    EXPECT_TRUE(AppendListLine(t.lib().catalogue().flags(), File("x.txt"), "aa", true));
+    EXPECT_TRUE(RewriteListFrom(t.lib().catalogue().flags(), File("M2.txt"), {"9"}, true, 0));
+    EXPECT_TRUE(TruncateListAt(t.lib().catalogue().flags(), File("M2.txt"), 1, true, 0));
+    EXPECT_TRUE(Rewrite3M3From(StoreTestAccess::Ctx(t.lib().store()), 0));
+    EXPECT_TRUE(Update3M3Record(StoreTestAccess::Ctx(t.lib().store()), 0));
     t.Update("00101", SongName, "b");
     t.Update("00101", SingerName, "y");
     t.Update("00101", SelectMark, "*");
@@ -95,14 +95,14 @@ TEST_F(ListWriters, MissingFiles) {
     t.Add(Song("00101", "a", "x"));
     // 3M3.txt is not made by a single record.
     RemoveFile(File("3M3.txt"));
-    EXPECT_FALSE(Update3M3Record(t.lib().listContext(), 0));
+    EXPECT_FALSE(Update3M3Record(StoreTestAccess::Ctx(t.lib().store()), 0));
     EXPECT_FALSE(FileExists(File("3M3.txt")));
     // A list directory that is gone: the writers fail quietly, the in-place writes say so.
     std::filesystem::remove_all(t.lib().ListDirectory());
-    EXPECT_FALSE(AppendListLine(t.lib().catalogue().flags, File("x.txt"), "aa", true));
-    EXPECT_FALSE(SaveAllLists(t.lib().listContext(), t.prompts()));
+    EXPECT_FALSE(AppendListLine(t.lib().catalogue().flags(), File("x.txt"), "aa", true));
+    EXPECT_FALSE(SaveAllLists(StoreTestAccess::Ctx(t.lib().store()), t.prompts()));
     EXPECT_TRUE(t.prompts().entries.empty());
-    EXPECT_FALSE(UpdateSlistLine(t.lib().listContext(), t.prompts(), 0));
+    EXPECT_FALSE(UpdateSlistLine(StoreTestAccess::Ctx(t.lib().store()), t.prompts(), 0));
     ASSERT_EQ(t.prompts().entries.size(), 1u);
     EXPECT_EQ(t.prompts().entries[0].text.rfind("Open file:", 0), 0u);
     EXPECT_EQ(t.lib().lists().slist.size(), 1u);

@@ -89,14 +89,14 @@ TEST(MenuDefaults, StartupReplacesOnlyAnEditedMlist) {
     std::string edited = DefaultMenuText(MenuFile::Mlist);
     edited.replace(edited.find(Big5Literal("5 QJ拼音法")), 10, "5 PINYIN  ");
     test::WriteBytes(dir / "mlist.txt", edited);
-    WriteDefaultMenuFiles(d);
+    EXPECT_TRUE(WriteDefaultMenuFiles(d));
     EXPECT_EQ(test::ReadBytes(dir / "mlist.txt"), DefaultMenuText(MenuFile::Mlist));
     EXPECT_EQ(test::ReadBytes(dir / "mlist1.txt"), "mine");
     EXPECT_EQ(test::ReadBytes(dir / "3Mlist.txt"), "mine too");
     EXPECT_EQ(test::ReadBytes(dir / "MenuTopSet.zrx"), "05\r\n");
 
     test::TempDir fresh;
-    WriteDefaultMenuFiles(fresh.path());
+    EXPECT_TRUE(WriteDefaultMenuFiles(fresh.path()));
     EXPECT_EQ(test::ReadBytes(fresh / "MenuTopSet.zrx"), "03\r\n");
     EXPECT_EQ(test::ReadBytes(fresh / "3Mlist.txt"), DefaultMenuText(MenuFile::Mlist3));
 }

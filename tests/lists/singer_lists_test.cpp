@@ -1,7 +1,7 @@
 // The singer table: placement, codes, removal with the re-coding of the last entry, priority.
 #include <gtest/gtest.h>
 
-#include "app/core/song_operations.h"
+#include "store/song_operations.h"
 #include "lists/list_fixture.h"
 #include "lists/list_ops.h"
 #include "text/codec.h"
@@ -136,7 +136,7 @@ TEST(SingerOrder, DependsOnArrival) {
         const std::string a = "ab", b = B("一");
         t.Add(Song("00101", "x", asciiFirst ? a : b));
         t.Add(Song("00102", "y", asciiFirst ? b : a));
-        const auto& singers = t.lib().listContext().lists.singers;
+        const auto& singers = StoreTestAccess::Ctx(t.lib().store()).lists.singers;
         ASSERT_EQ(singers.size(), 2u);
         EXPECT_EQ(singers[0].key, asciiFirst ? a : b);
         EXPECT_EQ(singers[0].code, 2001);
@@ -184,12 +184,12 @@ TEST_F(SingerRemoval, RemainingEntryFollowsItsFirstSong) {
 }
 
 TEST_F(SingerRemoval, LostHighestCodeRenumbersEverything) {
-    auto& singers = t.lib().listContext().lists.singers;
+    auto& singers = StoreTestAccess::Ctx(t.lib().store()).lists.singers;
     const std::size_t holder = singers.IndexOfCode(2003);
     ASSERT_NE(holder, SingerTable::npos);
     // No entry holds the highest code any more; the songs follow the code they carry.
     singers[holder].code = 2999;
-    FixedLines& m1 = t.lib().listContext().lists.m1;
+    FixedLines& m1 = StoreTestAccess::Ctx(t.lib().store()).lists.m1;
     for (std::size_t row = 0; row < m1.size(); ++row)
         if (m1[row] == "2003") m1.Put(row, "2999");
     t.Update("00101", SingerName, B("丁"));

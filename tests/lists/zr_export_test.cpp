@@ -101,7 +101,7 @@ public:
             lib().phoneticTable().Add(static_cast<unsigned char>(c[0]),
                                       static_cast<unsigned char>(c[1]), key);
         }
-        EXPECT_EQ(BuildBuiltInKanaTables(lib().kana()), "");  // as the start-up does
+        EXPECT_EQ(BuildBuiltInKanaTables(LibraryTestAccess::Kana(lib())), "");  // as the start-up does
         lib().singerDatabase().names.push_back(B("林一"));
         lib().singerDatabase().languages.push_back("1");
         lib().singerDatabase().classes.push_back("1");

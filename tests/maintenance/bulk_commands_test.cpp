@@ -7,7 +7,7 @@
 
 #include "app/core/library.h"
 #include "app/core/maintenance_commands.h"
-#include "app/core/media_journal.h"
+#include "store/media_journal.h"
 #include "app/core/startup.h"
 #include "platform/clock.h"
 #include "platform/file_faults.h"
@@ -141,6 +141,7 @@ TEST_F(BulkCommandsTest, RenamesLeftByAStoppedResetAreFinishedAtTheNextStart) {
     Open({a, b}, {"00101.mpg", "0010291.mpg"});
     test::WriteBytes(dir / kMediaJournalName, "rename *\r\n");
     ScriptedPrompts p;
+    lib.store().Close();  // the stopped program's lock went with it
     Library reopened{dir.path(), {clock, p, &sound}};
     ASSERT_TRUE(OpenLibrary(reopened));
     EXPECT_EQ(test::DirContents(dir.path() / "001"),

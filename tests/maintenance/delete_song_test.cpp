@@ -10,7 +10,7 @@
 #include "app/core/delete_commands.h"
 #include "app/core/library.h"
 #include "app/core/maintenance_journal.h"
-#include "app/core/song_operations.h"
+#include "store/song_operations.h"
 #include "app/core/startup.h"
 #include "maintenance/media_moves.h"
 #include "platform/clock.h"
@@ -187,8 +187,8 @@ TEST_F(DeleteSongTest, DeletingTheLastOrTheOnlySongMovesNothing) {
 TEST_F(DeleteSongTest, DeletingTheMarkedSongsWalksFromTheEnd) {
     const std::vector<L> songs = Songs(5);
     Open(songs);
-    SetDeleteMark(lib, 1, true);
-    SetDeleteMark(lib, 3, true);
+    SetDeleteMark(lib.store(), 1, true);
+    SetDeleteMark(lib.store(), 3, true);
     prompts.Answer(true);
     EXPECT_EQ(DeleteMarkedButton(lib).status, Status::Done);
     // 00104 first (00105 takes its place), then 00102 (the former 00105, last now, takes it).
@@ -350,6 +350,7 @@ TEST_F(DeleteSongTest, ACatalogueThatCannotBeWrittenLeavesTheDeleteForTheNextSta
     EXPECT_EQ(prompts.TextsOf(Kind::Error).back(), T(Txt::JournalNextStart));
     EXPECT_TRUE(fs::exists(MovesJournalPath(dir.path())));
     ScriptedPrompts p;
+    lib.store().Close();  // the stopped program's lock went with it
     Library reopened{dir.path(), {clock, p, &sound}};
     ASSERT_TRUE(OpenLibrary(reopened));
     std::vector<L> after = {Songs(3)[2], Songs(3)[1]};
@@ -448,6 +449,7 @@ TEST_F(DeleteSongTest, AReplaceStoppedAfterTheCopyIsFinishedAtTheNextStart) {
     note.Set("source", source.string()).Set("unmark", "1");
     test::WriteBytes(MovesJournalPath(dir.path()), FormatMovesNote(note));
     ScriptedPrompts p;
+    lib.store().Close();  // the stopped program's lock went with it
     Library reopened{dir.path(), {clock, p, &sound}};
     ASSERT_TRUE(OpenLibrary(reopened));
     std::vector<L> after = Songs(2);

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "app/core/library.h"
-#include "app/core/song_operations.h"
+#include "store/song_operations.h"
 #include "app/core/startup.h"
 #include "app/core/zr_commands.h"
 #include "catalogue/catalogue_file.h"
@@ -63,7 +63,7 @@ protected:
         const SongRecord record = NewSongRecord(
             n, SongNameCode(lib.intakeContext(), n, songClass), StoredWordCount(WordCount(n)),
             B(singer), singerClass, songClass, std::to_string(StrokeCount(n)));
-        ASSERT_EQ(StoreSong(lib, record, file), CopyResult::Copied);
+        ASSERT_EQ(StoreSong(lib.store(), record, file), CopyResult::Copied);
     }
     // The catalogue's records changed by f, written back scrambled.
     void EditCatalogue(const std::function<void(std::vector<SongRecord>&)>& f) {

@@ -2,6 +2,9 @@
 // lines written out by hand.
 #pragma once
 
+#include "app/core/library.h"
+#include "store/store.h"
+
 #include <filesystem>
 #include <map>
 #include <string>
@@ -9,6 +12,23 @@
 #include <vector>
 
 #include "scripted_prompts.h"
+
+namespace songdisk {
+
+// What fixtures set up in a store directly: the singers the picker knows, the writers' flags.
+struct StoreTestAccess {
+    static SingerPicker& Picker(Store& store) { return store.singerPicker_; }
+    static CatalogueFlags& Flags(Store& store) { return store.flags_; }
+    static CatalogueFile& Catalogue(Store& store) { return store.catalogue_; }
+    static ListContext& Ctx(Store& store) { return store.listContext_; }
+};
+
+// The tables a fixture fills by hand.
+struct LibraryTestAccess {
+    static KanaTables& Kana(Library& lib) { return lib.kana_; }
+};
+
+}  // namespace songdisk
 
 namespace songdisk::test {
 

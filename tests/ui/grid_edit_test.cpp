@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "test_support.h"
 #include "app/core/grid_commands.h"
-#include "app/core/song_operations.h"
+#include "store/song_operations.h"
 #include "catalogue/scramble.h"
 #include "intake/add_form.h"
 #include "intake/singer_database.h"
@@ -32,7 +33,7 @@ protected:
         t.Add(Song("00104", "Other", "Adele"));
         t.Add(Song("00105", "Five", "Sam"));
         LoadSingerDatabase(ShippedDataDir(), database, lib().phoneticTable());
-        ASSERT_EQ(BuildBuiltInKanaTables(lib().kana()), "");
+        ASSERT_EQ(BuildBuiltInKanaTables(LibraryTestAccess::Kana(lib())), "");
     }
     Library& lib() { return t.lib(); }
     ScriptedPrompts& prompts() { return t.prompts(); }

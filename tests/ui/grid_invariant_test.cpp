@@ -5,7 +5,7 @@
 #include <random>
 
 #include "app/core/grid_commands.h"
-#include "app/core/song_operations.h"
+#include "store/song_operations.h"
 #include "catalogue/song_numbers.h"
 #include "lists/list_fixture.h"
 #include "text/codec.h"

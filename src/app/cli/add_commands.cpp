@@ -146,6 +146,7 @@ int CmdAddBatch(const Invocation& inv, ConsolePrompts& prompts) {
     Library& lib = CommandLibrary(inv.library, {clock, prompts});
     if (dryRun) {
         // A preview reads the library and writes nothing, not even the start-up's lists.
+        lib.store().OpenReadOnly();
         if (!LibraryDirExists(inv, prompts) || !ReadLibrary(lib)) return kFailed;
         if (inv.format) lib.settings().songNameFormat = *inv.format;
     } else if (!OpenForCommand(inv, prompts, lib)) {

@@ -48,7 +48,8 @@ int CmdClearRanking(const Invocation& inv, ConsolePrompts& prompts) {
 
 int CmdExportNew(const Invocation& inv, ConsolePrompts& prompts) {
     const fs::path file = BrowserPath(inv.Arg("FILE"));
-    return RunOnLibrary(inv, prompts, [&](Library& lib) { return ExportNewSongs(lib, file); });
+    return RunOnLibrary(
+        inv, prompts, [&](Library& lib) { return ExportNewSongs(lib, file); }, {}, Access::Looks);
 }
 
 int CmdExportRange(const Invocation& inv, ConsolePrompts& prompts) {
@@ -56,8 +57,9 @@ int CmdExportRange(const Invocation& inv, ConsolePrompts& prompts) {
     const std::string last = RangeFieldArg(inv.Arg("LAST"), "LAST");
     // The directory given stands for the one the operator picks in the folder chooser.
     prompts.SetFolder(BrowserPath(inv.Arg("DIR")));
-    return RunOnLibrary(inv, prompts,
-                        [&](Library& lib) { return ExportSongRange(lib, first, last); });
+    return RunOnLibrary(
+        inv, prompts, [&](Library& lib) { return ExportSongRange(lib, first, last); }, {},
+        Access::Looks);
 }
 
 }  // namespace songdisk::cli

@@ -25,7 +25,14 @@ struct Services;
 
 namespace songdisk::cli {
 
-enum ExitCode { kDone = 0, kFailed = 1, kUsage = 2, kUnanswered = 3, kPartlyDone = 4 };
+enum ExitCode {
+    kDone = 0,
+    kFailed = 1,
+    kUsage = 2,
+    kUnanswered = 3,
+    kPartlyDone = 4,
+    kLibraryBusy = 5,  // another program writes the library; nothing was done
+};
 
 // Thrown for a usage error of the command being run: the text names what was wrong and the
 // valid choices (UTF-8). Printed as "error: TEXT" and a pointer to the command's help.
@@ -41,6 +48,7 @@ struct Invocation {
     std::filesystem::path library = ".";
     ConsolePrompts::Preset answer = ConsolePrompts::Preset::None;
     std::optional<int> format;
+    int waitSeconds = 0;  // how long a writing command waits for another program's lock
     const Verb* verb = nullptr;
     // The values given, by parameter name as in the verb table ("NUMBER", "--class"); a flag
     // holds one empty value per use. UTF-8, as given.
@@ -120,15 +128,24 @@ int CmdCloud(const Invocation& inv, ConsolePrompts& prompts);
 
 // False, after "error: no library directory DIR", when the library directory does not exist.
 // Every command but init and text checks this before doing anything.
-bool LibraryDirExists(const Invocation& inv, Prompts& prompts);
+[[nodiscard]] bool LibraryDirExists(const Invocation& inv, Prompts& prompts);
 // The library of this run's command, made on the heap and never freed: main ends the process
 // as soon as the command's output is out (EndProcess), since freeing a full library's hundreds
 // of thousands of strings would only cost time.
 Library& CommandLibrary(const std::filesystem::path& root, const Services& services);
 // Flushes the output and ends the process with rc, without freeing the command's library.
 [[noreturn]] void EndProcess(int rc);
-// Checks the library directory, runs the start-up on lib, then applies the options of this run.
-bool OpenForCommand(const Invocation& inv, Prompts& prompts, Library& lib);
+// What a command does to the library: a command that writes holds the library's lock for its
+// run (another program holding it ends the process with exit 5, after --wait); one that only
+// looks opens it read-only, beside any writer, and writes nothing in it.
+enum class Access { Writes, Looks };
+// Takes the library's lock for a command that writes, waiting up to --wait; another program
+// holding it ends the process with exit 5 and a message, before anything is read or written.
+void LockForWriting(const Invocation& inv, Prompts& prompts, Library& lib);
+// Checks the library directory, runs the start-up on lib (for `access`), then applies the
+// options of this run.
+[[nodiscard]] bool OpenForCommand(const Invocation& inv, Prompts& prompts, Library& lib,
+                                  Access access = Access::Writes);
 // The exit code of a command's outcome: 0 done, nothing to do or declined at a question (a
 // refusal without a message), 4 part of a batch done, 1 otherwise.
 int ExitOfOutcome(const Outcome& r);
@@ -136,9 +153,9 @@ int ExitOfOutcome(const Outcome& r);
 // gives the exit code of its outcome.
 int RunOnLibrary(const Invocation& inv, ConsolePrompts& prompts,
                  const std::function<Outcome(Library&)>& command,
-                 const std::vector<std::string>& numbers = {});
+                 const std::vector<std::string>& numbers = {}, Access access = Access::Writes);
 // False, after "error: no song NUMBER", when the catalogue has no song of that number.
-bool SongExists(const Library& lib, const std::string& number, Prompts& prompts);
+[[nodiscard]] bool SongExists(const Library& lib, const std::string& number, Prompts& prompts);
 
 // Prints UTF-8 of Big5 text to standard output.
 void PrintLine(const std::string& big5);

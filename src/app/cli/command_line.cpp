@@ -11,12 +11,13 @@
 namespace songdisk::cli {
 namespace {
 
-const char* const kGlobalOptions = "--library DIR, --yes, --no, --format N, --help, --version";
+const char* const kGlobalOptions =
+    "--library DIR, --yes, --no, --format N, --wait SECONDS, --help, --version";
 
 bool IsGlobalOption(const std::string& arg) {
     const std::string name = arg.substr(0, arg.find('='));
     return name == "--library" || name == "--yes" || name == "--no" || name == "--format" ||
-           name == "--version";
+           name == "--wait" || name == "--version";
 }
 
 // An argument that CLI11 reads as an option: "-x", "--x", not "-" nor a negative number.
@@ -42,6 +43,7 @@ struct Parser {
     CLI::Option* yes = nullptr;
     CLI::Option* no = nullptr;
     CLI::Option* format = nullptr;
+    CLI::Option* wait = nullptr;
     CLI::Option* help = nullptr;
     CLI::Option* version = nullptr;
     CLI::App* helpCommand = nullptr;
@@ -58,6 +60,7 @@ struct Parser {
         yes = app.add_flag("--yes");
         no = app.add_flag("--no");
         format = app.add_option("--format")->multi_option_policy(last);
+        wait = app.add_option("--wait")->multi_option_policy(last);
         help = app.add_flag("--help,-h");
         version = app.add_flag("--version");
 
@@ -108,6 +111,7 @@ int ShowMissingValues(const CLI::ParseError& e, const Verb* verb) {
             if (p.name == name) return ShowUsageError(name + " needs " + p.values, verb);
     if (name == "--library") return ShowUsageError("--library needs DIR", nullptr);
     if (name == "--format") return ShowUsageError("--format needs N, a format 0-8", nullptr);
+    if (name == "--wait") return ShowUsageError("--wait needs SECONDS, 0-86400", nullptr);
     return ShowUsageError(what, verb);
 }
 
@@ -231,6 +235,14 @@ CommandLine ReadCommandLine(int argc, const char* const* argv) {
             ShowUsageError(
                 std::string(e.what()) + "; the formats are listed by songdisk-cli help add-batch",
                 nullptr);
+            return result;
+        }
+    }
+    if (parser.wait->count() > 0) {
+        try {
+            inv.waitSeconds = NumberArg(parser.wait->results().back(), 0, 86400, "--wait");
+        } catch (const UsageError& e) {
+            ShowUsageError(e.what(), nullptr);
             return result;
         }
     }

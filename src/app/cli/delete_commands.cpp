@@ -9,7 +9,7 @@
 #include "app/cli/cli.h"
 #include "app/core/library.h"
 #include "app/core/reorganise_commands.h"
-#include "app/core/song_operations.h"
+#include "store/song_operations.h"
 
 namespace songdisk::cli {
 
@@ -26,7 +26,7 @@ int CmdDeleteMarked(const Invocation& inv, ConsolePrompts& prompts) {
     for (const std::string& arg : inv.Values("NUMBER")) numbers.push_back(SongNumberArg(arg));
     const auto deleteMarked = [&](Library& lib) {
         for (const std::string& number : numbers)
-            SetDeleteMark(lib, static_cast<std::size_t>(lib.allSong().FindRowByNumber(number)),
+            SetDeleteMark(lib.store(), static_cast<std::size_t>(lib.allSong().FindRowByNumber(number)),
                           true);
         return DeleteMarkedButton(lib);
     };

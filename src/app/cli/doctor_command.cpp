@@ -44,6 +44,11 @@ int CmdDoctor(const Invocation& inv, ConsolePrompts& prompts) {
     SystemClock clock;
     Library& lib = CommandLibrary(inv.library, {clock, prompts});
     if (!LibraryDirExists(inv, prompts)) return kFailed;
+    // Only a repair writes: it holds the lock; a look runs beside any writer.
+    if (!inv.Flag("--repair"))
+        lib.store().OpenReadOnly();
+    else
+        LockForWriting(inv, prompts, lib);
     DoctorReport report = CheckLibraryHealth(lib, true);
     if (inv.Flag("--repair") && !report.Clean()) {
         for (const std::string& done : RepairLibrary(lib, report)) {

@@ -56,7 +56,7 @@ int CmdConvertSonglist(const Invocation& inv, ConsolePrompts& prompts) {
 int CmdJetKtvFromFolder(const Invocation& inv, ConsolePrompts& prompts) {
     // The directory given stands for the one the operator picks in the folder chooser.
     prompts.SetFolder(BrowserPath(inv.Arg("DIR")));
-    return RunOnLibrary(inv, prompts, JetKtvFromFolder);
+    return RunOnLibrary(inv, prompts, JetKtvFromFolder, {}, Access::Looks);
 }
 
 }  // namespace songdisk::cli

@@ -62,8 +62,20 @@ bool LibraryDirExists(const Invocation& inv, Prompts& prompts) {
     return false;
 }
 
-bool OpenForCommand(const Invocation& inv, Prompts& prompts, Library& lib) {
+void LockForWriting(const Invocation& inv, Prompts& prompts, Library& lib) {
+    if (LockLibrary(lib, std::chrono::seconds(inv.waitSeconds)) != LibraryLock::Result::Busy)
+        return;
+    // Nothing has been read or written yet: the other program's work stays whole.
+    prompts.ShowError(T(Txt::LibraryInUse) + PathText(lib.Root()));
+    EndProcess(kLibraryBusy);
+}
+
+bool OpenForCommand(const Invocation& inv, Prompts& prompts, Library& lib, Access access) {
     if (!LibraryDirExists(inv, prompts)) return false;
+    if (access == Access::Looks)
+        lib.store().OpenReadOnly();
+    else
+        LockForWriting(inv, prompts, lib);
     if (!OpenLibrary(lib)) return false;
     if (inv.format) lib.settings().songNameFormat = *inv.format;
     return true;
@@ -86,10 +98,10 @@ int ExitOfOutcome(const Outcome& r) {
 
 int RunOnLibrary(const Invocation& inv, ConsolePrompts& prompts,
                  const std::function<Outcome(Library&)>& command,
-                 const std::vector<std::string>& numbers) {
+                 const std::vector<std::string>& numbers, Access access) {
     SystemClock clock;
     Library& lib = CommandLibrary(inv.library, {clock, prompts});
-    if (!OpenForCommand(inv, prompts, lib)) return kFailed;
+    if (!OpenForCommand(inv, prompts, lib, access)) return kFailed;
     for (const std::string& number : numbers)
         if (!SongExists(lib, number, prompts)) return kFailed;
     return ExitOfOutcome(command(lib));

@@ -99,7 +99,7 @@ int CmdList(const Invocation& inv, ConsolePrompts& prompts) {
 
     SystemClock clock;
     Library& lib = CommandLibrary(inv.library, {clock, prompts});
-    if (!OpenForCommand(inv, prompts, lib)) return kFailed;
+    if (!OpenForCommand(inv, prompts, lib, Access::Looks)) return kFailed;
     GridView grid;
     if (a->range)
         ShowNumberRange(grid, lib.allSong(), a->range->first, a->range->second);
@@ -163,7 +163,7 @@ int CmdSingers(const Invocation& inv, ConsolePrompts& prompts) {
 
     SystemClock clock;
     Library& lib = CommandLibrary(inv.library, {clock, prompts});
-    if (!OpenForCommand(inv, prompts, lib)) return kFailed;
+    if (!OpenForCommand(inv, prompts, lib, Access::Looks)) return kFailed;
     if (!json) {
         for (const std::string& entry : lib.singerPicker().Entries()) PrintLine(entry);
         return kDone;

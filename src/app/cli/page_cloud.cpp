@@ -36,6 +36,7 @@ int CloudPageCommand(const Invocation& inv, ConsolePrompts& prompts, const std::
     // The page reads and writes setting.ini only; it needs no start-up.
     SystemClock clock;
     Library& lib = CommandLibrary(inv.library, {clock, prompts});
+    if (!action.empty()) LockForWriting(inv, prompts, lib);  // a page that changes files
     CloudPage page = LoadCloudPage(lib);
     if (action.empty()) {
         PrintUtf8Line(std::string("Enable=") + YesNo(page.enable));

@@ -81,6 +81,7 @@ int ZrPageCommand(const Invocation& inv, ConsolePrompts& prompts, const std::str
     // The page reads and writes setting.ini and the files of 000; it needs no start-up.
     SystemClock clock;
     Library& lib = CommandLibrary(inv.library, {clock, prompts});
+    if (!action.empty()) LockForWriting(inv, prompts, lib);  // a page that changes files
     lib.settings() = LoadSettings(lib.Root() / kSettingsName);
     zr::ZrPage page = LoadZrPage(lib);
     if (action.empty()) {

@@ -52,6 +52,7 @@ int MenuPageCommand(MenuPageId id, const std::string& pageName, const Invocation
     // The page reads and writes the menu files of 000 only; it needs no start-up.
     SystemClock clock;
     Library& lib = CommandLibrary(inv.library, {clock, prompts});
+    if (!action.empty()) LockForWriting(inv, prompts, lib);  // a page that changes files
     MenuPage page = LoadMenuPage(lib, id);
     if (action.empty()) {
         const auto& fields = menu::LayoutOf(id).fields;

@@ -86,6 +86,7 @@ int ReportPageCommand(const Invocation& inv, ConsolePrompts& prompts, const std:
     // The page reads and writes setting.ini only; it needs no start-up.
     SystemClock clock;
     Library& lib = CommandLibrary(inv.library, {clock, prompts});
+    if (!action.empty()) LockForWriting(inv, prompts, lib);  // a page that changes files
     lib.settings() = LoadSettings(lib.Root() / kSettingsName);
     ReportPage page = LoadReportPage(lib);
     if (action.empty()) {

@@ -32,6 +32,7 @@ int SingerPageCommand(const Invocation& inv, ConsolePrompts& prompts, const std:
     // The page reads and writes singer.bin only; it needs no start-up.
     SystemClock clock;
     Library& lib = CommandLibrary(inv.library, {clock, prompts});
+    if (!action.empty()) LockForWriting(inv, prompts, lib);  // a page that changes files
     auto rows = ReadSingerRows(lib.Root(), prompts);
     if (!rows) return kFailed;
     if (action.empty()) {

@@ -54,7 +54,7 @@ int CmdSongbook(const Invocation& inv, ConsolePrompts& prompts) {
 
     SystemClock clock;
     Library& lib = CommandLibrary(inv.library, {clock, prompts});
-    if (!OpenForCommand(inv, prompts, lib)) return kFailed;
+    if (!OpenForCommand(inv, prompts, lib, Access::Looks)) return kFailed;
     BookTools tools;
     tools.office = FindOffice();
     return MakeBook(lib, tools, request) ? kDone : kFailed;

@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "app/core/library.h"
-#include "app/core/song_operations.h"
+#include "store/song_operations.h"
 #include "catalogue/song_numbers.h"
 #include "catalogue/song_table.h"
 #include "intake/singer_picker.h"
@@ -72,22 +72,6 @@ public:
 
 private:
     BatchResult& result_;
-};
-
-// Suspends the ".bak" copies of single changes for as long as it lives.
-class BackupsSuspended {
-public:
-    explicit BackupsSuspended(Library& lib)
-        : flags_(lib.catalogue().flags), was_(flags_.backupSuspended) {
-        flags_.backupSuspended = true;
-    }
-    ~BackupsSuspended() { flags_.backupSuspended = was_; }
-    BackupsSuspended(const BackupsSuspended&) = delete;
-    BackupsSuspended& operator=(const BackupsSuspended&) = delete;
-
-private:
-    CatalogueFlags& flags_;
-    bool was_;
 };
 
 // Where the songs of a batch go: the library itself, or a preview of it.
@@ -242,7 +226,7 @@ BatchResult AddSongBatch(Library& lib, const BatchSelection& selection) {
         const BatchTarget target{
             lib.singerPicker(), lib.allSong(),
             [&](const SongRecord& record, const fs::path& file, std::string& number) {
-                const CopyResult stored = StoreSong(lib, record, file);
+                const CopyResult stored = StoreSong(lib.store(), record, file);
                 const SongTable& songs = lib.allSong();
                 if (stored == CopyResult::Copied && !songs.empty())
                     number = std::string(songs.Cell(songs.size() - 1, SongNumber));
@@ -252,11 +236,8 @@ BatchResult AddSongBatch(Library& lib, const BatchSelection& selection) {
         {
             // One ".bak" copy keeps the catalogue as it was before the batch: copying the whole
             // catalogue again before each of its songs costs more than adding the songs.
-            if (!lib.catalogue().MakeBak()) {
-                prompts.ShowError(lib.catalogue().BakFailedMessage());
-                result.writeFailed = true;
-            }
-            BackupsSuspended suspended(lib);
+            Store::OneBackup backup(lib.store());
+            if (!backup.ok()) result.writeFailed = true;
             for (std::size_t k = 0; k < files.size(); ++k) {
                 // The operator may stop a long batch between two songs.
                 if (prompts.CancelRequested()) {

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "app/core/library.h"
-#include "app/core/song_operations.h"
+#include "store/song_operations.h"
 #include "intake/add_form.h"
 #include "intake/fuzzy_find.h"
 #include "intake/library_disk.h"
@@ -76,7 +76,7 @@ Outcome AddOneSong(Library& lib, AddForm& form,
         return Outcome::Refused();
 
     prompts.ShowWaitWindow(T(Txt::AddingWait));
-    const bool stored = StoreSong(lib, record, file) == CopyResult::Copied;
+    const bool stored = StoreSong(lib.store(), record, file) == CopyResult::Copied;
     prompts.CloseWaitWindow();
     const std::string shown = ShownSongName(form.songName);
     lib.sound().PlayAsync(T(Txt::SoundAddDone));

@@ -4,7 +4,7 @@
 
 #include "app/core/library.h"
 #include "app/core/maintenance_journal.h"
-#include "app/core/song_operations.h"
+#include "store/song_operations.h"
 #include "intake/library_disk.h"
 #include "lists/list_files.h"
 #include "lists/list_rebuild.h"
@@ -157,7 +157,7 @@ bool DeleteSong(Library& lib, std::string_view songNumber, const ReleaseMedia& r
         }
         ReorderFiles(lib, dir);
     }
-    if (!RemoveSongMovingLast(lib, row)) {
+    if (!RemoveSongMovingLast(lib.store(), row)) {
         TellNextStart(lib);
         return false;
     }
@@ -291,7 +291,7 @@ Outcome SpecialDeleteButton(Library& lib, std::string_view songNumber,
         TellNextStart(lib);
         return Outcome::Failed();
     }
-    if (!SetAllSongCells(lib, row, {{SpecialDelMark, "X"}, {SongName, "X" + name}})) {
+    if (!SetAllSongCells(lib.store(), row, {{SpecialDelMark, "X"}, {SongName, "X" + name}})) {
         TellNextStart(lib);
         return Outcome::Failed();
     }
@@ -378,7 +378,7 @@ Outcome ReplaceButton(Library& lib, const std::vector<fs::path>& selectedSources
     if (unmark) {
         std::string name(lib.allSong().Cell(row, SongName));
         if (!name.empty() && name.front() == 'X') name.erase(0, 1);
-        ok = SetAllSongCells(lib, row, {{SpecialDelMark, ""}, {SongName, name}});
+        ok = SetAllSongCells(lib.store(), row, {{SpecialDelMark, ""}, {SongName, name}});
     }
     ReorderFiles(lib, dir);
     prompts.CloseWaitWindow();
@@ -429,7 +429,7 @@ std::string FinishDelete(Library& lib, const MovesNote& note) {
     if (songs.size() == static_cast<std::size_t>(count)) {
         const int row = songs.FindRowByNumber(number);
         if (row < 0 || songs.Cell(songs.size() - 1, SongNumber) != lastNumber ||
-            !RemoveSongMovingLast(lib, static_cast<std::size_t>(row)))
+            !RemoveSongMovingLast(lib.store(), static_cast<std::size_t>(row)))
             return {};
     } else if (songs.size() + 1 != static_cast<std::size_t>(count)) {
         return {};
@@ -464,7 +464,7 @@ std::string FinishSpecialDelete(Library& lib, const MovesNote& note) {
         return {};
     if (lib.allSong().Cell(row, SpecialDelMark) != "X") {
         const std::string name(lib.allSong().Cell(row, SongName));
-        if (!SetAllSongCells(lib, row, {{SpecialDelMark, "X"}, {SongName, "X" + name}})) return {};
+        if (!SetAllSongCells(lib.store(), row, {{SpecialDelMark, "X"}, {SongName, "X" + name}})) return {};
     }
     return T(Txt::RecoveredSpecialDelete) + number;
 }
@@ -495,7 +495,7 @@ std::string FinishReplace(Library& lib, const MovesNote& note) {
     if (note.Get("unmark") == "1" && lib.allSong().Cell(row, SpecialDelMark) == "X") {
         std::string name(lib.allSong().Cell(row, SongName));
         if (!name.empty() && name.front() == 'X') name.erase(0, 1);
-        if (!SetAllSongCells(lib, row, {{SpecialDelMark, ""}, {SongName, name}})) return {};
+        if (!SetAllSongCells(lib.store(), row, {{SpecialDelMark, ""}, {SongName, name}})) return {};
     }
     ReorderFiles(lib, dir);
     return T(Txt::RecoveredReplace) + number;

@@ -6,8 +6,8 @@
 
 #include "app/core/library.h"
 #include "app/core/maintenance_journal.h"
-#include "app/core/media_journal.h"
-#include "app/core/song_operations.h"
+#include "store/media_journal.h"
+#include "store/song_operations.h"
 #include "app/core/startup.h"
 #include "app/core/zr_commands.h"
 #include "catalogue/record.h"
@@ -68,19 +68,18 @@ std::string Where(const Library& lib, const fs::path& file) {
 // lists made from the catalogue.
 void FinishMoves(Library& lib) {
     RecoverLibraryMoves(lib);
-    CatalogueFlags& flags = lib.catalogue().flags;
-    flags.writesSuspended = true;
-    ClearAllSong(lib);
-    if (lib.catalogue().ReadUnrepaired(lib.prompts()) && LoadAllSong(lib)) RecoverSongMoves(lib);
-    flags.writesSuspended = false;
-    (void)RebuildLists(lib);
+    ClearAllSong(lib.store());
+    bool listsSaved = false;
+    if (lib.store().ReadCatalogueAsItIs())
+        (void)lib.store().LoadAndSaveLists(  // what it finished is told by the recovery itself
+            lib.singerDatabase(), [&] { RecoverSongMoves(lib); }, listsSaved);
 }
 
 }  // namespace
 
 const std::vector<JournalFile>& JournalFiles() {
     static const std::vector<JournalFile> journals = {
-        {kMediaJournalName, &RecoverMediaChange},
+        {kMediaJournalName, [](Library& lib) { RecoverMediaChange(lib.store()); }},
         {kMovesJournalName, &FinishMoves},
     };
     return journals;
@@ -159,7 +158,6 @@ DoctorReport CheckLibraryHealth(Library& lib, bool readFirst) {
 std::vector<std::string> RepairLibrary(Library& lib, const DoctorReport& report) {
     std::vector<std::string> done;
     const fs::path root = lib.Root();
-    lib.catalogue().flags = CatalogueFlags{};
     auto failed = [&](const std::string& where) { done.push_back(T(Txt::DoctorRepairFailed) + where); };
 
     // A stopped command first: it decides what the media files should be.
@@ -242,8 +240,8 @@ std::vector<std::string> RepairLibrary(Library& lib, const DoctorReport& report)
                 codes.emplace_back(r, SongNameCode(lib.intakeContext(), name,
                                                      static_cast<int>(songClass)));
             }
-            if (StoreColumn(lib, Strokes, strokes) && StoreColumn(lib, NameWords, words) &&
-                StoreColumn(lib, PingYing, codes))
+            if (StoreColumn(lib.store(), Strokes, strokes) && StoreColumn(lib.store(), NameWords, words) &&
+                StoreColumn(lib.store(), PingYing, codes))
                 done.push_back(T(Txt::DoctorRepairedDerivedPrefix) + std::to_string(rows) +
                                T(Txt::DoctorRepairedDerivedSuffix));
             else
@@ -255,7 +253,7 @@ std::vector<std::string> RepairLibrary(Library& lib, const DoctorReport& report)
         const fs::path listDir = lib.ListDirectory();
         // The rebuild reads the catalogue as the check read it: a plain one stays plain.
         if ((DirExists(listDir) || CreateDirectories(listDir)) &&
-            lib.catalogue().ReadUnrepaired(lib.prompts()) && RebuildLists(lib)) {
+            lib.store().ReadCatalogueAsItIs() && RebuildLists(lib.store())) {
             const auto autolist = ListPath(listDir, listfile::kAutolist);
             if (AutolistEmpty(lib.lists()) && FileExists(autolist)) RemoveFile(autolist);
             done.push_back(T(Txt::DoctorRepairedLists));
@@ -264,8 +262,10 @@ std::vector<std::string> RepairLibrary(Library& lib, const DoctorReport& report)
         }
     }
     if (Has(report, FindingKind::MenuMissing)) {
-        WriteDefaultMenuFiles(lib.ListDirectory());
-        done.push_back(T(Txt::DoctorRepairedMenus));
+        if (WriteDefaultMenuFiles(lib.ListDirectory()))
+            done.push_back(T(Txt::DoctorRepairedMenus));
+        else
+            failed(PlaceText(root, lib.ListDirectory()));
     }
     if (done.empty()) done.push_back(T(Txt::DoctorNothingRepaired));
     return done;

@@ -4,8 +4,8 @@
 #include <chrono>
 
 #include "app/core/library.h"
-#include "app/core/media_journal.h"
-#include "app/core/song_operations.h"
+#include "store/media_journal.h"
+#include "store/song_operations.h"
 #include "catalogue/scramble.h"
 #include "intake/add_form.h"
 #include "intake/library_disk.h"
@@ -57,16 +57,16 @@ Outcome ToggleMark(Library& lib, std::string_view songNumber, int column) {
         // Marked for deletion: memory only, consumed by the delete command.
         if (found < 0) return Outcome::Refused();
         const auto row = static_cast<std::size_t>(found);
-        SetDeleteMark(lib, row, lib.allSong().Cell(row, DeleteMark).empty());
+        SetDeleteMark(lib.store(), row, lib.allSong().Cell(row, DeleteMark).empty());
         return Outcome::Done();
     }
     const std::string value =
         (found >= 0 && !lib.allSong().Cell(static_cast<std::size_t>(found), column).empty()) ? ""
                                                                                              : "*";
-    const CellUpdate update = UpdateInAllSong(lib, songNumber, column, value);
+    const CellUpdate update = UpdateInAllSong(lib.store(), songNumber, column, value);
     if (update.row < 0) return Outcome::Refused();
     if (!update.written) return Outcome::Failed();
-    return Written(UpdateMarkLists(lib, static_cast<std::size_t>(update.row), column));
+    return Written(UpdateMarkLists(lib.store(), static_cast<std::size_t>(update.row), column));
 }
 
 Outcome EditText(Library& lib, std::string_view songNumber, int column, std::string_view text) {
@@ -74,7 +74,7 @@ Outcome EditText(Library& lib, std::string_view songNumber, int column, std::str
     const SongTable& songs = lib.allSong();
     const int found = songs.FindRowByNumber(songNumber);
     if (found < 0) {
-        (void)UpdateInAllSong(lib, songNumber, column, text);  // reports the number
+        (void)UpdateInAllSong(lib.store(), songNumber, column, text);  // reports the number
         return Outcome::Refused();
     }
     const auto row = static_cast<std::size_t>(found);
@@ -117,7 +117,7 @@ Outcome EditText(Library& lib, std::string_view songNumber, int column, std::str
                      {NameWords, std::to_string(StoredWordCount(WordCount(value)))},
                      {PingYing, SongNameCode(lib.intakeContext(), value, classCode)}};
     }
-    return Written(UpdateInAllSong(lib, songNumber, column, value, following).written);
+    return Written(UpdateInAllSong(lib.store(), songNumber, column, value, following).written);
 }
 
 std::vector<std::string> ChoiceItems(Library& lib, GridView& grid, int column) {
@@ -165,7 +165,7 @@ Outcome EditChoice(Library& lib, GridView& grid, std::string_view songNumber, in
     const SongTable& songs = lib.allSong();
     const int found = songs.FindRowByNumber(songNumber);
     if (found < 0) {
-        (void)UpdateInAllSong(lib, songNumber, column, chosen);  // reports the number
+        (void)UpdateInAllSong(lib.store(), songNumber, column, chosen);  // reports the number
         return Outcome::Refused();
     }
     const auto row = static_cast<std::size_t>(found);
@@ -196,29 +196,29 @@ Outcome EditChoice(Library& lib, GridView& grid, std::string_view songNumber, in
                            songs.Cell(row, SongNumber), value) >= 0)
         return SameSong(lib);
     if (column == SingerPriority)
-        return Written(SetSingerPriority(lib, songs.Cell(row, SingerName), value));
+        return Written(SetSingerPriority(lib.store(), songs.Cell(row, SingerName), value));
     if (column != Volume && column != Channel)
-        return Written(UpdateInAllSong(lib, songNumber, column, value).written);
+        return Written(UpdateInAllSong(lib.store(), songNumber, column, value).written);
     // The media file's name tells the volume and channel: it follows the record once that is
     // safely written, and the next start finishes the rename of a program stopped in between.
-    if (!BeginMediaChange(lib, MediaChange::Rename, songNumber)) return Outcome::Failed();
-    const bool ok = UpdateInAllSong(lib, songNumber, column, value).written;
+    if (!BeginMediaChange(lib.store(), MediaChange::Rename, songNumber)) return Outcome::Failed();
+    const bool ok = UpdateInAllSong(lib.store(), songNumber, column, value).written;
     if (ok)
         SetMediaFileSuffix(lib.Root(), songNumber, DisplayCell(songs[row], Volume),
                            DisplayCell(songs[row], Channel));
-    EndMediaChange(lib);
+    EndMediaChange(lib.store());
     return Written(ok);
 }
 
 Outcome ClearSelectButton(Library& lib) {
-    return Written(SetAllSelectMarks(lib, std::vector<bool>(lib.allSong().size(), false)));
+    return Written(SetAllSelectMarks(lib.store(), std::vector<bool>(lib.allSong().size(), false)));
 }
 
 Outcome AntiSelectButton(Library& lib) {
     std::vector<bool> selected(lib.allSong().size());
     for (std::size_t r = 0; r < selected.size(); ++r)
         selected[r] = lib.allSong().Cell(r, SelectMark) != "*";
-    return Written(SetAllSelectMarks(lib, selected));
+    return Written(SetAllSelectMarks(lib.store(), selected));
 }
 
 }  // namespace songdisk

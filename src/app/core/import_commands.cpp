@@ -1,5 +1,6 @@
 #include "app/core/import_commands.h"
 
+#include <optional>
 #include <algorithm>
 #include <map>
 #include <string>
@@ -9,7 +10,7 @@
 
 #include "app/core/add_batch.h"
 #include "app/core/library.h"
-#include "app/core/song_operations.h"
+#include "store/song_operations.h"
 #include "exchange/song_lists.h"
 #include "intake/file_name_format.h"
 #include "intake/library_disk.h"
@@ -55,23 +56,6 @@ private:
     std::map<fs::path, std::vector<std::string>> names_;
 };
 
-// Suspends the ".bak" copies of single changes for as long as it lives: one copy is made
-// before the import instead.
-class BackupsSuspended {
-public:
-    explicit BackupsSuspended(Library& lib)
-        : flags_(lib.catalogue().flags), was_(flags_.backupSuspended) {
-        flags_.backupSuspended = true;
-    }
-    ~BackupsSuspended() { flags_.backupSuspended = was_; }
-    BackupsSuspended(const BackupsSuspended&) = delete;
-    BackupsSuspended& operator=(const BackupsSuspended&) = delete;
-
-private:
-    CatalogueFlags& flags_;
-    bool was_;
-};
-
 Txt ReasonOf(CopyResult r) {
     switch (r) {
         case CopyResult::NoNumberLeft:
@@ -106,10 +90,8 @@ public:
           adding_(lib.events(), BatchKind::Adding) {
         prompts_.SetProgress(0);
         // One ".bak" copy keeps the catalogue as it was before the import.
-        if (!lib_.catalogue().MakeBak()) {
-            prompts_.ShowError(lib_.catalogue().BakFailedMessage());
-            failed_ = true;
-        }
+        backup_.emplace(lib.store());
+        if (!backup_->ok()) failed_ = true;
     }
     ImportRun(const ImportRun&) = delete;
     ImportRun& operator=(const ImportRun&) = delete;
@@ -145,8 +127,7 @@ public:
             return;
         }
         if (Present(record)) return;
-        BackupsSuspended suspended(lib_);
-        const CopyResult stored = StoreSong(lib_, std::move(record), media);
+        const CopyResult stored = StoreSong(lib_.store(), std::move(record), media);
         if (stored == CopyResult::Copied)
             ++imported_;
         else
@@ -177,6 +158,7 @@ private:
     Prompts& prompts_;
     std::size_t lines_;
     BatchScope adding_;
+    std::optional<Store::OneBackup> backup_;
     std::size_t imported_ = 0;
     bool failed_ = false;
     bool stopped_ = false;

@@ -7,8 +7,8 @@ Library::Library(std::filesystem::path root, Services services)
       clock_(services.clock),
       prompts_(services.prompts),
       sound_(services.sound ? services.sound : &systemSound_),
-      catalogue_(root_, clock_),
-      listContext_{catalogue_.flags, root_ / "000", allSong_, lists_, settings_, collator_},
-      intakeContext_{root_, settings_, phoneticTable_, kana_, singerPicker_, singerDatabase_} {}
+      store_(root_, clock_, prompts_, settings_),
+      intakeContext_{root_, settings_, phoneticTable_, kana_, store_.singerPicker(),
+                     singerDatabase_} {}
 
 }  // namespace songdisk

@@ -1,24 +1,19 @@
 // Library: everything the program holds for one library directory, from start-up to the end:
-// the catalogue and its in-memory table AllSong, the list files' copies, the singer database,
-// the settings and the text tables. No globals: tests open several side by side.
+// the store (the catalogue, AllSong, the list files' copies, the singer picker, the lock and the
+// observers), the settings, the singer database and the text tables, and the services given
+// from outside. No globals: tests open several side by side.
 //
-// AllSong and the lists change only through the song operations (song_operations.h), which
-// write the files and tell the observers (song_events.h); everything else reads them.
+// The store's parts change only through the song operations (store/song_operations.h); the
+// library hands out const views of them.
 #pragma once
 
 #include <filesystem>
 
-#include "catalogue/catalogue_file.h"
 #include "catalogue/settings.h"
-#include "catalogue/song_events.h"
-#include "catalogue/song_table.h"
 #include "intake/intake_context.h"
 #include "intake/singer_database.h"
-#include "intake/singer_picker.h"
-#include "lists/list_context.h"
-#include "lists/list_state.h"
 #include "platform/sound.h"
-#include "text/collation.h"
+#include "store/store.h"
 #include "text/kana_tables.h"
 #include "text/phonetic_table.h"
 
@@ -46,30 +41,32 @@ public:
     Prompts& prompts() { return prompts_; }
     SoundPlayer& sound() { return *sound_; }
 
-    // The catalogue table, one row per song in catalogue order.
-    const SongTable& allSong() const { return allSong_; }
-    // The in-memory copies of the list files and the singer table.
-    const ListState& lists() const { return lists_; }
-    // Observers of the changes of AllSong (a grid, a test's mirror).
-    SongEvents& events() { return events_; }
+    // The store: the one writer of the catalogue, AllSong, the lists and the singer picker.
+    Store& store() { return store_; }
+    const Store& store() const { return store_; }
 
-    CatalogueFile& catalogue() { return catalogue_; }
-    const CatalogueFile& catalogue() const { return catalogue_; }
+    // Views of the store's parts.
+    const SongTable& allSong() const { return store_.allSong(); }
+    const ListState& lists() const { return store_.lists(); }
+    SongEvents& events() { return store_.events(); }
+    const CatalogueFile& catalogue() const { return store_.catalogue(); }
+    const SingerPicker& singerPicker() const { return store_.singerPicker(); }
+    const LocaleCollator& collator() const { return store_.collator(); }
+    const ListContext& listContext() const { return store_.listContext(); }
+    // Opened only to look: nothing is written, and every change is refused.
+    bool readOnly() const { return store_.readOnly(); }
+
+    // The settings in effect (the settings dialog and a command's options change them).
     Settings& settings() { return settings_; }
     const Settings& settings() const { return settings_; }
-    // The tables read at start-up. The singer picker also learns the singers of added songs.
+    // The tables read at start-up; the singer page of the settings edits the database.
     SingerDatabase& singerDatabase() { return singerDatabase_; }
     const SingerDatabase& singerDatabase() const { return singerDatabase_; }
     PhoneticTable& phoneticTable() { return phoneticTable_; }
     const PhoneticTable& phoneticTable() const { return phoneticTable_; }
-    KanaTables& kana() { return kana_; }
     const KanaTables& kana() const { return kana_; }
-    SingerPicker& singerPicker() { return singerPicker_; }
-    const SingerPicker& singerPicker() const { return singerPicker_; }
-    const LocaleCollator& collator() const { return collator_; }
 
-    // What the list operations and the intake work on, made of this library's parts.
-    ListContext& listContext() { return listContext_; }
+    // What the intake works on, made of this library's parts.
     const IntakeContext& intakeContext() const { return intakeContext_; }
 
     // The start-up has run to its end (the closing questions are asked only then).
@@ -78,8 +75,8 @@ public:
     bool listDirectoryReady() const { return listDirectoryReady_; }
 
 private:
-    friend class SongOperations;  // the only writer of AllSong and the lists
-    friend class LibraryLoader;   // start-up: tables, singers and flags
+    friend class LibraryLoader;       // start-up: tables, singers and flags
+    friend struct LibraryTestAccess;  // the tests' fixtures
 
     std::filesystem::path root_;
     Clock& clock_;
@@ -87,18 +84,11 @@ private:
     SystemSoundPlayer systemSound_;
     SoundPlayer* sound_;
 
-    CatalogueFile catalogue_;
     Settings settings_;
     SingerDatabase singerDatabase_;
     PhoneticTable phoneticTable_;
     KanaTables kana_;  // the kanji and kana lists of the Japanese codes
-    SingerPicker singerPicker_;
-    SongTable allSong_;
-    ListState lists_;
-    LocaleCollator collator_;  // the locale order of texts
-    SongEvents events_;
-
-    ListContext listContext_;
+    Store store_;
     IntakeContext intakeContext_;
 
     bool listDirectoryReady_ = false;

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "app/core/library.h"
-#include "app/core/media_journal.h"
-#include "app/core/song_operations.h"
+#include "store/media_journal.h"
+#include "store/song_operations.h"
 #include "lists/list_files.h"
 #include "lists/list_lines.h"
 #include "lists/list_state.h"
@@ -24,18 +24,6 @@
 namespace songdisk {
 namespace {
 
-// The list files are written only where the list directory is, and not while writes are held.
-bool ListsWritable(Library& lib) {
-    return !lib.catalogue().flags.writesSuspended && DirExists(lib.ListDirectory());
-}
-
-// A list file that could not be written: reported, the command failed.
-Outcome ListFailed(Library& lib, std::string_view name) {
-    const std::string message = CannotWriteMessage(ListPath(lib.ListDirectory(), name));
-    lib.prompts().ShowError(message);
-    return Outcome::Failed(message);
-}
-
 // The commands that run behind the wait window: the column, then what follows from it, then
 // the completion message once the window is closed.
 template <class After>
@@ -43,7 +31,7 @@ Outcome ColumnCommand(Library& lib, Txt wait, int column, const ColumnCells& cel
                       After after) {
     Prompts& prompts = lib.prompts();
     prompts.ShowWaitWindow(T(wait));
-    if (!StoreColumn(lib, column, cells)) {
+    if (!StoreColumn(lib.store(), column, cells)) {
         prompts.CloseWaitWindow();
         return Outcome::Failed();
     }
@@ -61,22 +49,9 @@ Outcome ClearNewSongMarks(Library& lib, GridFilter& filter) {
     if (!prompts.AskYesNo(T(Txt::ClearNewMarksQuestion))) return Outcome::Refused();
     ClearHidingFilters(filter);
     const ColumnCells cells = ClearedNewMarks(lib.allSong());
-    if (!StoreColumn(lib, NewMark, cells)) return Outcome::Failed();
     // The new-song list and the mark records follow the catalogue now, not at the next start:
     // otherwise the jukebox would go on showing these songs as new.
-    if (!cells.empty() && ListsWritable(lib)) {
-        ListContext& ctx = lib.listContext();
-        FixedLines& m51 = ctx.lists.m5x[0];
-        for (const auto& cell : cells)
-            if (cell.first < m51.size()) m51.Put(cell.first, "0");  // the line of an unmarked song
-        const auto m51Path = MarkListPath(lib.ListDirectory(), 1);
-        if (!SaveListImage(m51Path, ListFileImage(m51))) {
-            const std::string message = CannotWriteMessage(m51Path);
-            prompts.ShowError(message);
-            return Outcome::Failed(message);
-        }
-        if (!Rewrite3M3From(ctx, 0)) return ListFailed(lib, listfile::kMarks3);
-    }
+    if (!StoreMarkColumn(lib.store(), NewMark, cells)) return Outcome::Failed();
     prompts.ShowInfo(T(Txt::ClearedDone));
     return Outcome::Done(T(Txt::ClearedDone));
 }
@@ -84,30 +59,19 @@ Outcome ClearNewSongMarks(Library& lib, GridFilter& filter) {
 Outcome ClearSingerPriorities(Library& lib) {
     Prompts& prompts = lib.prompts();
     if (!prompts.AskYesNo(T(Txt::ClearPrioritiesQuestion))) return Outcome::Refused();
-    if (!StoreColumn(lib, SingerPriority, ClearedPriorities(lib.allSong())))
+    if (!ClearAllSingerPriorities(lib.store(), ClearedPriorities(lib.allSong())))
         return Outcome::Failed();
-    ListContext& ctx = lib.listContext();
-    ForgetSingerPriorities(ctx);
-    const std::vector<std::size_t> order = SingerListSortOrder(ctx.lists.singers);
-    if (ListsWritable(lib)) {
-        if (!ReorderAndSaveSingerLists(ctx, order)) return ListFailed(lib, listfile::kSingers);
-    } else {
-        ctx.lists.singers.Reorder(order);
-    }
     prompts.ShowInfo(T(Txt::ClearedDone));
     return Outcome::Done(T(Txt::ClearedDone));
 }
 
 Outcome RegeneratePhonetic(Library& lib) {
-    ListContext& ctx = lib.listContext();
-    const ColumnCells cells =
-        RegeneratedPhonetics(lib.allSong(), PhoneticMethod(ctx), lib.phoneticTable(), lib.kana());
+    const ColumnCells cells = RegeneratedPhonetics(
+        lib.allSong(), PhoneticMethod(lib.listContext()), lib.phoneticTable(), lib.kana());
     return ColumnCommand(lib, Txt::RegeneratingPhonetic, PingYing, cells,
                          Txt::PhoneticRegenerated, [&] {
-                             if (!ListsWritable(lib)) return Outcome::Done();
-                             if (RebuildPhoneticList(ctx)) return Outcome::Done();
-                             return ListFailed(lib, PhoneticMethod(ctx) == 0 ? listfile::kM51_3
-                                                                             : listfile::kM5);
+                             return RebuildPhoneticListFile(lib.store()) ? Outcome::Done()
+                                                                         : Outcome::Failed();
                          });
 }
 
@@ -128,7 +92,7 @@ Outcome ResetAllVolumes(Library& lib) {
     const ColumnCells cells = DefaultVolumes(lib.allSong(), lib.settings().defaultSongVolumn);
     // The files are renamed only once the catalogue holds the new volumes; the note makes a
     // program stopped in between rename them at its next start.
-    const bool noted = cells.empty() || BeginMediaChange(lib, MediaChange::RenameAll, "");
+    const bool noted = cells.empty() || BeginMediaChange(lib.store(), MediaChange::RenameAll, "");
     if (!noted) return Outcome::Failed();
     const Outcome r = ColumnCommand(
         lib, Txt::ResettingVolumes, Volume, cells, Txt::VolumesReset, [&] {
@@ -142,7 +106,7 @@ Outcome ResetAllVolumes(Library& lib) {
             SetMediaFileSuffixes(lib.Root(), suffixes);
             return Outcome::Done();
         });
-    if (!cells.empty()) EndMediaChange(lib);
+    if (!cells.empty()) EndMediaChange(lib.store());
     return r;
 }
 

@@ -113,9 +113,6 @@ void RecoverSongMoves(Library& lib) {
     if (!note) return;
     // The catalogue and the list files are written as the change would have written them; the
     // start-up saves every list whole afterwards.
-    CatalogueFlags& flags = lib.catalogue().flags;
-    const bool suspended = flags.writesSuspended;
-    flags.writesSuspended = false;
     std::string message;
     bool known = true;
     if (note->change == "delete")
@@ -128,7 +125,6 @@ void RecoverSongMoves(Library& lib) {
         message = FinishReorder(lib, *note);
     else
         known = false;
-    flags.writesSuspended = suspended;
     if (known) Tell(lib, message);
     else if (note->change != "reorganise") Tell(lib, {});
 }

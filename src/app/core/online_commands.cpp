@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/core/library.h"
-#include "app/core/song_operations.h"
+#include "store/song_operations.h"
 #include "catalogue/settings.h"
 #include "lists/list_context.h"
 #include "lists/list_files.h"
@@ -194,22 +194,9 @@ bool SyncCloudFavourites(Library& lib, OnlineSession& online) {
 
 bool ApplyCloudFavourites(Library& lib, std::string_view file) {
     const auto cells = CloudFavouriteChanges(lib.allSong(), file);
-    if (!StoreColumn(lib, FavouriteMark, cells)) return false;
     // The jukebox reads the favourites from M53.txt and 3M3.txt: they follow the catalogue now,
-    // not at the next start.
-    if (cells.empty() || lib.catalogue().flags.writesSuspended || !DirExists(lib.ListDirectory()))
-        return true;
-    ListContext& ctx = lib.listContext();
-    FixedLines& m53 = ctx.lists.m5x[2];
-    for (const auto& cell : cells)
-        if (cell.first < m53.size()) m53.Put(cell.first, MarkLine(lib.allSong()[cell.first], 3));
-    const fs::path m53Path = MarkListPath(lib.ListDirectory(), 3);
-    if (!SaveListImage(m53Path, ListFileImage(m53)))
-        lib.prompts().ShowError(CannotWriteMessage(m53Path));
-    else if (!Rewrite3M3From(ctx, 0))
-        lib.prompts().ShowError(
-            CannotWriteMessage(ListPath(lib.ListDirectory(), listfile::kMarks3)));
-    return true;
+    // not at the next start. A list that could not be written fails the sync (reported).
+    return StoreMarkColumn(lib.store(), FavouriteMark, cells);
 }
 
 bool UploadCloudBookOnce(Library& lib) {

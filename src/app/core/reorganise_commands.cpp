@@ -7,7 +7,7 @@
 #include "app/core/delete_commands.h"
 #include "app/core/library.h"
 #include "app/core/maintenance_journal.h"
-#include "app/core/media_journal.h"
+#include "store/media_journal.h"
 #include "catalogue/catalogue_file.h"
 #include "intake/library_disk.h"
 #include "maintenance/media_moves.h"

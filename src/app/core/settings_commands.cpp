@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/core/library.h"
+#include "store/song_operations.h"
 #include "lists/list_files.h"
 #include "lists/list_rebuild.h"
 #include "platform/files.h"
@@ -55,14 +56,9 @@ bool SettingsPageCloses(const Outcome& outcome, bool defaults) {
 
 Outcome SettingsDialogClosed(Library& lib, int pingYingBefore) {
     if (lib.settings().pingYing == pingYingBefore) return Outcome::Unchanged();
-    if (!lib.startupSucceeded() || lib.catalogue().flags.writesSuspended ||
-        !DirExists(lib.ListDirectory()))
+    if (!lib.startupSucceeded() || lib.readOnly() || !DirExists(lib.ListDirectory()))
         return Outcome::Unchanged();
-    if (RebuildPhoneticList(lib.listContext())) return Outcome::Done();
-    const std::string message = CannotWriteMessage(
-        ListPath(lib.ListDirectory(), lib.settings().pingYing == 0 ? listfile::kM51_3 : listfile::kM5));
-    lib.prompts().ShowError(message);
-    return Outcome::Failed(message);
+    return RebuildPhoneticListFile(lib.store()) ? Outcome::Done() : Outcome::Failed();
 }
 
 }  // namespace songdisk

@@ -2,8 +2,8 @@
 
 #include "app/core/library.h"
 #include "app/core/maintenance_journal.h"
-#include "app/core/media_journal.h"
-#include "app/core/song_operations.h"
+#include "store/media_journal.h"
+#include "store/song_operations.h"
 #include "catalogue/catalogue_startup.h"
 #include "catalogue/song_numbers.h"
 #include "intake/library_disk.h"
@@ -27,7 +27,6 @@ public:
     }
     static void Begin(Library& lib) {
         lib.startupSucceeded_ = false;
-        lib.catalogue_.flags.backupSuspended = true;
         LoadSettings(lib);
         const std::string kanaProblem = BuildBuiltInKanaTables(lib.kana_);
         if (!kanaProblem.empty()) lib.prompts().ShowError(kanaProblem);
@@ -48,13 +47,9 @@ public:
     static void LoadSingersQuietly(Library& lib) {
         LoadSingerDatabase(lib.Root(), lib.singerDatabase_, lib.phoneticTable_);
     }
-    static void ResetPicker(Library& lib) {
-        RebuildSingerPicker(lib.singerPicker_, lib.singerDatabase_);
-    }
-    // Ends a start-up that stopped half-way: the flags go back so nothing is left suspended.
+    // Ends a start-up that stopped half-way.
     static bool Stop(Library& lib) {
         lib.prompts().CloseWaitWindow();
-        lib.catalogue_.flags = CatalogueFlags{};
         lib.startupSucceeded_ = false;
         return false;
     }
@@ -66,10 +61,45 @@ void Run(const std::function<void()>& hook) {
     if (hook) hook();
 }
 
+// What makes a directory a library that a program may write: its catalogue, an older one, or
+// the staging directory of a reorganisation that moved everything aside.
+bool HoldsLibrary(const std::filesystem::path& root) {
+    for (const char* name : {kCatalogueName, kLegacyCatalogueName, kOldestCatalogueName})
+        if (FileExists(root / name)) return true;
+    return FileExists(root / kMovesJournalName) || DirExists(root / "qj_tmp");
+}
+
 }  // namespace
+
+LibraryLock::Result LockLibrary(Library& lib, Clock::Duration wait) {
+    // A directory without a library gets no lock file: the start-up says what is missing.
+    if (!HoldsLibrary(lib.Root())) return LibraryLock::Result::Unavailable;
+    return lib.store().Lock(wait);
+}
 
 bool OpenLibrary(Library& lib, const StartupHooks& hooks) {
     Prompts& prompts = lib.prompts();
+    Store& store = lib.store();
+    if (store.readOnly()) {
+        // Only a look: the catalogue as it is, nothing converted, repaired or written.
+        ReadSettingsAndSingers(lib);
+        Run(hooks.serverProbe);
+        Run(hooks.windowSetup);
+        Run(hooks.serverChecks);
+        prompts.ShowWaitWindow(T(Txt::OpeningWait));
+        const bool loaded = store.LoadForLooking(lib.singerDatabase());
+        prompts.CloseWaitWindow();
+        if (!loaded) return false;
+        Run(hooks.fillSingerChooser);
+        Run(hooks.spreadsheetConnect);
+        LibraryLoader::WindowReady(lib);
+        return true;
+    }
+    // Nothing is written before this program holds the library's lock.
+    if (!store.locked() && LockLibrary(lib) == LibraryLock::Result::Busy) {
+        prompts.ShowError(T(Txt::LibraryInUse) + PathText(lib.Root()));
+        return false;
+    }
     // A reorganisation of the whole disk stopped half-way may hold the catalogue, the settings
     // and the list directory in its staging directory: they are put back before anything is read.
     RecoverLibraryMoves(lib);
@@ -79,7 +109,7 @@ bool OpenLibrary(Library& lib, const StartupHooks& hooks) {
     LibraryLoader::WindowReady(lib);
     Run(hooks.serverChecks);
 
-    ClearAllSong(lib);
+    ClearAllSong(store);
     const auto listDir = lib.ListDirectory();
     LibraryLoader::PrepareListDirectory(lib);
     prompts.ShowWaitWindow(T(Txt::OpeningWait));
@@ -89,23 +119,11 @@ bool OpenLibrary(Library& lib, const StartupHooks& hooks) {
     RemoveLeftoverTemps(lib.Root());
     RemoveLeftoverTemps(listDir);
     for (zr::Split split : zr::kSplits) RemoveLeftoverTemps(zr::SplitDir(listDir, split));
-    if (!PrepareCatalogue(lib.catalogue(), prompts)) return LibraryLoader::Stop(lib);
+    if (!store.PrepareCatalogue()) return LibraryLoader::Stop(lib);
 
-    CatalogueFlags& flags = lib.catalogue().flags;
-    flags.writesSuspended = true;
-    LibraryLoader::ResetPicker(lib);
-    if (!LoadAllSong(lib)) return LibraryLoader::Stop(lib);
-    // A copy stopped half-way stays in the directory of the song it was for: the one after the
-    // last song.
-    const SongTable& songs = lib.allSong();
-    const std::string next =
-        NextSongNumber(songs.empty() ? std::string() : songs.Cell(songs.size() - 1, SongNumber));
-    if (!next.empty()) RemoveLeftoverTemps(SongDirectory(lib.Root(), next));
-    RecoverMediaChange(lib);
-    RecoverSongMoves(lib);
-    bool listsSaved = SaveAllLists(lib.listContext(), prompts);
-    flags.writesSuspended = false;
-    listsSaved = Rewrite3M3From(lib.listContext(), 0) && listsSaved;
+    bool listsSaved = false;
+    if (!store.LoadAndSaveLists(lib.singerDatabase(), [&] { RecoverSongMoves(lib); }, listsSaved))
+        return LibraryLoader::Stop(lib);
     // A list directory that could not be made was reported above.
     if (!listsSaved && lib.listDirectoryReady())
         prompts.ShowError(T(Txt::CannotWriteListFiles) + PathText(lib.ListDirectory()) + " (" +
@@ -113,8 +131,9 @@ bool OpenLibrary(Library& lib, const StartupHooks& hooks) {
 
     Run(hooks.fillSingerChooser);
     Run(hooks.spreadsheetConnect);
-    if (lib.listDirectoryReady()) WriteDefaultMenuFiles(listDir);
-    flags.backupSuspended = false;
+    if (lib.listDirectoryReady() && !WriteDefaultMenuFiles(listDir))
+        prompts.ShowError(CannotWriteMessage(listDir));
+    store.EndStartup();
     prompts.CloseWaitWindow();
 
     const auto autolist = ListPath(listDir, listfile::kAutolist);
@@ -125,25 +144,20 @@ bool OpenLibrary(Library& lib, const StartupHooks& hooks) {
 
 void ReadSettingsAndSingers(Library& lib) {
     LibraryLoader::Begin(lib);
-    ClearAllSong(lib);
+    ClearAllSong(lib.store());
     LibraryLoader::LoadSingersQuietly(lib);
-    LibraryLoader::ResetPicker(lib);
-    lib.catalogue().flags.writesSuspended = true;
+    lib.store().ResetSingerPicker(lib.singerDatabase());
 }
 
 bool ReadLibrary(Library& lib) {
     ReadSettingsAndSingers(lib);
-    if (!FileExists(lib.catalogue().Path())) {
-        lib.prompts().ShowError(MissingCatalogueMessage(lib.Root()));
-        return false;
-    }
-    return lib.catalogue().ReadUnrepaired(lib.prompts()) && LoadAllSong(lib);
+    return lib.store().LoadForLooking(lib.singerDatabase());
 }
 
 void LoadSettingsAndSingers(Library& lib) {
     LibraryLoader::LoadSettings(lib);
     LibraryLoader::LoadSingers(lib);
-    LibraryLoader::ResetPicker(lib);
+    lib.store().ResetSingerPicker(lib.singerDatabase());
 }
 
 }  // namespace songdisk

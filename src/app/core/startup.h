@@ -4,6 +4,9 @@
 
 #include <functional>
 
+#include "platform/clock.h"
+#include "platform/library_lock.h"
+
 namespace songdisk {
 
 class Library;
@@ -18,9 +21,18 @@ struct StartupHooks {
     std::function<void()> spreadsheetConnect;  // the song books' spreadsheet program
 };
 
+// Takes the library's lock for this program's writes, waiting up to `wait` for another program
+// that holds it. Busy: another program writes the library. Unavailable: no lock could be made
+// (no library in the directory, or a disk that takes no new file); the start-up goes on
+// without one and says what is wrong when it matters.
+[[nodiscard]] LibraryLock::Result LockLibrary(Library& lib,
+                                              Clock::Duration wait = Clock::Duration(0));
+
 // Runs the start-up sequence on lib. False when it stopped (the reason has been shown);
 // nothing already on the disk is lost then. The observers hear CatalogueReset once the
-// catalogue is read.
+// catalogue is read. A library opened for writing takes the lock first unless it holds it
+// (another program holding it stops the start-up with a message); one opened read-only
+// (Store::OpenReadOnly) is only read, as ReadLibrary reads it.
 [[nodiscard]] bool OpenLibrary(Library& lib, const StartupHooks& hooks = {});
 
 // Reads a library without writing anything to it: the settings, singer.bin and the catalogue,

@@ -28,6 +28,7 @@
 #include "app/gui/settings_dialog.h"
 #include "app/gui/song_grid.h"
 #include "app/gui/song_model.h"
+#include "platform/files.h"
 #include "platform/office.h"
 #include "platform/prompts.h"
 
@@ -318,7 +319,21 @@ bool MainWindow::Start() {
     StartupHooks hooks;
     hooks.serverProbe = [this] { online_->Probe(); };
     hooks.serverChecks = [this] { online_->ServerChecks(); };
+    if (!lib_.readOnly() && LockLibrary(lib_) == LibraryLock::Result::Busy) {
+        // Another window or command writes this library: look at it, or leave it alone.
+        const bool look = lib_.prompts().AskYesNo(T(Txt::LibraryInUseQuestion) +
+                                                  PathText(lib_.Root()) +
+                                                  T(Txt::LibraryInUseQuestionTail));
+        if (!look) {
+            started_ = true;
+            startupFailed_ = true;
+            QTimer::singleShot(0, this, &QWidget::close);
+            return false;
+        }
+        lib_.store().OpenReadOnly();
+    }
     const bool ok = OpenLibrary(lib_, hooks);
+    if (ok && lib_.readOnly()) EnterReadOnly();
     started_ = true;
     if (!ok) {
         // The reason was shown; the window closes.
@@ -330,6 +345,24 @@ bool MainWindow::Start() {
     area_->RefreshSingerCombo();
     RefreshGrid();
     return true;
+}
+
+void MainWindow::EnterReadOnly() {
+    setWindowTitle(windowTitle() + Q(Txt::ReadOnlyTitleSuffix));
+    // Browsing, searching, preview and the song books stay; everything that changes the library
+    // is switched off.
+    area_->setEnabled(false);
+    for (QAction* action : menuBar()->findChildren<QAction*>()) {
+        const std::string name = action->objectName().toStdString();
+        const bool looks = name.empty() || name == TUtf8(Txt::MenuClose) ||
+                           name == TUtf8(Txt::MenuAbout) || name == TUtf8(Txt::MenuNewFunctions) ||
+                           name == TUtf8(Txt::MenuExportNewSongs) ||
+                           name == TUtf8(Txt::MenuExportRange);
+        bool book = false;
+        for (Txt item : kBookMenu)
+            book = book || (name == TUtf8(item) && BookKindOfMenuItem(item).has_value());
+        action->setEnabled(looks || book);
+    }
 }
 
 void MainWindow::RefreshGrid() {

@@ -85,6 +85,8 @@ protected:
 
 private:
     void BuildMenus();
+    // A library opened only to look: the title says so, and what would change it is disabled.
+    void EnterReadOnly();
     QWidget* BuildControls();
     QWidget* BuildPreview();
     void FilterChanged();

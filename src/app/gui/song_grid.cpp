@@ -171,6 +171,8 @@ void SongGrid::CellClicked(const QModelIndex& index) {
     const int column = index.column();
     if (column == SongNumber) {
         emit playRequested(QString::fromStdString(number));  // the row's play button
+    } else if (lib_.readOnly()) {
+        return;  // a library opened only to look: the cells do not open for editing
     } else if (IsToggleColumn(column)) {
         (void)ToggleMark(lib_, number, column);  // failures were reported
     } else if (IsTextColumn(column)) {

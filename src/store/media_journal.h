@@ -10,7 +10,7 @@
 
 namespace songdisk {
 
-class Library;
+class Store;
 
 inline constexpr const char* kMediaJournalName = "songdisk.journal";
 
@@ -22,12 +22,12 @@ enum class MediaChange {
 
 // Writes the note before the change. False when it cannot be written (reported): the change
 // must not start then.
-bool BeginMediaChange(Library& lib, MediaChange change, std::string_view songNumber);
+[[nodiscard]] bool BeginMediaChange(Store& store, MediaChange change, std::string_view songNumber);
 // Removes the note once the change is complete, whatever its outcome.
-void EndMediaChange(Library& lib);
+void EndMediaChange(Store& store);
 // At start-up, after the catalogue is read: finishes a change that a stopped program left. A
 // song being added that the catalogue does not hold loses its copied file; a song being renamed
 // gets the file name its record tells, and so does every song after a change of them all.
-void RecoverMediaChange(Library& lib);
+void RecoverMediaChange(Store& store);
 
 }  // namespace songdisk

@@ -1,10 +1,11 @@
-#include "app/core/song_operations.h"
+#include "store/song_operations.h"
 
-#include "app/core/library.h"
-#include "app/core/media_journal.h"
+#include "store/store.h"
+#include "store/media_journal.h"
 #include "catalogue/catalogue_cells.h"
 #include "catalogue/catalogue_column.h"
 #include "catalogue/scramble.h"
+#include "catalogue/settings.h"
 #include "catalogue/song_numbers.h"
 #include "lists/list_files.h"
 #include "lists/list_lines.h"
@@ -12,6 +13,8 @@
 #include "lists/list_updates.h"
 #include "lists/list_writers.h"
 #include "lists/singer_updates.h"
+#include "maintenance/singer_priorities.h"
+#include "songbook/orders.h"
 #include "platform/files.h"
 #include "platform/prompts.h"
 #include "text/big5.h"
@@ -27,16 +30,50 @@ namespace songdisk {
 // The one place that reaches AllSong and the lists for writing.
 class SongOperations {
 public:
-    static SongTable& Songs(Library& lib) { return lib.allSong_; }
-    static ListState& Lists(Library& lib) { return lib.lists_; }
-    static SingerPicker& Picker(Library& lib) { return lib.singerPicker_; }
+    static SongTable& Songs(Store& store) { return store.allSong_; }
+    static ListState& Lists(Store& store) { return store.lists_; }
+    static SingerPicker& Picker(Store& store) { return store.singerPicker_; }
+    static CatalogueFile& Catalogue(Store& store) { return store.catalogue_; }
+    static ListContext& Ctx(Store& store) { return store.listContext_; }
+    static CatalogueFlags& Flags(Store& store) { return store.flags_; }
+    static int& WriteDepth(Store& store) { return store.writeDepth_; }
 };
 
 namespace {
 
-int CellInt(const Library& lib, std::size_t row, int column) {
+CatalogueFile& Catalogue(Store& store) {
+    return SongOperations::Catalogue(store);
+}
+ListContext& Ctx(Store& store) {
+    return SongOperations::Ctx(store);
+}
+
+// One change of the library by an operation: before it, the store must be open for writing
+// and the catalogue the file it loaded; after it, the catalogue as written is the one known.
+// Operations that call others make one session: only the outermost checks and notes.
+class WriteSession {
+public:
+    explicit WriteSession(Store& store) : store_(store) {
+        int& depth = SongOperations::WriteDepth(store_);
+        ok_ = depth > 0 || store_.MayWrite();
+        if (ok_) ++depth;
+    }
+    ~WriteSession() {
+        if (!ok_) return;
+        if (--SongOperations::WriteDepth(store_) == 0) store_.NoteCatalogueState();
+    }
+    WriteSession(const WriteSession&) = delete;
+    WriteSession& operator=(const WriteSession&) = delete;
+    explicit operator bool() const { return ok_; }
+
+private:
+    Store& store_;
+    bool ok_ = false;
+};
+
+int CellInt(const Store& store, std::size_t row, int column) {
     long long v = 0;
-    return ParseInteger(lib.allSong().Cell(row, column), v) ? static_cast<int>(v) : 0;
+    return ParseInteger(store.allSong().Cell(row, column), v) ? static_cast<int>(v) : 0;
 }
 
 // The stored form of a volume or channel choice number.
@@ -50,23 +87,27 @@ std::string ChoiceToStored(int column, std::string_view value) {
     return std::to_string(v - 2);
 }
 
-void SetCell(Library& lib, std::size_t row, int column, std::string value) {
+void SetCellQuietly(Store& store, std::size_t row, int column, std::string value) {
     if (column < static_cast<int>(kFieldCount)) value = StoredField(column, value);
-    SongOperations::Songs(lib).SetCell(row, column, std::move(value));
-    lib.events().CellChanged(row, column);
+    SongOperations::Songs(store).SetCell(row, column, std::move(value));
+}
+
+void SetCell(Store& store, std::size_t row, int column, std::string value) {
+    SetCellQuietly(store, row, column, std::move(value));
+    store.events().CellChanged(row, column);
 }
 
 // Appends the row and its list lines, and counts its singer in the singer picker unless the
 // caller does that for many songs at once; the observers are told by the caller. The record
 // goes to the catalogue first: when it cannot be written nothing changes and false is returned.
-bool AppendSong(Library& lib, SongRecord fields, bool pickSinger = true) {
-    SongTable& songs = SongOperations::Songs(lib);
+bool AppendSong(Store& store, SongRecord fields, bool pickSinger = true) {
+    SongTable& songs = SongOperations::Songs(store);
     const std::size_t r = songs.size();
     // While the catalogue is being read nothing is written: the rows are its own records.
-    if (!lib.catalogue().flags.writesSuspended) {
+    if (!Catalogue(store).flags().writesSuspended) {
         for (std::size_t f = 0; f < kFieldCount; ++f)
             fields[f] = StoredField(static_cast<int>(f), fields[f]);
-        if (!lib.catalogue().AppendRecord(r, fields)) return false;
+        if (!Catalogue(store).AppendRecord(r, fields)) return false;
     }
     SongRow row;
     std::move(fields.begin(), fields.end(), row.begin());
@@ -75,10 +116,10 @@ bool AppendSong(Library& lib, SongRecord fields, bool pickSinger = true) {
     songs.Append(row);
     if (pickSinger) {
         const SongRowView song = songs[r];
-        SongOperations::Picker(lib).Add(song[SingerName], CellInteger(song[SingerClass]),
+        SongOperations::Picker(store).Add(song[SingerName], CellInteger(song[SingerClass]),
                                         CellInteger(song[SongClass]));
     }
-    AddSongToLists(lib.listContext(), lib.prompts(), r);
+    AddSongToLists(Ctx(store), store.prompts(), r);
     return true;
 }
 
@@ -91,20 +132,18 @@ enum class Stored {
 
 // Stores cells of one song, rewrites its record once (so that a cell and the cells that follow
 // from it reach the disk together), then the song-list lines that depend on each cell.
-Stored StoreCells(Library& lib, std::size_t row, const std::vector<CellValue>& cells) {
-    std::vector<CellValue> before;
+Stored StoreCells(Store& store, std::size_t row, const std::vector<CellValue>& cells) {
+    // The record as it will be, written before memory changes: a failed write leaves both as
+    // they were, and no observer ever sees a value that the catalogue does not hold.
+    SongRecord record = store.allSong().Record(row);
     for (const CellValue& cell : cells)
-        before.push_back({cell.column, std::string(lib.allSong().Cell(row, cell.column))});
-    for (const CellValue& cell : cells) SetCell(lib, row, cell.column, cell.value);
-    Prompts& prompts = lib.prompts();
-    if (!lib.catalogue().WriteRecord(prompts, row, lib.allSong().Record(row))) {
-        // The catalogue keeps the song as it was, and so does memory.
-        for (auto it = before.rbegin(); it != before.rend(); ++it)
-            SetCell(lib, row, it->column, it->value);
-        return Stored::Not;
-    }
+        if (cell.column < static_cast<int>(kFieldCount))
+            record[static_cast<std::size_t>(cell.column)] = StoredField(cell.column, cell.value);
+    Prompts& prompts = store.prompts();
+    if (!Catalogue(store).WriteRecord(prompts, row, record)) return Stored::Not;
+    for (const CellValue& cell : cells) SetCellQuietly(store, row, cell.column, cell.value);
     bool ok = true;
-    ListContext& ctx = lib.listContext();
+    ListContext& ctx = Ctx(store);
     bool slist = false;
     for (const CellValue& cell : cells) {
         const int column = cell.column;
@@ -118,17 +157,18 @@ Stored StoreCells(Library& lib, std::size_t row, const std::vector<CellValue>& c
         if (column == NameWords) ok = UpdateAndSaveMX(ctx, prompts, 3, row) && ok;
         if (column == PingYing) ok = UpdateAndSaveMX(ctx, prompts, 5, row) && ok;
     }
+    for (const CellValue& cell : cells) store.events().CellChanged(row, cell.column);
     return ok ? Stored::Fully : Stored::ListsFailed;
 }
 
 }  // namespace
 
-bool LoadAllSong(Library& lib) {
-    Prompts& prompts = lib.prompts();
+bool LoadAllSong(Store& store) {
+    Prompts& prompts = store.prompts();
     // The check that came just before has read and unscrambled the file already.
-    auto data = lib.catalogue().TakeCheckedText();
+    auto data = Catalogue(store).TakeCheckedText();
     const bool checked = data.has_value();
-    if (!checked) data = ReadFile(lib.catalogue().Path());
+    if (!checked) data = ReadFile(Catalogue(store).Path());
     if (!data) return false;
     std::string& text = *data;
     const std::vector<LineSpan> lines = SplitLineSpans(text);
@@ -141,14 +181,14 @@ bool LoadAllSong(Library& lib) {
         const std::string_view number(line, std::min(lines[n].size, kFieldWidth[SongNumber]));
         if (TrimBlanks(number).empty()) {
             prompts.ShowError(T(Txt::LineNumberPrefix) + std::to_string(n + 1) +
-                              T(Txt::BlankSongNumber) + lib.catalogue().LoadCheckNote());
+                              T(Txt::BlankSongNumber) + Catalogue(store).LoadCheckNote());
             return false;
         }
     }
-    SongTable& songs = SongOperations::Songs(lib);
+    SongTable& songs = SongOperations::Songs(store);
     songs.Clear();
     songs.Reserve(lines.size(), text.size());
-    SongOperations::Lists(lib).Reserve(lines.size());
+    SongOperations::Lists(store).Reserve(lines.size());
     // The singer counts once per distinct singer field; the keys are views into `text`.
     struct Counts {
         int words = 0;
@@ -169,7 +209,7 @@ bool LoadAllSong(Library& lib) {
         if (added) it->second = {WordCount(singer), StrokeCount(singer)};
         const std::size_t r = songs.size();
         songs.AppendLine(line, it->second.words, it->second.strokes);
-        AddSongToLists(lib.listContext(), prompts, r, memo.get());
+        AddSongToLists(Ctx(store), prompts, r, memo.get());
     }
     // The singers in song order, as if each song had been added on its own.
     std::vector<SingerPicker::Use> uses;
@@ -177,63 +217,69 @@ bool LoadAllSong(Library& lib) {
     for (std::size_t r = 0; r < songs.size(); ++r)
         uses.push_back({songs.Cell(r, SingerName), CellInteger(songs.Cell(r, SingerClass)),
                         CellInteger(songs.Cell(r, SongClass))});
-    SongOperations::Picker(lib).AddAll(uses);
-    lib.events().CatalogueReset();
+    SongOperations::Picker(store).AddAll(uses);
+    store.events().CatalogueReset();
     return true;
 }
 
-void ClearAllSong(Library& lib) {
-    SongOperations::Songs(lib).Clear();
-    SongOperations::Lists(lib).Clear();
-    lib.events().CatalogueReset();
+void ClearAllSong(Store& store) {
+    SongOperations::Songs(store).Clear();
+    SongOperations::Lists(store).Clear();
+    store.events().CatalogueReset();
 }
 
-bool RebuildLists(Library& lib) {
-    SongOperations::Lists(lib).Clear();
-    CatalogueFlags& flags = lib.catalogue().flags;
+bool RebuildLists(Store& store) {
+    WriteSession session(store);
+    if (!session) return false;
+    SongOperations::Lists(store).Clear();
+    CatalogueFlags& flags = SongOperations::Flags(store);
     flags.writesSuspended = true;
-    const bool loaded = LoadAllSong(lib);
-    if (loaded) SaveAllLists(lib.listContext(), lib.prompts());
+    const bool loaded = LoadAllSong(store);
+    if (loaded) SaveAllLists(Ctx(store), store.prompts());
     flags.writesSuspended = false;
-    if (loaded) Rewrite3M3From(lib.listContext(), 0);
+    if (loaded) Rewrite3M3From(Ctx(store), 0);
     return loaded;
 }
 
-bool AddSong(Library& lib, SongRecord fields) {
-    if (!AppendSong(lib, std::move(fields))) {
-        lib.prompts().ShowError(T(Txt::CatalogueAppendFailed) + PathText(lib.catalogue().Path()) +
+bool AddSong(Store& store, SongRecord fields) {
+    WriteSession session(store);
+    if (!session) return false;
+    if (!AppendSong(store, std::move(fields))) {
+        store.prompts().ShowError(T(Txt::CatalogueAppendFailed) + PathText(Catalogue(store).Path()) +
                                 " (" + SystemReason() + ")");
         return false;
     }
-    lib.events().SongsAppended(lib.allSong().size() - 1, 1);
+    store.events().SongsAppended(store.allSong().size() - 1, 1);
     return true;
 }
 
-CellUpdate UpdateInAllSong(Library& lib, std::string_view songNumber, int column,
+CellUpdate UpdateInAllSong(Store& store, std::string_view songNumber, int column,
                            std::string_view value, const std::vector<CellValue>& following) {
-    Prompts& prompts = lib.prompts();
-    const int found = lib.allSong().FindRowByNumber(songNumber);
+    Prompts& prompts = store.prompts();
+    const int found = store.allSong().FindRowByNumber(songNumber);
     if (found < 0) {
         prompts.ShowError(T(Txt::UpdateInAllSongBadIndex) + std::string(songNumber));
         return {};
     }
+    WriteSession session(store);
+    if (!session) return {found, false};
     const auto row = static_cast<std::size_t>(found);
-    const std::string old(lib.allSong().Cell(row, column));
+    const std::string old(store.allSong().Cell(row, column));
     std::string stored(value);
     if (column == Volume || column == Channel) stored = ChoiceToStored(column, value);
     std::vector<CellValue> cells{{column, stored}};
     cells.insert(cells.end(), following.begin(), following.end());
-    const Stored written = StoreCells(lib, row, cells);
+    const Stored written = StoreCells(store, row, cells);
     CellUpdate result{found, written == Stored::Fully};
     if (written == Stored::Not) return result;
 
-    const std::string singer(lib.allSong().Cell(row, SingerName));
-    const std::string priority(lib.allSong().Cell(row, SingerPriority));
-    const int singerClass = CellInt(lib, row, SingerClass);
-    const int songClass = CellInt(lib, row, SongClass);
+    const std::string singer(store.allSong().Cell(row, SingerName));
+    const std::string priority(store.allSong().Cell(row, SingerPriority));
+    const int singerClass = CellInt(store, row, SingerClass);
+    const int songClass = CellInt(store, row, SongClass);
     long long oldInt = 0;
     const int oldClass = ParseInteger(old, oldInt) ? static_cast<int>(oldInt) : 0;
-    ListContext& ctx = lib.listContext();
+    ListContext& ctx = Ctx(store);
     switch (column) {
         case SingerName:
         case SongClass:
@@ -244,13 +290,13 @@ CellUpdate UpdateInAllSong(Library& lib, std::string_view songNumber, int column
             const std::string& oldSinger = column == SingerName ? old : singer;
             const int oldSongClass = column == SongClass ? oldClass : songClass;
             RemoveSongFromSingerLists(ctx, prompts, oldSinger, oldSongClass);
-            SongOperations::Picker(lib).Add(singer, singerClass, songClass);
+            SongOperations::Picker(store).Add(singer, singerClass, songClass);
             AddSongToSingerLists(ctx, prompts, singer, singerClass, songClass, priority);
             result.written = UpdateAndSaveMX(ctx, prompts, 1, row) && result.written;
             break;
         }
         case SingerPriority:
-            result.written = SetSingerPriority(lib, singer, stored) && result.written;
+            result.written = SetSingerPriority(store, singer, stored) && result.written;
             break;
         default:
             break;
@@ -258,83 +304,108 @@ CellUpdate UpdateInAllSong(Library& lib, std::string_view songNumber, int column
     return result;
 }
 
-bool SetAllSongCell(Library& lib, std::size_t row, int column, std::string_view value) {
-    if (row >= lib.allSong().size()) return true;
-    return StoreCells(lib, row, {{column, std::string(value)}}) == Stored::Fully;
+bool SetAllSongCell(Store& store, std::size_t row, int column, std::string_view value) {
+    WriteSession session(store);
+    if (!session) return false;
+    if (row >= store.allSong().size()) return true;
+    return StoreCells(store, row, {{column, std::string(value)}}) == Stored::Fully;
 }
 
-void SetDeleteMark(Library& lib, std::size_t row, bool marked) {
-    if (row >= lib.allSong().size()) return;
-    SetCell(lib, row, DeleteMark, marked ? "*" : "");
+void SetDeleteMark(Store& store, std::size_t row, bool marked) {
+    if (row >= store.allSong().size()) return;
+    SetCell(store, row, DeleteMark, marked ? "*" : "");
 }
 
-bool UpdateMarkLists(Library& lib, std::size_t row, int column) {
-    return UpdateMarkLists(lib.listContext(), lib.prompts(), row, column);
+bool UpdateMarkLists(Store& store, std::size_t row, int column) {
+    WriteSession session(store);
+    if (!session) return false;
+    return UpdateMarkLists(Ctx(store), store.prompts(), row, column);
 }
 
-bool SetSingerPriority(Library& lib, std::string_view singer, std::string_view priority) {
+bool SetSingerPriority(Store& store, std::string_view singer, std::string_view priority) {
+    WriteSession session(store);
+    if (!session) return false;
     // The singer text may be a cell of AllSong that the loop below overwrites.
     const std::string name(singer);
-    const auto rows = SingerPriorityRows(lib.listContext(), name);
+    const auto rows = SingerPriorityRows(Ctx(store), name);
     if (!rows) return true;
     // The catalogue first: when it cannot take the priorities nothing changes.
     std::vector<std::pair<std::size_t, std::string>> cells;
     for (std::size_t row : *rows) cells.emplace_back(row, std::string(priority));
-    if (!WriteCatalogueCells(lib.catalogue(), SingerPriority, cells)) {
-        lib.prompts().ShowError(CannotWriteMessage(lib.catalogue().Path()));
+    if (!WriteCatalogueCells(Catalogue(store), SingerPriority, cells)) {
+        store.prompts().ShowError(CannotWriteMessage(Catalogue(store).Path()));
         return false;
     }
-    for (std::size_t row : *rows) SetCell(lib, row, SingerPriority, std::string(priority));
-    return MoveSingerForPriority(lib.listContext(), lib.prompts(), name, priority);
+    for (std::size_t row : *rows)
+        SetCellQuietly(store, row, SingerPriority, std::string(priority));
+    const bool moved = MoveSingerForPriority(Ctx(store), store.prompts(), name, priority);
+    for (std::size_t row : *rows) store.events().CellChanged(row, SingerPriority);
+    return moved;
 }
 
-bool SetAllSelectMarks(Library& lib, const std::vector<bool>& selected) {
-    const SongTable& songs = lib.allSong();
+namespace {
+
+// autolist.txt from the selected songs, in catalogue order; removed when none is selected.
+bool WriteAutolist(Store& store) {
+    const std::vector<std::string>& autolist = store.lists().autolist;
+    const auto path = ListPath(store.ListDirectory(), listfile::kAutolist);
+    if (store.catalogue().flags().writesSuspended) return true;
+    if (autolist.empty()) return !FileExists(path) || RemoveFile(path);
+    std::string data;
+    for (const std::string& number : autolist) data += number + "\r\n";
+    data += ";\r\n";
+    if (WriteFileAtomic(path, data)) return true;
+    store.prompts().ShowError(CannotWriteMessage(path));
+    return false;
+}
+
+}  // namespace
+
+bool SetAllSelectMarks(Store& store, const std::vector<bool>& selected) {
+    WriteSession session(store);
+    if (!session) return false;
+    const SongTable& songs = store.allSong();
     auto on = [&](std::size_t r) { return r < selected.size() && selected[r]; };
     // The catalogue first, in one write of the column: when it fails nothing else changes, so
     // that the autolist never holds songs that the catalogue does not mark.
     std::vector<std::pair<std::size_t, std::string>> cells;
     cells.reserve(songs.size());
     for (std::size_t r = 0; r < songs.size(); ++r) cells.emplace_back(r, on(r) ? "*" : "");
-    if (!WriteCatalogueCells(lib.catalogue(), SelectMark, cells)) {
-        lib.prompts().ShowError(CannotWriteMessage(lib.catalogue().Path()));
+    if (!WriteCatalogueCells(Catalogue(store), SelectMark, cells)) {
+        store.prompts().ShowError(CannotWriteMessage(Catalogue(store).Path()));
         return false;
     }
-    BatchScope batch(lib.events(), BatchKind::Selection);
-    std::vector<std::string>& autolist = SongOperations::Lists(lib).autolist;
+    std::vector<std::size_t> changed;
+    std::vector<std::string>& autolist = SongOperations::Lists(store).autolist;
     autolist.clear();
     for (std::size_t r = 0; r < songs.size(); ++r) {
-        if (songs.Cell(r, SelectMark) != (on(r) ? "*" : ""))
-            SetCell(lib, r, SelectMark, on(r) ? "*" : "");
+        if (songs.Cell(r, SelectMark) != (on(r) ? "*" : "")) {
+            SetCellQuietly(store, r, SelectMark, on(r) ? "*" : "");
+            changed.push_back(r);
+        }
         if (on(r)) autolist.emplace_back(songs.Cell(r, SongNumber));
     }
-    const auto path = ListPath(lib.ListDirectory(), listfile::kAutolist);
-    if (autolist.empty()) {
-        if (FileExists(path) && !lib.catalogue().flags.writesSuspended) return RemoveFile(path);
-        return true;
-    }
-    if (lib.catalogue().flags.writesSuspended) return true;
-    std::string data;
-    for (const std::string& number : autolist) data += number + "\r\n";
-    data += ";\r\n";
-    if (WriteFileAtomic(path, data)) return true;
-    lib.prompts().ShowError(CannotWriteMessage(path));
-    return false;
+    const bool listed = WriteAutolist(store);
+    BatchScope batch(store.events(), BatchKind::Selection);
+    for (std::size_t r : changed) store.events().CellChanged(r, SelectMark);
+    return listed;
 }
 
-bool StoreColumn(Library& lib, int column,
+bool StoreColumn(Store& store, int column,
                  const std::vector<std::pair<std::size_t, std::string>>& cells) {
-    CatalogueFile& catalogue = lib.catalogue();
-    const ColumnWrite written = SaveCatalogueColumn(catalogue, column, cells, lib.allSong().size());
+    WriteSession session(store);
+    if (!session) return false;
+    CatalogueFile& catalogue = Catalogue(store);
+    const ColumnWrite written = SaveCatalogueColumn(catalogue, column, cells, store.allSong().size());
     if (written != ColumnWrite::Written) {
         const std::string path = PathText(catalogue.Path());
-        lib.prompts().ShowError(written == ColumnWrite::Unreadable ? T(Txt::CatalogueUnreadable) + path
+        store.prompts().ShowError(written == ColumnWrite::Unreadable ? T(Txt::CatalogueUnreadable) + path
                                 : written == ColumnWrite::OutOfStep
                                     ? T(Txt::CatalogueOutOfStep) + path
                                     : CannotWriteMessage(catalogue.Path()));
         return false;
     }
-    SongTable& songs = SongOperations::Songs(lib);
+    SongTable& songs = SongOperations::Songs(store);
     bool changed = false;
     for (const auto& [row, text] : cells) {
         if (row >= songs.size()) continue;
@@ -343,36 +414,40 @@ bool StoreColumn(Library& lib, int column,
         songs.SetCell(row, column, std::move(value));
         changed = true;
     }
-    if (changed) lib.events().CatalogueReset();
+    if (changed) store.events().CatalogueReset();
     return true;
 }
 
-CopyResult StoreSong(Library& lib, SongRecord record, const std::filesystem::path& source) {
-    record[Volume] = VolumeCode(lib.settings().defaultSongVolumn);
-    const SongTable& songs = lib.allSong();
+CopyResult StoreSong(Store& store, SongRecord record, const std::filesystem::path& source) {
+    WriteSession session(store);
+    if (!session) return CopyResult::RecordFailed;
+    record[Volume] = VolumeCode(store.settings().defaultSongVolumn);
+    const SongTable& songs = store.allSong();
     const std::string last =
         songs.empty() ? std::string() : std::string(songs.Cell(songs.size() - 1, SongNumber));
     record[SongNumber] = NextSongNumber(last);
     if (record[SongNumber].empty()) return CopyResult::NoNumberLeft;
     // From the copy to the record, a stopped program is recovered at the next start.
-    if (!BeginMediaChange(lib, MediaChange::Add, record[SongNumber]))
+    if (!BeginMediaChange(store, MediaChange::Add, record[SongNumber]))
         return CopyResult::RecordFailed;
-    const CopyResult copied = CopySongFile(lib.Root(), record, source);
-    if (copied == CopyResult::Copied && !AddSong(lib, record)) {
+    const CopyResult copied = CopySongFile(store.Root(), record, source);
+    if (copied == CopyResult::Copied && !AddSong(store, record)) {
         // Without its record the copy would be an orphan that the next song's number takes.
-        const auto dir = SongDirectory(lib.Root(), record[SongNumber]);
+        const auto dir = SongDirectory(store.Root(), record[SongNumber]);
         const std::string file = FindMediaFile(dir, record[SongNumber]);
         if (!file.empty()) RemoveFile(dir / file);
-        EndMediaChange(lib);
+        EndMediaChange(store);
         return CopyResult::RecordFailed;
     }
-    EndMediaChange(lib);
+    EndMediaChange(store);
     return copied;
 }
 
-bool SetAllSongCells(Library& lib, std::size_t row, const std::vector<CellValue>& cells) {
-    if (row >= lib.allSong().size()) return true;
-    return StoreCells(lib, row, cells) == Stored::Fully;
+bool SetAllSongCells(Store& store, std::size_t row, const std::vector<CellValue>& cells) {
+    WriteSession session(store);
+    if (!session) return false;
+    if (row >= store.allSong().size()) return true;
+    return StoreCells(store, row, cells) == Stored::Fully;
 }
 
 namespace {
@@ -424,16 +499,18 @@ bool FollowAutolist(ListContext& ctx, const std::string& number, const std::stri
 
 }  // namespace
 
-bool RemoveSongMovingLast(Library& lib, std::size_t row) {
-    SongTable& songs = SongOperations::Songs(lib);
+bool RemoveSongMovingLast(Store& store, std::size_t row) {
+    WriteSession session(store);
+    if (!session) return false;
+    SongTable& songs = SongOperations::Songs(store);
     if (row >= songs.size()) return false;
-    Prompts& prompts = lib.prompts();
-    CatalogueFile& catalogue = lib.catalogue();
+    Prompts& prompts = store.prompts();
+    CatalogueFile& catalogue = Catalogue(store);
     const std::size_t last = songs.size() - 1;
     const std::string number(songs.Cell(row, SongNumber));
     const std::string lastNumber(songs.Cell(last, SongNumber));
     const std::string singer(songs.Cell(row, SingerName));
-    const int songClass = CellInt(lib, row, SongClass);
+    const int songClass = CellInt(store, row, SongClass);
 
     // The catalogue first: the last song's record under the number, then one line less.
     if (row < last) {
@@ -451,13 +528,11 @@ bool RemoveSongMovingLast(Library& lib, std::size_t row) {
         for (int c = 0; c < static_cast<int>(kAllSongColumns); ++c) {
             if (c == SongNumber) continue;
             songs.SetCell(row, c, std::move(moved[static_cast<std::size_t>(c)]));
-            lib.events().CellChanged(row, c);
         }
     }
     songs.EraseRows(last, 1);
-    lib.events().RowsRemoved(last, 1);
 
-    ListContext& ctx = lib.listContext();
+    ListContext& ctx = Ctx(store);
     bool ok = true;
     if (row < last) {
         ok = UpdateSlistLine(ctx, prompts, row) && ok;
@@ -481,10 +556,77 @@ bool RemoveSongMovingLast(Library& lib, std::size_t row) {
     ok = Rewrite3M3From(ctx, last == 0 ? 0 : last - 1) && ok;
     ok = FollowAutolist(ctx, number, lastNumber) && ok;
     RemoveSongFromSingerLists(ctx, prompts, singer, songClass);
-    if (!ok && !ctx.flags.writesSuspended && DirExists(lib.ListDirectory()))
-        prompts.ShowError(T(Txt::CannotWriteListFiles) + PathText(lib.ListDirectory()) + " (" +
+    // The observers hear the change once the catalogue and the lists hold it.
+    if (row < last)
+        for (int c = 0; c < static_cast<int>(kAllSongColumns); ++c)
+            if (c != SongNumber) store.events().CellChanged(row, c);
+    store.events().RowsRemoved(last, 1);
+    if (!ok && !ctx.flags.writesSuspended && DirExists(store.ListDirectory()))
+        prompts.ShowError(T(Txt::CannotWriteListFiles) + PathText(store.ListDirectory()) + " (" +
                           SystemReason() + ")");
     return true;
+}
+
+}  // namespace songdisk
+
+namespace songdisk {
+
+bool StoreMarkColumn(Store& store, int column,
+                     const std::vector<std::pair<std::size_t, std::string>>& cells) {
+    WriteSession session(store);
+    if (!session) return false;
+    if (!StoreColumn(store, column, cells)) return false;
+    const auto it = std::find(kMarkColumns.begin(), kMarkColumns.end(), column);
+    if (cells.empty() || it == kMarkColumns.end() || store.catalogue().flags().writesSuspended ||
+        !DirExists(store.ListDirectory()))
+        return true;
+    // The jukebox reads the marks from M51..M55.txt and 3M3.txt: they follow the catalogue now,
+    // not at the next start.
+    const int x = static_cast<int>(it - kMarkColumns.begin()) + 1;
+    ListContext& ctx = Ctx(store);
+    FixedLines& marks = ctx.lists.m5x[static_cast<std::size_t>(x - 1)];
+    for (const auto& cell : cells)
+        if (cell.first < marks.size()) marks.Put(cell.first, MarkLine(store.allSong()[cell.first], x));
+    const auto path = MarkListPath(store.ListDirectory(), x);
+    if (!SaveListImage(path, ListFileImage(marks))) {
+        store.prompts().ShowError(CannotWriteMessage(path));
+        return false;
+    }
+    if (!Rewrite3M3From(ctx, 0)) {
+        store.prompts().ShowError(
+            CannotWriteMessage(ListPath(store.ListDirectory(), listfile::kMarks3)));
+        return false;
+    }
+    return true;
+}
+
+bool ClearAllSingerPriorities(Store& store,
+                              const std::vector<std::pair<std::size_t, std::string>>& cells) {
+    WriteSession session(store);
+    if (!session) return false;
+    if (!StoreColumn(store, SingerPriority, cells)) return false;
+    ListContext& ctx = Ctx(store);
+    ForgetSingerPriorities(ctx);
+    const std::vector<std::size_t> order = SingerListSortOrder(ctx.lists.singers);
+    if (store.catalogue().flags().writesSuspended || !DirExists(store.ListDirectory())) {
+        ctx.lists.singers.Reorder(order);
+        return true;
+    }
+    if (ReorderAndSaveSingerLists(ctx, order)) return true;
+    store.prompts().ShowError(
+        CannotWriteMessage(ListPath(store.ListDirectory(), listfile::kSingers)));
+    return false;
+}
+
+bool RebuildPhoneticListFile(Store& store) {
+    WriteSession session(store);
+    if (!session) return false;
+    if (store.catalogue().flags().writesSuspended || !DirExists(store.ListDirectory())) return true;
+    ListContext& ctx = Ctx(store);
+    if (RebuildPhoneticList(ctx)) return true;
+    store.prompts().ShowError(CannotWriteMessage(ListPath(
+        store.ListDirectory(), PhoneticMethod(ctx) == 0 ? listfile::kM51_3 : listfile::kM5)));
+    return false;
 }
 
 }  // namespace songdisk

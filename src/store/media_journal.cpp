@@ -1,9 +1,9 @@
-#include "app/core/media_journal.h"
+#include "store/media_journal.h"
 
 #include <string>
 #include <vector>
 
-#include "app/core/library.h"
+#include "store/store.h"
 #include "catalogue/record.h"
 #include "intake/library_disk.h"
 #include "maintenance/media_suffixes.h"
@@ -16,8 +16,8 @@
 namespace songdisk {
 namespace {
 
-std::filesystem::path JournalPath(const Library& lib) {
-    return lib.Root() / kMediaJournalName;
+std::filesystem::path JournalPath(const Store& store) {
+    return store.Root() / kMediaJournalName;
 }
 
 bool IsSongNumber(std::string_view text) {
@@ -29,21 +29,21 @@ bool IsSongNumber(std::string_view text) {
 
 }  // namespace
 
-bool BeginMediaChange(Library& lib, MediaChange change, std::string_view songNumber) {
+bool BeginMediaChange(Store& store, MediaChange change, std::string_view songNumber) {
     std::string note = change == MediaChange::Add ? "add " : "rename ";
     note += change == MediaChange::RenameAll ? std::string_view("*") : songNumber;
     note += "\r\n";
-    if (WriteFileAtomic(JournalPath(lib), note)) return true;
-    lib.prompts().ShowError(CannotWriteMessage(JournalPath(lib)));
+    if (WriteFileAtomic(JournalPath(store), note)) return true;
+    store.prompts().ShowError(CannotWriteMessage(JournalPath(store)));
     return false;
 }
 
-void EndMediaChange(Library& lib) {
-    RemoveFile(JournalPath(lib));
+void EndMediaChange(Store& store) {
+    RemoveFile(JournalPath(store));
 }
 
-void RecoverMediaChange(Library& lib) {
-    const auto note = ReadFile(JournalPath(lib));
+void RecoverMediaChange(Store& store) {
+    const auto note = ReadFile(JournalPath(store));
     if (!note) return;
     const std::string text = TrimBlanks(note->substr(0, note->find_first_of("\r\n")));
     const auto space = text.find(' ');
@@ -51,29 +51,29 @@ void RecoverMediaChange(Library& lib) {
     const std::string number =
         space == std::string::npos ? std::string() : TrimBlanks(text.substr(space + 1));
     if (kind == "rename" && number == "*") {
-        const SongTable& songs = lib.allSong();
+        const SongTable& songs = store.allSong();
         std::vector<MediaSuffix> all;
         all.reserve(songs.size());
         for (std::size_t r = 0; r < songs.size(); ++r)
             all.push_back({std::string(songs.Cell(r, SongNumber)),
                            std::string(songs.Cell(r, Volume)),
                            std::string(songs.Cell(r, Channel))});
-        SetMediaFileSuffixes(lib.Root(), all);
+        SetMediaFileSuffixes(store.Root(), all);
     } else if (IsSongNumber(number)) {
-        const auto dir = SongDirectory(lib.Root(), number);
-        const int row = lib.allSong().FindRowByNumber(number);
+        const auto dir = SongDirectory(store.Root(), number);
+        const int row = store.allSong().FindRowByNumber(number);
         if (kind == "add" && row < 0) {
             // The copy was made, the record never written: the file belongs to no song.
             for (std::string file = FindMediaFile(dir, number); !file.empty();
                  file = FindMediaFile(dir, number))
                 if (!RemoveFile(dir / file)) break;
         } else if (kind == "rename" && row >= 0) {
-            const SongRowView song = lib.allSong()[static_cast<std::size_t>(row)];
-            SetMediaFileSuffix(lib.Root(), number, DisplayCell(song, Volume),
+            const SongRowView song = store.allSong()[static_cast<std::size_t>(row)];
+            SetMediaFileSuffix(store.Root(), number, DisplayCell(song, Volume),
                                DisplayCell(song, Channel));
         }
     }
-    EndMediaChange(lib);
+    EndMediaChange(store);
 }
 
 }  // namespace songdisk
