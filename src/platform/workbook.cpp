@@ -1,11 +1,10 @@
 #include "platform/workbook.h"
 
-#include <pugixml.hpp>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <pugixml.hpp>
 #include <sstream>
 #include <unordered_map>
 
@@ -86,7 +85,7 @@ void ForEachPart(pugi::xml_node parent, const char* name,
 
 struct Found {
     pugi::xml_node node;
-    int offset = 0;  // place within the node's repeated run
+    int offset = 0;       // place within the node's repeated run
     pugi::xml_node last;  // the last node seen, when none was found
     int count = 0;        // places seen
 };
@@ -95,17 +94,20 @@ Found FindRow(pugi::xml_node table, int row) {
     Found found;
     bool stopped = false;
     int seen = 0;
-    ForEachPart(table, "table:table-row", IsRowContainer, [&](pugi::xml_node r) {
-        const int n = RepeatOf(r, kRowRepeat);
-        found.last = r;
-        if (row <= seen + n) {
-            found.node = r;
-            found.offset = row - seen - 1;
-            return false;
-        }
-        seen += n;
-        return true;
-    }, stopped);
+    ForEachPart(
+        table, "table:table-row", IsRowContainer,
+        [&](pugi::xml_node r) {
+            const int n = RepeatOf(r, kRowRepeat);
+            found.last = r;
+            if (row <= seen + n) {
+                found.node = r;
+                found.offset = row - seen - 1;
+                return false;
+            }
+            seen += n;
+            return true;
+        },
+        stopped);
     found.count = seen;
     return found;
 }
@@ -132,15 +134,18 @@ pugi::xml_node FindColumn(pugi::xml_node table, int column) {
     pugi::xml_node result;
     bool stopped = false;
     int seen = 0;
-    ForEachPart(table, "table:table-column", IsColumnContainer, [&](pugi::xml_node c) {
-        const int n = RepeatOf(c, kColumnRepeat);
-        if (column <= seen + n) {
-            result = c;
-            return false;
-        }
-        seen += n;
-        return true;
-    }, stopped);
+    ForEachPart(
+        table, "table:table-column", IsColumnContainer,
+        [&](pugi::xml_node c) {
+            const int n = RepeatOf(c, kColumnRepeat);
+            if (column <= seen + n) {
+                result = c;
+                return false;
+            }
+            seen += n;
+            return true;
+        },
+        stopped);
     return result;
 }
 
@@ -181,7 +186,11 @@ std::vector<std::string> SplitCharacters(std::string_view text) {
     std::vector<std::string> out;
     for (std::size_t i = 0; i < text.size();) {
         const unsigned char b = static_cast<unsigned char>(text[i]);
-        std::size_t n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 1;
+        std::size_t n = b < 0x80         ? 1
+                        : (b >> 5) == 6  ? 2
+                        : (b >> 4) == 14 ? 3
+                        : (b >> 3) == 30 ? 4
+                                         : 1;
         n = std::min(n, text.size() - i);
         out.emplace_back(text.substr(i, n));
         i += n;
@@ -230,7 +239,8 @@ pugi::xml_node Properties(pugi::xml_node style, const char* name) {
     for (int i = 0; i < 3; ++i)
         if (std::strcmp(order[i], name) == 0) mine = i;
     for (int i = mine + 1; i < 3; ++i)
-        if (pugi::xml_node later = style.child(order[i])) return style.insert_child_before(name, later);
+        if (pugi::xml_node later = style.child(order[i]))
+            return style.insert_child_before(name, later);
     return style.append_child(name);
 }
 
@@ -259,7 +269,8 @@ std::vector<std::string_view> SplitOutsideQuotes(std::string_view text, char sep
     bool quoted = false;
     std::size_t start = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\'') quoted = !quoted;  // a doubled quote toggles twice
+        if (text[i] == '\'')
+            quoted = !quoted;  // a doubled quote toggles twice
         else if (text[i] == separator && !quoted) {
             parts.push_back(text.substr(start, i - start));
             start = i + 1;
@@ -289,12 +300,15 @@ std::string RetargetRanges(std::string_view ranges, std::string_view name) {
     return out;
 }
 
-std::uint32_t LowerAscii(std::uint32_t c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; }
+std::uint32_t LowerAscii(std::uint32_t c) {
+    return c >= 'A' && c <= 'Z' ? c + 32 : c;
+}
 
 bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (LowerAscii(static_cast<unsigned char>(a[i])) != LowerAscii(static_cast<unsigned char>(b[i])))
+        if (LowerAscii(static_cast<unsigned char>(a[i])) !=
+            LowerAscii(static_cast<unsigned char>(b[i])))
             return false;
     return true;
 }
@@ -303,10 +317,14 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
 
 std::string ContinuousBorder(int weight) {
     switch (weight) {
-        case 1: return "0.05pt solid #000000";
-        case 3: return "1.75pt solid #000000";
-        case 4: return "2.5pt solid #000000";
-        default: return "0.5pt solid #000000";
+        case 1:
+            return "0.05pt solid #000000";
+        case 3:
+            return "1.75pt solid #000000";
+        case 4:
+            return "2.5pt solid #000000";
+        default:
+            return "0.5pt solid #000000";
     }
 }
 
@@ -325,20 +343,24 @@ struct Workbook::Impl {
     std::unordered_map<std::string, pugi::xml_node> cellStyles;  // automatic and common
     std::unordered_map<std::string, std::string> derived;        // base|format -> name
     std::unordered_map<std::string, std::string> textStyleBySize;
+    std::unordered_map<std::string, pugi::xml_node> rowStyles;
+    std::unordered_map<std::string, std::string> rowStyleByHeight;
     std::unordered_map<std::string, double> sizeOfTextStyle;
     int nextStyle = 1;
 
     std::string NewStyleName(const char* prefix) {
         for (;;) {
             std::string name = prefix + std::to_string(nextStyle++);
-            if (!cellStyles.count(name) && !sizeOfTextStyle.count(name)) return name;
+            if (!cellStyles.count(name) && !sizeOfTextStyle.count(name) && !rowStyles.count(name))
+                return name;
         }
     }
 
     std::string BaseStyleOf(pugi::xml_node table, pugi::xml_node cell, int column) const {
         if (const char* s = cell.attribute("table:style-name").value(); *s) return s;
         if (pugi::xml_node col = FindColumn(table, column))
-            if (const char* s = col.attribute("table:default-cell-style-name").value(); *s) return s;
+            if (const char* s = col.attribute("table:default-cell-style-name").value(); *s)
+                return s;
         return "Default";
     }
 
@@ -364,7 +386,13 @@ struct Workbook::Impl {
             SetAttr(t, "style:font-size-asian", v);
             SetAttr(t, "style:font-size-complex", v);
         }
-        if (f.fontColour) SetAttr(Properties(style, "style:text-properties"), "fo:color", HexColour(*f.fontColour));
+        if (f.fontColour) {
+            pugi::xml_node t = Properties(style, "style:text-properties");
+            SetAttr(t, "fo:color", HexColour(*f.fontColour));
+            // A style read from a .xls workbook says its colour is the window's; that would win
+            // over the colour given here.
+            SetAttr(t, "style:use-window-font-color", "false");
+        }
         if (f.bold) {
             pugi::xml_node t = Properties(style, "style:text-properties");
             const std::string v = *f.bold ? "bold" : "normal";
@@ -377,7 +405,8 @@ struct Workbook::Impl {
                     HexColour(*f.background));
         if (f.border) {
             pugi::xml_node p = Properties(style, "style:table-cell-properties");
-            for (const char* side : {"fo:border-top", "fo:border-bottom", "fo:border-left", "fo:border-right"})
+            for (const char* side :
+                 {"fo:border-top", "fo:border-bottom", "fo:border-left", "fo:border-right"})
                 p.remove_attribute(side);
             SetAttr(p, "fo:border", *f.border);
         }
@@ -403,13 +432,31 @@ struct Workbook::Impl {
         return name;
     }
 
+    std::string RowStyle(double points) {
+        const std::string height = FormatPoints(points);
+        if (auto it = rowStyleByHeight.find(height); it != rowStyleByHeight.end())
+            return it->second;
+        const std::string name = NewStyleName("sbR");
+        pugi::xml_node style = automaticStyles.append_child("style:style");
+        style.append_attribute("style:name").set_value(name.c_str());
+        style.append_attribute("style:family").set_value("table-row");
+        pugi::xml_node p = style.append_child("style:table-row-properties");
+        p.append_attribute("style:row-height").set_value(height.c_str());
+        p.append_attribute("fo:break-before").set_value("auto");
+        p.append_attribute("style:use-optimal-row-height").set_value("false");
+        rowStyles[name] = style;
+        rowStyleByHeight.emplace(height, name);
+        return name;
+    }
+
     double SizeOfSpanStyle(const char* name) const {
         if (auto it = sizeOfTextStyle.find(name); it != sizeOfTextStyle.end()) return it->second;
         return 0;
     }
 
     // The characters of a cell with the font size each was given (0: the cell's own).
-    void Characters(pugi::xml_node cell, std::vector<std::string>& chars, std::vector<double>& sizes) const {
+    void Characters(pugi::xml_node cell, std::vector<std::string>& chars,
+                    std::vector<double>& sizes) const {
         bool firstParagraph = true;
         std::function<void(pugi::xml_node, double)> walk = [&](pugi::xml_node n, double size) {
             for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
@@ -519,9 +566,12 @@ struct Workbook::Impl {
                 const std::string family = s.attribute("style:family").value();
                 const char* name = s.attribute("style:name").value();
                 if (family == "table-cell") cellStyles[name] = s;
+                if (family == "table-row") rowStyles[name] = s;
                 if (family == "text") {
                     // Text styles of an earlier run of this writer keep their meaning.
-                    if (auto size = ParseLength(s.child("style:text-properties").attribute("style:font-size-asian").value()))
+                    if (auto size = ParseLength(s.child("style:text-properties")
+                                                    .attribute("style:font-size-asian")
+                                                    .value()))
                         sizeOfTextStyle[name] = *size;
                     else
                         sizeOfTextStyle[name] = 0;
@@ -537,8 +587,8 @@ Workbook::~Workbook() = default;
 
 std::optional<Workbook> Workbook::Parse(std::string_view fods) {
     auto impl = std::make_unique<Impl>();
-    const pugi::xml_parse_result r =
-        impl->doc.load_buffer(fods.data(), fods.size(), pugi::parse_default | pugi::parse_ws_pcdata_single);
+    const pugi::xml_parse_result r = impl->doc.load_buffer(
+        fods.data(), fods.size(), pugi::parse_default | pugi::parse_ws_pcdata_single);
     if (!r) return std::nullopt;
     pugi::xml_node root = impl->doc.child("office:document");
     if (!root) return std::nullopt;
@@ -555,7 +605,9 @@ std::optional<Workbook> Workbook::Parse(std::string_view fods) {
     return Workbook(std::move(impl));
 }
 
-int Workbook::SheetCount() const { return static_cast<int>(impl_->sheets.size()); }
+int Workbook::SheetCount() const {
+    return static_cast<int>(impl_->sheets.size());
+}
 
 Workbook::Sheet* Workbook::SheetAt(int position) {
     if (position < 1 || position > SheetCount()) return nullptr;
@@ -582,8 +634,8 @@ Workbook::Sheet* Workbook::CopySheetBefore(const Sheet* source, int position) {
     position = std::clamp(position, 1, SheetCount() + 1);
     pugi::xml_node copy;
     if (position <= SheetCount())
-        copy = impl_->spreadsheet.insert_copy_before(source->table,
-                                                     impl_->sheets[static_cast<std::size_t>(position - 1)]->table);
+        copy = impl_->spreadsheet.insert_copy_before(
+            source->table, impl_->sheets[static_cast<std::size_t>(position - 1)]->table);
     else
         copy = impl_->spreadsheet.insert_copy_after(source->table, impl_->sheets.back()->table);
     const std::string base = SheetName(source);
@@ -598,17 +650,20 @@ Workbook::Sheet* Workbook::CopySheetBefore(const Sheet* source, int position) {
     copy.attribute("table:name").set_value(name.c_str());
     if (pugi::xml_attribute pr = copy.attribute("table:print-ranges"))
         pr.set_value(RetargetRanges(pr.value(), name).c_str());
-    auto it = impl_->sheets.insert(impl_->sheets.begin() + (position - 1), std::make_unique<Sheet>(copy));
+    auto it =
+        impl_->sheets.insert(impl_->sheets.begin() + (position - 1), std::make_unique<Sheet>(copy));
     return it->get();
 }
 
 bool Workbook::SetSheetName(Sheet* sheet, std::string_view name) {
     const std::size_t characters = SplitCharacters(name).size();
-    if (name.empty() || characters > 31 || name.find_first_of(":\\/?*[]") != std::string_view::npos ||
-        name.front() == '\'' || name.back() == '\'')
+    if (name.empty() || characters > 31 ||
+        name.find_first_of(":\\/?*[]") != std::string_view::npos || name.front() == '\'' ||
+        name.back() == '\'')
         return false;
     for (auto& s : impl_->sheets)
-        if (s.get() != sheet && SameNameIgnoringCase(name, s->table.attribute("table:name").value()))
+        if (s.get() != sheet &&
+            SameNameIgnoringCase(name, s->table.attribute("table:name").value()))
             return false;
     const std::string text(name);
     sheet->table.attribute("table:name").set_value(text.c_str());
@@ -636,17 +691,23 @@ void Workbook::Compact(Sheet* sheet) {
         return true;
     };
     bool stopped = false;
-    ForEachPart(table, "table:table-column", IsColumnContainer, [&](pugi::xml_node c) {
-        if (RepeatOf(c, kColumnRepeat) >= kLongColumnRun) SetRepeat(c, kColumnRepeat, 1);
-        return true;
-    }, stopped);
-    ForEachPart(table, "table:table-row", IsRowContainer, [&](pugi::xml_node r) {
-        for (pugi::xml_node c = r.first_child(); c; c = c.next_sibling())
-            if (IsCell(c) && !c.first_child() && RepeatOf(c, kColumnRepeat) >= kLongColumnRun)
-                SetRepeat(c, kColumnRepeat, 1);
-        if (RepeatOf(r, kRowRepeat) >= kLongRowRun && empty(r)) SetRepeat(r, kRowRepeat, 1);
-        return true;
-    }, stopped);
+    ForEachPart(
+        table, "table:table-column", IsColumnContainer,
+        [&](pugi::xml_node c) {
+            if (RepeatOf(c, kColumnRepeat) >= kLongColumnRun) SetRepeat(c, kColumnRepeat, 1);
+            return true;
+        },
+        stopped);
+    ForEachPart(
+        table, "table:table-row", IsRowContainer,
+        [&](pugi::xml_node r) {
+            for (pugi::xml_node c = r.first_child(); c; c = c.next_sibling())
+                if (IsCell(c) && !c.first_child() && RepeatOf(c, kColumnRepeat) >= kLongColumnRun)
+                    SetRepeat(c, kColumnRepeat, 1);
+            if (RepeatOf(r, kRowRepeat) >= kLongRowRun && empty(r)) SetRepeat(r, kRowRepeat, 1);
+            return true;
+        },
+        stopped);
 }
 
 std::string Workbook::CellText(const Sheet* sheet, int row, int column) const {
@@ -672,14 +733,33 @@ void Workbook::SetCell(Sheet* sheet, int row, int column, std::string_view text)
     impl_->WriteCharacters(cell, chars, sizes);
 }
 
-void Workbook::FormatRange(Sheet* sheet, int firstRow, int firstColumn, int lastRow,
-                           int lastColumn, const CellFormat& format) {
+void Workbook::FormatRange(Sheet* sheet, int firstRow, int firstColumn, int lastRow, int lastColumn,
+                           const CellFormat& format) {
     for (int r = firstRow; r <= lastRow; ++r)
         for (int c = firstColumn; c <= lastColumn; ++c) {
             pugi::xml_node cell = CellForWriting(sheet->table, r, c);
             const std::string base = impl_->BaseStyleOf(sheet->table, cell, c);
             SetAttr(cell, "table:style-name", impl_->Derive(base, format));
         }
+}
+
+void Workbook::SetRowHeight(Sheet* sheet, int firstRow, int lastRow, double points) {
+    const std::string style = impl_->RowStyle(points);
+    for (int r = firstRow; r <= lastRow; ++r) {
+        pugi::xml_node row = CellForWriting(sheet->table, r, 1).parent();
+        SetAttr(row, "table:style-name", style);
+    }
+}
+
+std::optional<double> Workbook::RowHeight(const Sheet* sheet, int row) const {
+    const Found r = FindRow(sheet->table, row);
+    if (!r.node) return std::nullopt;
+    auto it = impl_->rowStyles.find(r.node.attribute("table:style-name").value());
+    if (it == impl_->rowStyles.end()) return std::nullopt;
+    pugi::xml_node p = it->second.child("style:table-row-properties");
+    if (std::string_view(p.attribute("style:use-optimal-row-height").value()) == "true")
+        return std::nullopt;
+    return ParseLength(p.attribute("style:row-height").value());
 }
 
 void Workbook::SetCharactersFontSize(Sheet* sheet, int row, int column, int start, int length,
@@ -697,7 +777,7 @@ Workbook::CellLook Workbook::LookOf(const Sheet* sheet, int row, int column) con
     CellLook look;
     pugi::xml_node cell = CellForReading(sheet->table, row, column);
     std::string name = cell ? impl_->BaseStyleOf(sheet->table, cell, column) : "Default";
-    bool boldSeen = false;
+    bool boldSeen = false, colourSeen = false;
     for (int depth = 0; depth < 16 && !name.empty(); ++depth) {
         auto it = impl_->cellStyles.find(name);
         if (it == impl_->cellStyles.end()) break;
@@ -708,7 +788,13 @@ Workbook::CellLook Workbook::LookOf(const Sheet* sheet, int row, int column) con
             look.fontSize = ParseLength(t.attribute("style:font-size-asian").value());
             if (!look.fontSize) look.fontSize = ParseLength(t.attribute("fo:font-size").value());
         }
-        if (!look.fontColour && t.attribute("fo:color")) look.fontColour = t.attribute("fo:color").value();
+        if (!colourSeen &&
+            std::string_view(t.attribute("style:use-window-font-color").value()) == "true") {
+            colourSeen = true;  // the automatic colour, whatever fo:color says
+        } else if (!colourSeen && t.attribute("fo:color")) {
+            colourSeen = true;
+            look.fontColour = t.attribute("fo:color").value();
+        }
         if (!boldSeen && t.attribute("fo:font-weight")) {
             boldSeen = true;
             look.bold = std::string(t.attribute("fo:font-weight").value()) == "bold";
@@ -718,14 +804,18 @@ Workbook::CellLook Workbook::LookOf(const Sheet* sheet, int row, int column) con
             if (bg != "transparent") look.background = bg;
         }
         if (!look.border) {
-            if (p.attribute("fo:border")) look.border = p.attribute("fo:border").value();
-            else if (p.attribute("fo:border-top")) look.border = p.attribute("fo:border-top").value();
+            if (p.attribute("fo:border"))
+                look.border = p.attribute("fo:border").value();
+            else if (p.attribute("fo:border-top"))
+                look.border = p.attribute("fo:border-top").value();
         }
         name = s.attribute("style:parent-style-name").value();
     }
     if (cell) {
         std::vector<std::string> chars;
         impl_->Characters(cell, chars, look.characterSizes);
+        for (double& size : look.characterSizes)
+            if (size == 0) size = look.fontSize.value_or(0);
     }
     return look;
 }
