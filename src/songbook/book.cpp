@@ -1,6 +1,8 @@
 #include "songbook/book.h"
 
 #include <algorithm>
+#include <cmath>
+#include <initializer_list>
 
 #include "catalogue/record.h"
 #include "catalogue/settings.h"
@@ -26,12 +28,18 @@ int Code(std::string_view cell, int fallback = 0) {
 
 std::uint32_t ClassColour(const Settings& s, int singerClass) {
     switch (singerClass) {
-        case 1: return static_cast<std::uint32_t>(s.singerMaleColor);
-        case 2: return static_cast<std::uint32_t>(s.singerFemaleColor);
-        case 3: return static_cast<std::uint32_t>(s.singerGroupColor);
-        case 4: return static_cast<std::uint32_t>(s.singerForeignColor);
-        case 6: return static_cast<std::uint32_t>(s.singerDoubleColor);
-        default: return static_cast<std::uint32_t>(s.singerOtherColor);
+        case 1:
+            return static_cast<std::uint32_t>(s.singerMaleColor);
+        case 2:
+            return static_cast<std::uint32_t>(s.singerFemaleColor);
+        case 3:
+            return static_cast<std::uint32_t>(s.singerGroupColor);
+        case 4:
+            return static_cast<std::uint32_t>(s.singerForeignColor);
+        case 6:
+            return static_cast<std::uint32_t>(s.singerDoubleColor);
+        default:
+            return static_cast<std::uint32_t>(s.singerOtherColor);
     }
 }
 
@@ -47,18 +55,20 @@ void NamePage(OpenBook& book, Workbook::Sheet* sheet, const std::string& big5, P
 // The number of characters of a Big5 text, a double-byte character counting once.
 int CharacterCount(std::string_view big5) {
     int n = 0;
-    for (std::size_t i = 0; i < big5.size(); ++n) i += IsLeadByte(big5[i]) && i + 1 < big5.size() ? 2 : 1;
+    for (std::size_t i = 0; i < big5.size(); ++n)
+        i += IsLeadByte(big5[i]) && i + 1 < big5.size() ? 2 : 1;
     return n;
 }
 
-// A song name with its first character in one size and the rest in another.
+// A song name with its first character in one size and the rest in another. The cell takes
+// the size of the rest, so that only the first character needs a size of its own: every run of
+// text with a size costs the converter time, and a book has tens of thousands of names.
 void PutSongName(Workbook& wb, Workbook::Sheet* sheet, int row, int column, std::string_view name,
                  int leadSize, int normalSize) {
     Put(wb, sheet, row, column, name);
-    const int characters = CharacterCount(name);
-    if (characters == 0) return;
-    wb.SetCharactersFontSize(sheet, row, column, 1, 1, leadSize);
-    if (characters > 1) wb.SetCharactersFontSize(sheet, row, column, 2, characters - 1, normalSize);
+    wb.FormatCell(sheet, row, column, CellFormat{.fontSize = normalSize});
+    if (CharacterCount(name) > 0 && leadSize != normalSize)
+        wb.SetCharactersFontSize(sheet, row, column, 1, 1, leadSize);
 }
 
 // Two double-byte characters: the names that a full-width space lines up with the others.
@@ -79,7 +89,8 @@ std::string PhoneticLabel(std::string_view code, int pingYingMethod) {
     std::string out;
     for (std::size_t i = 0; i < code.size() && i < 3; ++i) {
         const std::size_t at = letters.find(code[i]);
-        if (at != std::string_view::npos && 2 * at + 1 < symbols.size()) out += symbols.substr(2 * at, 2);
+        if (at != std::string_view::npos && 2 * at + 1 < symbols.size())
+            out += symbols.substr(2 * at, 2);
     }
     return out;
 }
@@ -89,7 +100,8 @@ WrappedSinger WrapSingerCell(std::string_view singer) {
     const std::size_t sep = singer.find(kSeparator);
     if (sep != std::string_view::npos && sep <= 8) {
         std::string rest(singer.substr(sep + 2));
-        if (const std::size_t next = rest.find(kSeparator); next != std::string::npos) rest.erase(next, 2);
+        if (const std::size_t next = rest.find(kSeparator); next != std::string::npos)
+            rest.erase(next, 2);
         out.text = std::string(singer.substr(0, sep)) + "\n" + rest;
         out.wrapped = true;
     } else if (singer.size() > 8) {
@@ -116,7 +128,8 @@ std::string SingerDisplayName(std::string_view singer) {
     std::string text(singer);
     if (const std::size_t first = text.find(kSeparator); first != std::string::npos) {
         text.replace(first, 2, "/");
-        if (const std::size_t second = text.find(kSeparator, first + 1); second != std::string::npos)
+        if (const std::size_t second = text.find(kSeparator, first + 1);
+            second != std::string::npos)
             text.erase(second, 2);
     }
     if (IsTwoCharacters(text)) text += T(Txt::BookFullWidthSpace);
@@ -126,7 +139,8 @@ std::string SingerDisplayName(std::string_view singer) {
 std::string KanaRunLabel(const SongTable& songs, const std::vector<int>& rows, std::size_t i,
                          int perPage, const KanaTables& kana) {
     std::string label;
-    for (std::size_t k = i; k < rows.size() && k < i + static_cast<std::size_t>(std::max(perPage, 0)); ++k) {
+    for (std::size_t k = i;
+         k < rows.size() && k < i + static_cast<std::size_t>(std::max(perPage, 0)); ++k) {
         const std::size_t row = static_cast<std::size_t>(rows[k]);
         if (Code(songs.Cell(row, SongClass)) != 6) break;
         const std::string_view name = songs.Cell(row, SongName);
@@ -138,23 +152,51 @@ std::string KanaRunLabel(const SongTable& songs, const std::vector<int>& rows, s
         if (label.size() >= 2 && label.compare(label.size() - 2, 2, character) == 0) continue;
         label += character;
     }
-    if (label.size() > 16) label = label.substr(0, 12) + T(Txt::BookKanaCut) + label.substr(label.size() - 2);
+    if (label.size() > 16)
+        label = label.substr(0, 12) + T(Txt::BookKanaCut) + label.substr(label.size() - 2);
     return label;
 }
 
 std::string PageSheetName(BookTemplate kind, const Settings& settings) {
     if (kind == BookTemplate::Singers)
-        return settings.singerOutputRowStyle == 1 ? T(Txt::BookLargePageSheet) : T(Txt::BookPageSheet);
+        return settings.singerOutputRowStyle == 1 ? T(Txt::BookLargePageSheet)
+                                                  : T(Txt::BookPageSheet);
     switch (settings.songReportSongNumPerPage) {
         case 70:
         case 60:
         case 56:
-        case 52: return T(Txt::BookPageSheet) + std::to_string(settings.songReportSongNumPerPage);
-        default: return T(Txt::BookPageSheet);
+        case 52:
+            return T(Txt::BookPageSheet) + std::to_string(settings.songReportSongNumPerPage);
+        default:
+            return T(Txt::BookPageSheet);
     }
 }
 
-std::optional<OpenBook> BindBookSheets(Workbook workbook, BookTemplate kind, const Settings& settings) {
+namespace {
+
+// The font size of a singer cell of two lines on a page of that many songs.
+int WrappedSingerSize(int perPage) {
+    return perPage == 70 ? 8 : (perPage == 60 || perPage == 56) ? 9 : 10;
+}
+
+// The height of a row that holds lines of text in the given point sizes, one line each, with
+// the room a spreadsheet program leaves above and below a line and the cell's padding.
+double RowHeightFor(std::initializer_list<double> lineSizes) {
+    double height = 4;
+    for (double size : lineSizes) height += size * 1.35;
+    return std::ceil(height);
+}
+
+// Rows first..last made high enough for the given lines, where the template's are lower.
+void FitRows(Workbook& wb, Workbook::Sheet* sheet, int first, int last, double height) {
+    for (int row = first; row <= last; ++row)
+        if (wb.RowHeight(sheet, row).value_or(0) < height) wb.SetRowHeight(sheet, row, row, height);
+}
+
+}  // namespace
+
+std::optional<OpenBook> BindBookSheets(Workbook workbook, BookTemplate kind,
+                                       const Settings& settings) {
     OpenBook book{std::move(workbook), kind, nullptr, nullptr, nullptr, 0, {}};
     book.page = book.workbook.FindSheet(Utf8FromBig5(PageSheetName(kind, settings)));
     book.english = book.workbook.FindSheet(Utf8FromBig5(T(Txt::BookEnglishSheet)));
@@ -165,6 +207,28 @@ std::optional<OpenBook> BindBookSheets(Workbook workbook, BookTemplate kind, con
     // Every page is a copy of one of these: what the converter reads once per page counts.
     for (Workbook::Sheet* sheet : {book.page, book.english, book.surname})
         if (sheet) book.workbook.Compact(sheet);
+    // The rows of songs follow the font sizes, so that no text runs over a row's lines (the
+    // page is printed scaled to one sheet of paper).
+    const double lead = settings.songReportLeadFontSize, normal = settings.songReportNormalFontSize;
+    if (kind == BookTemplate::Songs) {
+        const int perPage = std::max(settings.songReportSongNumPerPage, 1);
+        // A wrapped singer or a number with its phonetic code takes two lines.
+        const double wrapped = WrappedSingerSize(perPage);
+        const double height =
+            std::max({RowHeightFor({std::max(lead, normal)}), RowHeightFor({wrapped, wrapped}),
+                      settings.isOutputWithPingYing ? RowHeightFor({11, 11}) : 0.0});
+        FitRows(book.workbook, book.page, 3, (perPage + 1) / 2 + 2, height);
+        FitRows(book.workbook, book.english, 3, 27, height);
+    } else {
+        const bool large = settings.singerOutputRowStyle == 1;
+        const double size = std::max({settings.singerReportLeadFontSize,
+                                      settings.singerReportNormalFontSize, large ? 24 : 20});
+        const double height = RowHeightFor({size});
+        FitRows(book.workbook, book.page, 2, (large ? 27 : 36) + 1, height);
+        // The surname index keeps the template's type.
+        const double surname = book.workbook.LookOf(book.surname, 2, 2).fontSize.value_or(20);
+        FitRows(book.workbook, book.surname, 2, 28, RowHeightFor({surname}));
+    }
     return book;
 }
 
@@ -184,7 +248,7 @@ void GenerateSongBook(OpenBook& book, const BookContext& ctx, const std::vector<
     const Settings& set = ctx.settings;
     const int perPage = std::max(set.songReportSongNumPerPage, 1);
     const int half = (perPage + 1) / 2;
-    const int wrappedSize = perPage == 70 ? 8 : (perPage == 60 || perPage == 56) ? 9 : 10;
+    const int wrappedSize = WrappedSingerSize(perPage);
     bool newPage = true;
     int pageNumber = 0;
     int r = 0;
@@ -199,10 +263,11 @@ void GenerateSongBook(OpenBook& book, const BookContext& ctx, const std::vector<
             if (newPage) {
                 english = songClass == 4;
                 page = CreatePage(book, english ? book.english : book.page);
-                const bool sameClass =
-                    i > 0 && songs.Cell(static_cast<std::size_t>(rows[i - 1]), SongClass) == songs.Cell(s, SongClass);
+                const bool sameClass = i > 0 && songs.Cell(static_cast<std::size_t>(rows[i - 1]),
+                                                           SongClass) == songs.Cell(s, SongClass);
                 pageNumber = sameClass ? pageNumber + 1 : 1;
-                NamePage(book, page, SongClassName(songClass) + "-" + std::to_string(pageNumber), ctx.prompts);
+                NamePage(book, page, SongClassName(songClass) + "-" + std::to_string(pageNumber),
+                         ctx.prompts);
                 if (english) {
                     Put(wb, page, 1, 1, songs.Cell(s, NameWords));
                     Put(wb, page, 1, 6, songs.Cell(s, SongName).substr(0, 1));
@@ -252,8 +317,10 @@ void GenerateSongBook(OpenBook& book, const BookContext& ctx, const std::vector<
             const std::size_t t = static_cast<std::size_t>(rows[i + 1]);
             const bool full = r >= (songClass == 4 ? 25 : perPage);
             const bool classChanges = songs.Cell(t, SongClass) != songs.Cell(s, SongClass);
-            const bool continues = songClass == 5 ? options.otherReportContinue : options.mainLanguageContinue;
-            const bool wordsChange = songs.Cell(t, NameWords) != songs.Cell(s, NameWords) && !continues;
+            const bool continues =
+                songClass == 5 ? options.otherReportContinue : options.mainLanguageContinue;
+            const bool wordsChange =
+                songs.Cell(t, NameWords) != songs.Cell(s, NameWords) && !continues;
             if (full || classChanges || wordsChange) newPage = true;
         }
     }
@@ -261,13 +328,15 @@ void GenerateSongBook(OpenBook& book, const BookContext& ctx, const std::vector<
 
 // ---- The singer book ----
 
-std::vector<std::string> BuildSurnameList(const SingerTable& singers, const LocaleCollator& collator) {
+std::vector<std::string> BuildSurnameList(const SingerTable& singers,
+                                          const LocaleCollator& collator) {
     std::vector<std::string> list;
     for (std::size_t i = 0; i < singers.size(); ++i) {
         const std::string& name = singers[i].key;
         if (name.size() < 2 || !IsLeadByte(name[0])) continue;
         std::string first = name.substr(0, 2);
-        if (std::find(list.begin(), list.end(), first) == list.end()) list.push_back(std::move(first));
+        if (std::find(list.begin(), list.end(), first) == list.end())
+            list.push_back(std::move(first));
     }
     std::vector<std::pair<int, std::string>> keyed;
     for (std::string& c : list) keyed.emplace_back(StrokeCount(c), std::move(c));
@@ -325,7 +394,9 @@ void GenerateSingerBook(OpenBook& book, const BookContext& ctx, const std::vecto
                 title += "(" + SongClassName(Code(songs.Cell(s, SongClass))) + ")";
             Put(wb, page, layout.titleRow, layout.titleColumn, title);
             ++p;
-            NamePage(book, page, T(Txt::BookPagePrefix) + std::to_string(p) + T(Txt::BookPageSuffix), ctx.prompts);
+            NamePage(book, page,
+                     T(Txt::BookPagePrefix) + std::to_string(p) + T(Txt::BookPageSuffix),
+                     ctx.prompts);
             q = 0;
             pageFull = false;
         }
@@ -344,7 +415,8 @@ void GenerateSingerBook(OpenBook& book, const BookContext& ctx, const std::vecto
             wb.FormatCell(page, row, c + 1, nameLook);
             const std::string name = SingerDisplayName(songs.Cell(s, SingerName));
             Put(wb, page, row, c + 1, name);
-            Put(wb, page, row, c, std::to_string(std::max(StrokeCount(name), 1)) + T(Txt::BookStrokeSuffix));
+            Put(wb, page, row, c,
+                std::to_string(std::max(StrokeCount(name), 1)) + T(Txt::BookStrokeSuffix));
             ++q;
             newSinger = false;
             // The singer's first song follows its heading, on the next page when the heading
@@ -360,7 +432,8 @@ void GenerateSingerBook(OpenBook& book, const BookContext& ctx, const std::vecto
             const std::size_t t = static_cast<std::size_t>(rows[i + 1]);
             if (songs.Cell(t, SingerName) != songs.Cell(s, SingerName)) newSinger = true;
             if (q >= layout.capacity) pageFull = true;
-            if (set.isSingerClassifiedByLanguage && songs.Cell(t, SongClass) != songs.Cell(s, SongClass))
+            if (set.isSingerClassifiedByLanguage &&
+                songs.Cell(t, SongClass) != songs.Cell(s, SongClass))
                 pageFull = true;
         }
         ++i;
