@@ -20,7 +20,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool IsSingerBook(BookKind kind) { return kind == BookKind::Singer || kind == BookKind::SingerNew; }
+bool IsSingerBook(BookKind kind) {
+    return kind == BookKind::Singer || kind == BookKind::SingerNew;
+}
 
 long long NumberValue(std::string_view text) {
     long long v = 0;
@@ -35,7 +37,8 @@ fs::path PathOf(const std::string& big5) {
 fs::path TemplatePath(const Library& lib, const BookTools& tools, const std::string& name) {
     const fs::path own = lib.Root() / PathOf(name);
     if (FileExists(own)) return own;
-    const fs::path shipped = (tools.templateDir.empty() ? ShippedDataDir() : tools.templateDir) / PathOf(name);
+    const fs::path shipped =
+        (tools.templateDir.empty() ? ShippedDataDir() : tools.templateDir) / PathOf(name);
     if (FileExists(shipped)) return shipped;
     return own;
 }
@@ -52,7 +55,8 @@ std::optional<OpenBook> OpenBookTemplate(Library& lib, const BookTools& tools, c
     // A template that is flat OpenDocument text already is read as it is.
     std::string reason;
     std::optional<std::string> text = ReadFile(path);
-    if (text && !text->starts_with("<?xml")) text = FlatTextOf({*tools.office, tools.timeout}, path, reason);
+    if (text && !text->starts_with("<?xml"))
+        text = FlatTextOf({*tools.office, tools.timeout}, path, reason);
     std::optional<Workbook> workbook = text ? Workbook::Parse(*text) : std::nullopt;
     std::optional<OpenBook> book =
         workbook ? BindBookSheets(std::move(*workbook), kind, lib.settings()) : std::nullopt;
@@ -65,7 +69,8 @@ std::optional<OpenBook> OpenBookTemplate(Library& lib, const BookTools& tools, c
 }
 
 // The list of the book's songs in the book's order.
-std::vector<int> BookRows(Library& lib, BookKind kind, const std::string& start, const std::string& end) {
+std::vector<int> BookRows(Library& lib, BookKind kind, const std::string& start,
+                          const std::string& end) {
     const SongTable& songs = lib.allSong();
     GridView view;
     if (kind == BookKind::Range) {
@@ -75,18 +80,33 @@ std::vector<int> BookRows(Library& lib, BookKind kind, const std::string& start,
         filter.hideSpecialDeleted = !lib.settings().isOutputSpecialDeleteSong;
         const bool anySelected = !lib.lists().autolist.empty();
         switch (kind) {
-            case BookKind::New: filter.newOnly = true; break;
-            case BookKind::Popular: filter.favourite = 1; break;
-            case BookKind::Favourite: filter.favourite = 2; break;
-            case BookKind::Oldies: filter.favourite = 3; break;
-            case BookKind::Classic: filter.favourite = 4; break;
-            case BookKind::Selected: filter.selectedOnly = true; break;
-            case BookKind::Singer: filter.selectedOnly = anySelected; break;
+            case BookKind::New:
+                filter.newOnly = true;
+                break;
+            case BookKind::Popular:
+                filter.favourite = 1;
+                break;
+            case BookKind::Favourite:
+                filter.favourite = 2;
+                break;
+            case BookKind::Oldies:
+                filter.favourite = 3;
+                break;
+            case BookKind::Classic:
+                filter.favourite = 4;
+                break;
+            case BookKind::Selected:
+                filter.selectedOnly = true;
+                break;
+            case BookKind::Singer:
+                filter.selectedOnly = anySelected;
+                break;
             case BookKind::SingerNew:
                 filter.newOnly = true;
                 filter.selectedOnly = anySelected;
                 break;
-            default: break;
+            default:
+                break;
         }
         ApplyFilter(view, songs, filter);
     }
@@ -101,38 +121,48 @@ std::vector<int> BookRows(Library& lib, BookKind kind, const std::string& start,
 }
 
 // SaveBook: the workbook as .xls in the library directory, and the pages alone as PDF.
-Outcome SaveBook(Library& lib, const BookTools& tools, OpenBook& book, const std::string& fileName, bool pdf) {
+Outcome SaveBook(Library& lib, const BookTools& tools, OpenBook& book, const std::string& fileName,
+                 bool pdf) {
     Prompts& prompts = lib.prompts();
     const fs::path target = lib.Root() / PathOf(fileName);
     ScratchDirectory scratch;
     auto fail = [&](Txt what, const std::string& reason) {
-        const std::string message = T(what) + PathText(what == Txt::BookNotSaved ? target : fs::path(target).replace_extension(".pdf")) + "\n" + reason;
+        const std::string message =
+            T(what) +
+            PathText(what == Txt::BookNotSaved ? target
+                                               : fs::path(target).replace_extension(".pdf")) +
+            "\n" + reason;
         prompts.ShowError(message);
         return Outcome::Failed(message);
     };
     if (!scratch.ok()) return fail(Txt::BookNotSaved, SystemReason());
     const OfficeRun run{*tools.office, tools.timeout};
     const fs::path flat = scratch.path() / "book.fods";
-    if (!WriteFileAtomic(flat, book.workbook.Serialize())) return fail(Txt::BookNotSaved, CannotWriteMessage(flat));
-    if (const auto failed = ConvertDocument(run, flat, target, OfficeFormat::Xls)) return fail(Txt::BookNotSaved, *failed);
-    if (!pdf) return Outcome::Done(T(Txt::BookDone));
-
+    if (!WriteFileAtomic(flat, book.workbook.Serialize()))
+        return fail(Txt::BookNotSaved, CannotWriteMessage(flat));
+    std::vector<OfficeJob> jobs{{flat, target, OfficeFormat::Xls}};
     const fs::path pdfTarget = fs::path(target).replace_extension(".pdf");
-    if (book.pages.empty()) {
+    if (pdf && book.pages.empty()) {
         // A book without pages prints nothing; an older PDF of it would tell otherwise.
         RemoveFile(pdfTarget);
-        return Outcome::Done(T(Txt::BookDone));
+    } else if (pdf) {
+        // The template's own sheets stay in the workbook but are not pages of the book.
+        std::vector<Workbook::Sheet*> others;
+        for (int i = 1; i <= book.workbook.SheetCount(); ++i) {
+            Workbook::Sheet* sheet = book.workbook.SheetAt(i);
+            if (std::find(book.pages.begin(), book.pages.end(), sheet) == book.pages.end())
+                others.push_back(sheet);
+        }
+        for (Workbook::Sheet* sheet : others) book.workbook.RemoveSheet(sheet);
+        const fs::path pages = scratch.path() / "pages.fods";
+        if (!WriteFileAtomic(pages, book.workbook.Serialize()))
+            return fail(Txt::BookPdfNotSaved, CannotWriteMessage(pages));
+        jobs.push_back({pages, pdfTarget, OfficeFormat::Pdf});
     }
-    // The template's own sheets stay in the workbook but are not pages of the book.
-    std::vector<Workbook::Sheet*> others;
-    for (int i = 1; i <= book.workbook.SheetCount(); ++i) {
-        Workbook::Sheet* sheet = book.workbook.SheetAt(i);
-        if (std::find(book.pages.begin(), book.pages.end(), sheet) == book.pages.end()) others.push_back(sheet);
-    }
-    for (Workbook::Sheet* sheet : others) book.workbook.RemoveSheet(sheet);
-    const fs::path pages = scratch.path() / "pages.fods";
-    if (!WriteFileAtomic(pages, book.workbook.Serialize())) return fail(Txt::BookPdfNotSaved, CannotWriteMessage(pages));
-    if (const auto failed = ConvertDocument(run, pages, pdfTarget, OfficeFormat::Pdf)) return fail(Txt::BookPdfNotSaved, *failed);
+    // The workbook and its PDF are converted side by side, each by a converter of its own.
+    const std::vector<std::optional<std::string>> failed = ConvertConcurrently(run, jobs);
+    if (failed[0]) return fail(Txt::BookNotSaved, *failed[0]);
+    if (failed.size() > 1 && failed[1]) return fail(Txt::BookPdfNotSaved, *failed[1]);
     return Outcome::Done(T(Txt::BookDone));
 }
 
@@ -140,16 +170,26 @@ Outcome SaveBook(Library& lib, const BookTools& tools, OpenBook& book, const std
 
 std::string BookFileName(BookKind kind) {
     switch (kind) {
-        case BookKind::All: return T(Txt::BookFileAll);
-        case BookKind::New: return T(Txt::BookFileNew);
-        case BookKind::Popular: return T(Txt::BookFilePopular);
-        case BookKind::Favourite: return T(Txt::BookFileFavourite);
-        case BookKind::Oldies: return T(Txt::BookFileOldies);
-        case BookKind::Classic: return T(Txt::BookFileClassic);
-        case BookKind::Selected: return T(Txt::BookFileSelected);
-        case BookKind::Singer: return T(Txt::BookFileSinger);
-        case BookKind::SingerNew: return T(Txt::BookFileSingerNew);
-        case BookKind::Range: return T(Txt::BookFileRange);
+        case BookKind::All:
+            return T(Txt::BookFileAll);
+        case BookKind::New:
+            return T(Txt::BookFileNew);
+        case BookKind::Popular:
+            return T(Txt::BookFilePopular);
+        case BookKind::Favourite:
+            return T(Txt::BookFileFavourite);
+        case BookKind::Oldies:
+            return T(Txt::BookFileOldies);
+        case BookKind::Classic:
+            return T(Txt::BookFileClassic);
+        case BookKind::Selected:
+            return T(Txt::BookFileSelected);
+        case BookKind::Singer:
+            return T(Txt::BookFileSinger);
+        case BookKind::SingerNew:
+            return T(Txt::BookFileSingerNew);
+        case BookKind::Range:
+            return T(Txt::BookFileRange);
     }
     return T(Txt::BookFileAll);
 }
@@ -157,7 +197,7 @@ std::string BookFileName(BookKind kind) {
 Outcome MakeBook(Library& lib, const BookTools& tools, const BookRequest& request) {
     Prompts& prompts = lib.prompts();
     if (!tools.office) {
-        const std::string message = T(Txt::BookNoOffice) + "\n" + T(Txt::BookNoOfficeHint);
+        const std::string message = T(Txt::BookNoOffice);
         prompts.ShowError(message);
         return Outcome::Refused(message);
     }
@@ -168,7 +208,8 @@ Outcome MakeBook(Library& lib, const BookTools& tools, const BookRequest& reques
             return Outcome::Refused(*error);
         }
         const SongTable& songs = lib.allSong();
-        if (songs.empty() || NumberValue(songs.Cell(songs.size() - 1, SongNumber)) < NumberValue(start) ||
+        if (songs.empty() ||
+            NumberValue(songs.Cell(songs.size() - 1, SongNumber)) < NumberValue(start) ||
             NumberValue(end) < NumberValue(songs.Cell(0, SongNumber))) {
             prompts.ShowWarning(T(Txt::NothingInRange));
             return Outcome::Refused(T(Txt::NothingInRange));
