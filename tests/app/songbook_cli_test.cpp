@@ -50,8 +50,7 @@ constexpr const char* kLongName = "我的未來不是夢想中的家";
 std::vector<std::string> Catalogue() {
     std::vector<std::string> lines;
     int n = 101;
-    for (int i = 0; i < 60; ++i)
-        lines.push_back(Line(Number(n++), "愛你", "王傑", '1', '1', "2", "13", i == 0 ? "*" : ""));
+    for (int i = 0; i < 60; ++i) lines.push_back(Line(Number(n++), "愛你", "王傑", '1', '1', "2", "13", i == 0 ? "*" : ""));
     lines.push_back(Line(Number(n++), "望春風", "鄧麗君", '2', '2', "3", "11"));
     lines.push_back(Line(Number(n++), "Yesterday", "Beatles", '4', '4', "9", "0"));
     lines.push_back(Line(Number(n++), "yellow", "Coldplay", '4', '4', "6", "0"));
@@ -188,14 +187,12 @@ Books& Shared() {
 }
 
 // The workbooks read back as flat text, converted in one run.
-std::vector<std::optional<Workbook>> ReadBack(const std::vector<fs::path>& books,
-                                              const fs::path& work) {
+std::vector<std::optional<Workbook>> ReadBack(const std::vector<fs::path>& books, const fs::path& work) {
     std::vector<std::optional<Workbook>> read(books.size());
     const auto office = FindOffice();
     if (!office || ConvertDocuments({*office}, books, work, OfficeFormat::FlatOds)) return read;
     for (std::size_t i = 0; i < books.size(); ++i)
-        if (const auto text = ReadFile(work / (books[i].stem().string() + ".fods")))
-            read[i] = Workbook::Parse(*text);
+        if (const auto text = ReadFile(work / (books[i].stem().string() + ".fods"))) read[i] = Workbook::Parse(*text);
     return read;
 }
 
@@ -281,8 +278,7 @@ TEST_F(SongbookCliTest, PdfHoldsOnePagePerBookPage) {
     ASSERT_FALSE(pdf.empty());
     EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
     std::size_t pages = 0;
-    for (std::size_t at = pdf.find("/Type/Page"); at != std::string::npos;
-         at = pdf.find("/Type/Page", at + 1))
+    for (std::size_t at = pdf.find("/Type/Page"); at != std::string::npos; at = pdf.find("/Type/Page", at + 1))
         if (at + 10 < pdf.size() && pdf[at + 10] != 's') ++pages;
     EXPECT_EQ(pages, 3u);
 }
@@ -398,8 +394,8 @@ TEST(SongbookCli, PageReportPrintsSetsAndRestores) {
     EXPECT_NE(settings.find("Report Rule/SongReportSongNumPerPage=54\n"), std::string::npos);
     EXPECT_EQ(run({"page", "report", "defaults"}), (CliResult{0, "", ""}));
     EXPECT_EQ(run({"page", "report"}), (CliResult{0, defaults, ""}));
-    for (const char* bad : {"IsOutputWithPingYing=maybe", "SingerNameBackground=2",
-                            "SingerMaleColor=-1", "Edit1=3", "SongReportSongNumPerPage="})
+    for (const char* bad : {"IsOutputWithPingYing=maybe", "SingerNameBackground=2", "SingerMaleColor=-1",
+                            "Edit1=3", "SongReportSongNumPerPage="})
         EXPECT_EQ(run({"page", "report", "set", bad}).exit, 2) << bad;
 }
 
