@@ -203,7 +203,8 @@ std::optional<OpenBook> BindBookSheets(Workbook workbook, BookTemplate kind,
             std::max({RowHeightFor({std::max(lead, normal)}), RowHeightFor({wrapped, wrapped}),
                       settings.isOutputWithPingYing ? RowHeightFor({11, 11}) : 0.0});
         FitRows(book.workbook, book.page, 3, (perPage + 1) / 2 + 2, height);
-        FitRows(book.workbook, book.english, 3, 27, height);
+        // An English page's singer, never cut, wraps onto a second line in the template's type.
+        FitRows(book.workbook, book.english, 3, 27, std::max(height, RowHeightFor({11, 11})));
     } else {
         const bool large = settings.singerOutputRowStyle == 1;
         const double size = std::max({settings.singerReportLeadFontSize,
