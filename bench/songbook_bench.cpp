@@ -1,9 +1,14 @@
 // The song books of a full disk (79,920 songs, about 8,000 singers), end to end as the menu
 // command makes them: the whole-library language book 總歌簿.xls and the singer book
-// 歌手歌簿.xls. Each must be done within 60 s. The converter's share is measured apart: the
-// same book is built in memory and written out as flat text (the program's part), then
-// converted by soffice alone (the converter's part). Skipped when soffice is not installed.
+// 歌手歌簿.xls. The language book must be done within 30 s, the singer book within 60 s. The
+// converter's share is measured apart: the same book is built in memory and written out as
+// flat text (the program's part), then converted by soffice alone (the converter's part).
+// Beside the times on the clock, the processor time of the whole (program and converter) and of
+// the converter alone: on a machine that others share, those tell what the clock cannot.
+// Skipped when soffice is not installed.
 #include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
 
 #include <chrono>
 
@@ -30,6 +35,15 @@ using Clock = std::chrono::steady_clock;
 
 double Since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 
+// Processor seconds (user and system) of this process, or of its ended children.
+double CpuSeconds(int who) {
+    rusage u{};
+    ::getrusage(who, &u);
+    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    return seconds(u.ru_utime) + seconds(u.ru_stime);
+}
+double AllCpuSeconds() { return CpuSeconds(RUSAGE_SELF) + CpuSeconds(RUSAGE_CHILDREN); }
+
 void BookOfFullDisk(benchmark::State& state, BookKind kind) {
     const auto office = FindOffice();
     if (!office) {
@@ -54,13 +68,15 @@ void BookOfFullDisk(benchmark::State& state, BookKind kind) {
     const bool singer = kind == BookKind::Singer;
     const std::string fileName = BookFileName(kind);
 
-    double total = 0, program = 0, converter = 0;
+    double total = 0, program = 0, converter = 0, totalCpu = 0, converterCpu = 0;
     std::size_t pages = 0;
     for (auto _ : state) {
         // End to end, as the menu command runs.
         const auto start = Clock::now();
+        const double startCpu = AllCpuSeconds();
         if (!MakeBook(lib, tools, {kind, {}, {}, false})) std::abort();
         total = Since(start);
+        totalCpu = AllCpuSeconds() - startCpu;
         state.SetIterationTime(total);
 
         // The program's part alone: the template, the rows, the book and its flat text.
@@ -93,13 +109,17 @@ void BookOfFullDisk(benchmark::State& state, BookKind kind) {
 
         // The converter's part alone.
         const auto theirs = Clock::now();
+        const double theirsCpu = CpuSeconds(RUSAGE_CHILDREN);
         if (ConvertDocument({*office}, flat, scratch.path() / "book.xls", OfficeFormat::Xls)) std::abort();
         converter = Since(theirs);
+        converterCpu = CpuSeconds(RUSAGE_CHILDREN) - theirsCpu;
     }
     state.counters["total_s"] = total;
     state.counters["program_s"] = program;
     state.counters["soffice_s"] = converter;
     state.counters["soffice_share"] = converter / total;
+    state.counters["total_cpu_s"] = totalCpu;
+    state.counters["soffice_cpu_s"] = converterCpu;
     state.counters["pages"] = static_cast<double>(pages);
     state.counters["songs"] = static_cast<double>(lib.allSong().size());
 }

@@ -7,7 +7,7 @@ SONGDISK_PACKAGES=(
   strace python3 dpkg-dev groff-base
   qt6-base-dev qt6-translations-l10n libmpv-dev fonts-arphic-uming xvfb xauth libgl-dev
   libpugixml-dev libreoffice-calc-nogui
-  libcurl4-openssl-dev python3-pyftpdlib
+  libcurl4-openssl-dev python3-pyftpdlib poppler-utils
 )
 
 ensure_packages() {

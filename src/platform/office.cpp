@@ -6,10 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -23,7 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 
 bool IsExecutable(const fs::path& p) {
-    struct stat st{};
+    struct stat st {};
     return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(p.c_str(), X_OK) == 0;
 }
 
@@ -109,11 +110,17 @@ ScratchDirectory::~ScratchDirectory() {
 
 namespace {
 
-// One run of the converter over the inputs into outDir. Nothing when it ended well (whether
-// each output is there is for the caller to see).
-std::optional<std::string> RunConverter(const OfficeRun& run, const std::vector<fs::path>& inputs,
-                                        const fs::path& outDir, OfficeFormat format,
-                                        const fs::path& scratch) {
+// A run of the converter under way.
+struct Running {
+    pid_t pid = -1;
+    fs::path scratch;
+};
+
+// Starts one run of the converter over the inputs into outDir; its profile and log go into
+// scratch. The reason when it cannot start.
+std::optional<std::string> StartConverter(const OfficeRun& run, const std::vector<fs::path>& inputs,
+                                          const fs::path& outDir, OfficeFormat format,
+                                          const fs::path& scratch, Running& running) {
     const fs::path log = scratch / "converter.log";
     std::vector<std::string> args = {
         run.program.string(),
@@ -142,32 +149,73 @@ std::optional<std::string> RunConverter(const OfficeRun& run, const std::vector<
         ::_exit(127);
     }
     ::setpgid(pid, pid);
+    running = {pid, scratch};
+    return std::nullopt;
+}
+
+// Waits for runs started together, each within the run's time-out. Nothing for a run that
+// ended well (whether each output is there is for the caller to see).
+std::vector<std::optional<std::string>> WaitConverters(const OfficeRun& run,
+                                                       const std::vector<Running>& runs) {
+    std::vector<std::optional<std::string>> results(runs.size());
+    std::vector<bool> done(runs.size(), false);
+    std::size_t left = runs.size();
     const auto deadline = std::chrono::steady_clock::now() + run.timeout;
-    int status = 0;
-    for (;;) {
-        const pid_t done = ::waitpid(pid, &status, WNOHANG);
-        if (done == pid) break;
-        if (done < 0 && errno != EINTR) return "lost the converter: " + SystemReason();
+    auto finish = [&](std::size_t i, int status) {
+        done[i] = true;
+        --left;
+        // Whatever the converter left running in its group goes with it.
+        ::kill(-runs[i].pid, SIGKILL);
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return;
+        std::string reason = "the converter failed";
+        if (WIFEXITED(status))
+            reason += " (exit " + std::to_string(WEXITSTATUS(status)) + ")";
+        else if (WIFSIGNALED(status))
+            reason += " (signal " + std::to_string(WTERMSIG(status)) + ")";
+        const std::string last = LastLine(runs[i].scratch / "converter.log");
+        if (!last.empty()) reason += ": " + Big5Lossy(last);
+        results[i] = reason;
+    };
+    while (left > 0) {
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            if (done[i]) continue;
+            int status = 0;
+            const pid_t ended = ::waitpid(runs[i].pid, &status, WNOHANG);
+            if (ended == runs[i].pid) {
+                finish(i, status);
+            } else if (ended < 0 && errno != EINTR) {
+                done[i] = true;
+                --left;
+                results[i] = "lost the converter: " + SystemReason();
+            }
+        }
+        if (left == 0) break;
         if (std::chrono::steady_clock::now() >= deadline) {
-            ::kill(-pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-            return "the converter did not finish within " +
-                   std::to_string(std::chrono::duration_cast<std::chrono::seconds>(run.timeout).count()) +
-                   " s and was stopped";
+            for (std::size_t i = 0; i < runs.size(); ++i) {
+                if (done[i]) continue;
+                int status = 0;
+                ::kill(-runs[i].pid, SIGKILL);
+                ::waitpid(runs[i].pid, &status, 0);
+                results[i] =
+                    "the converter did not finish within " +
+                    std::to_string(
+                        std::chrono::duration_cast<std::chrono::seconds>(run.timeout).count()) +
+                    " s and was stopped";
+            }
+            break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    // Whatever the converter left running in its group goes with it.
-    ::kill(-pid, SIGKILL);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::string reason = "the converter failed";
-        if (WIFEXITED(status)) reason += " (exit " + std::to_string(WEXITSTATUS(status)) + ")";
-        else if (WIFSIGNALED(status)) reason += " (signal " + std::to_string(WTERMSIG(status)) + ")";
-        const std::string last = LastLine(log);
-        if (!last.empty()) reason += ": " + Big5Lossy(last);
-        return reason;
-    }
-    return std::nullopt;
+    return results;
+}
+
+// One run of the converter over the inputs into outDir. Nothing when it ended well.
+std::optional<std::string> RunConverter(const OfficeRun& run, const std::vector<fs::path>& inputs,
+                                        const fs::path& outDir, OfficeFormat format,
+                                        const fs::path& scratch) {
+    Running running;
+    if (auto failed = StartConverter(run, inputs, outDir, format, scratch, running)) return failed;
+    return WaitConverters(run, {running}).front();
 }
 
 std::string MissingOutput(const fs::path& scratch) {
@@ -202,6 +250,47 @@ std::optional<std::string> ConvertDocuments(const OfficeRun& run, const std::vec
         if (!CopyFileReplacing(produced, target)) return CannotWriteMessage(target);
     }
     return std::nullopt;
+}
+
+std::vector<std::optional<std::string>> ConvertConcurrently(const OfficeRun& run,
+                                                            const std::vector<OfficeJob>& jobs) {
+    std::vector<std::optional<std::string>> results(jobs.size());
+    std::vector<std::unique_ptr<ScratchDirectory>> scratches;
+    std::vector<Running> runs;
+    std::vector<std::size_t> started;
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        auto scratch = std::make_unique<ScratchDirectory>();
+        if (!scratch->ok()) {
+            results[i] = "cannot make a temporary directory: " + SystemReason();
+            continue;
+        }
+        std::error_code ec;
+        fs::create_directories(scratch->path() / "out", ec);
+        Running running;
+        if (auto failed = StartConverter(run, {jobs[i].input}, scratch->path() / "out",
+                                         jobs[i].format, scratch->path(), running)) {
+            results[i] = failed;
+            continue;
+        }
+        runs.push_back(running);
+        started.push_back(i);
+        scratches.push_back(std::move(scratch));
+    }
+    const std::vector<std::optional<std::string>> ended = WaitConverters(run, runs);
+    for (std::size_t k = 0; k < started.size(); ++k) {
+        const std::size_t i = started[k];
+        if (ended[k]) {
+            results[i] = ended[k];
+            continue;
+        }
+        const fs::path produced = scratches[k]->path() / "out" /
+                                  (jobs[i].input.stem().string() + ExtensionOf(jobs[i].format));
+        if (!FileExists(produced))
+            results[i] = MissingOutput(scratches[k]->path());
+        else if (!CopyFileReplacing(produced, jobs[i].output))
+            results[i] = CannotWriteMessage(jobs[i].output);
+    }
+    return results;
 }
 
 std::optional<std::string> ConvertDocument(const OfficeRun& run, const fs::path& input,

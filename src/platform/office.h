@@ -34,6 +34,15 @@ struct OfficeRun {
 std::optional<std::string> ConvertDocument(const OfficeRun& run, const std::filesystem::path& input,
                                            const std::filesystem::path& output, OfficeFormat format);
 
+// Converts each input into its output, all at once: one run of the converter a document, so
+// that each takes a processor of its own. One result a job, as ConvertDocument's.
+struct OfficeJob {
+    std::filesystem::path input, output;
+    OfficeFormat format;
+};
+std::vector<std::optional<std::string>> ConvertConcurrently(const OfficeRun& run,
+                                                            const std::vector<OfficeJob>& jobs);
+
 // Converts several inputs in one run of the converter, each into outDir under its own stem
 // with the format's extension. Nothing when every one was written.
 std::optional<std::string> ConvertDocuments(const OfficeRun& run,

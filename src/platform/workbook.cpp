@@ -1,11 +1,10 @@
 #include "platform/workbook.h"
 
-#include <pugixml.hpp>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <pugixml.hpp>
 #include <sstream>
 #include <unordered_map>
 
@@ -95,17 +94,20 @@ Found FindRow(pugi::xml_node table, int row) {
     Found found;
     bool stopped = false;
     int seen = 0;
-    ForEachPart(table, "table:table-row", IsRowContainer, [&](pugi::xml_node r) {
-        const int n = RepeatOf(r, kRowRepeat);
-        found.last = r;
-        if (row <= seen + n) {
-            found.node = r;
-            found.offset = row - seen - 1;
-            return false;
-        }
-        seen += n;
-        return true;
-    }, stopped);
+    ForEachPart(
+        table, "table:table-row", IsRowContainer,
+        [&](pugi::xml_node r) {
+            const int n = RepeatOf(r, kRowRepeat);
+            found.last = r;
+            if (row <= seen + n) {
+                found.node = r;
+                found.offset = row - seen - 1;
+                return false;
+            }
+            seen += n;
+            return true;
+        },
+        stopped);
     found.count = seen;
     return found;
 }
@@ -132,15 +134,18 @@ pugi::xml_node FindColumn(pugi::xml_node table, int column) {
     pugi::xml_node result;
     bool stopped = false;
     int seen = 0;
-    ForEachPart(table, "table:table-column", IsColumnContainer, [&](pugi::xml_node c) {
-        const int n = RepeatOf(c, kColumnRepeat);
-        if (column <= seen + n) {
-            result = c;
-            return false;
-        }
-        seen += n;
-        return true;
-    }, stopped);
+    ForEachPart(
+        table, "table:table-column", IsColumnContainer,
+        [&](pugi::xml_node c) {
+            const int n = RepeatOf(c, kColumnRepeat);
+            if (column <= seen + n) {
+                result = c;
+                return false;
+            }
+            seen += n;
+            return true;
+        },
+        stopped);
     return result;
 }
 
@@ -325,13 +330,16 @@ struct Workbook::Impl {
     std::unordered_map<std::string, pugi::xml_node> cellStyles;  // automatic and common
     std::unordered_map<std::string, std::string> derived;        // base|format -> name
     std::unordered_map<std::string, std::string> textStyleBySize;
+    std::unordered_map<std::string, pugi::xml_node> rowStyles;
+    std::unordered_map<std::string, std::string> rowStyleByHeight;
     std::unordered_map<std::string, double> sizeOfTextStyle;
     int nextStyle = 1;
 
     std::string NewStyleName(const char* prefix) {
         for (;;) {
             std::string name = prefix + std::to_string(nextStyle++);
-            if (!cellStyles.count(name) && !sizeOfTextStyle.count(name)) return name;
+            if (!cellStyles.count(name) && !sizeOfTextStyle.count(name) && !rowStyles.count(name))
+                return name;
         }
     }
 
@@ -364,7 +372,13 @@ struct Workbook::Impl {
             SetAttr(t, "style:font-size-asian", v);
             SetAttr(t, "style:font-size-complex", v);
         }
-        if (f.fontColour) SetAttr(Properties(style, "style:text-properties"), "fo:color", HexColour(*f.fontColour));
+        if (f.fontColour) {
+            pugi::xml_node t = Properties(style, "style:text-properties");
+            SetAttr(t, "fo:color", HexColour(*f.fontColour));
+            // A style read from a .xls workbook says its colour is the window's; that would win
+            // over the colour given here.
+            SetAttr(t, "style:use-window-font-color", "false");
+        }
         if (f.bold) {
             pugi::xml_node t = Properties(style, "style:text-properties");
             const std::string v = *f.bold ? "bold" : "normal";
@@ -400,6 +414,23 @@ struct Workbook::Impl {
         t.append_attribute("style:font-size-complex").set_value(size.c_str());
         textStyleBySize.emplace(size, name);
         sizeOfTextStyle.emplace(name, points);
+        return name;
+    }
+
+    std::string RowStyle(double points) {
+        const std::string height = FormatPoints(points);
+        if (auto it = rowStyleByHeight.find(height); it != rowStyleByHeight.end())
+            return it->second;
+        const std::string name = NewStyleName("sbR");
+        pugi::xml_node style = automaticStyles.append_child("style:style");
+        style.append_attribute("style:name").set_value(name.c_str());
+        style.append_attribute("style:family").set_value("table-row");
+        pugi::xml_node p = style.append_child("style:table-row-properties");
+        p.append_attribute("style:row-height").set_value(height.c_str());
+        p.append_attribute("fo:break-before").set_value("auto");
+        p.append_attribute("style:use-optimal-row-height").set_value("false");
+        rowStyles[name] = style;
+        rowStyleByHeight.emplace(height, name);
         return name;
     }
 
@@ -519,9 +550,12 @@ struct Workbook::Impl {
                 const std::string family = s.attribute("style:family").value();
                 const char* name = s.attribute("style:name").value();
                 if (family == "table-cell") cellStyles[name] = s;
+                if (family == "table-row") rowStyles[name] = s;
                 if (family == "text") {
                     // Text styles of an earlier run of this writer keep their meaning.
-                    if (auto size = ParseLength(s.child("style:text-properties").attribute("style:font-size-asian").value()))
+                    if (auto size = ParseLength(s.child("style:text-properties")
+                                                    .attribute("style:font-size-asian")
+                                                    .value()))
                         sizeOfTextStyle[name] = *size;
                     else
                         sizeOfTextStyle[name] = 0;
@@ -537,8 +571,8 @@ Workbook::~Workbook() = default;
 
 std::optional<Workbook> Workbook::Parse(std::string_view fods) {
     auto impl = std::make_unique<Impl>();
-    const pugi::xml_parse_result r =
-        impl->doc.load_buffer(fods.data(), fods.size(), pugi::parse_default | pugi::parse_ws_pcdata_single);
+    const pugi::xml_parse_result r = impl->doc.load_buffer(
+        fods.data(), fods.size(), pugi::parse_default | pugi::parse_ws_pcdata_single);
     if (!r) return std::nullopt;
     pugi::xml_node root = impl->doc.child("office:document");
     if (!root) return std::nullopt;
@@ -582,8 +616,8 @@ Workbook::Sheet* Workbook::CopySheetBefore(const Sheet* source, int position) {
     position = std::clamp(position, 1, SheetCount() + 1);
     pugi::xml_node copy;
     if (position <= SheetCount())
-        copy = impl_->spreadsheet.insert_copy_before(source->table,
-                                                     impl_->sheets[static_cast<std::size_t>(position - 1)]->table);
+        copy = impl_->spreadsheet.insert_copy_before(
+            source->table, impl_->sheets[static_cast<std::size_t>(position - 1)]->table);
     else
         copy = impl_->spreadsheet.insert_copy_after(source->table, impl_->sheets.back()->table);
     const std::string base = SheetName(source);
@@ -636,17 +670,23 @@ void Workbook::Compact(Sheet* sheet) {
         return true;
     };
     bool stopped = false;
-    ForEachPart(table, "table:table-column", IsColumnContainer, [&](pugi::xml_node c) {
-        if (RepeatOf(c, kColumnRepeat) >= kLongColumnRun) SetRepeat(c, kColumnRepeat, 1);
-        return true;
-    }, stopped);
-    ForEachPart(table, "table:table-row", IsRowContainer, [&](pugi::xml_node r) {
-        for (pugi::xml_node c = r.first_child(); c; c = c.next_sibling())
-            if (IsCell(c) && !c.first_child() && RepeatOf(c, kColumnRepeat) >= kLongColumnRun)
-                SetRepeat(c, kColumnRepeat, 1);
-        if (RepeatOf(r, kRowRepeat) >= kLongRowRun && empty(r)) SetRepeat(r, kRowRepeat, 1);
-        return true;
-    }, stopped);
+    ForEachPart(
+        table, "table:table-column", IsColumnContainer,
+        [&](pugi::xml_node c) {
+            if (RepeatOf(c, kColumnRepeat) >= kLongColumnRun) SetRepeat(c, kColumnRepeat, 1);
+            return true;
+        },
+        stopped);
+    ForEachPart(
+        table, "table:table-row", IsRowContainer,
+        [&](pugi::xml_node r) {
+            for (pugi::xml_node c = r.first_child(); c; c = c.next_sibling())
+                if (IsCell(c) && !c.first_child() && RepeatOf(c, kColumnRepeat) >= kLongColumnRun)
+                    SetRepeat(c, kColumnRepeat, 1);
+            if (RepeatOf(r, kRowRepeat) >= kLongRowRun && empty(r)) SetRepeat(r, kRowRepeat, 1);
+            return true;
+        },
+        stopped);
 }
 
 std::string Workbook::CellText(const Sheet* sheet, int row, int column) const {
@@ -682,6 +722,25 @@ void Workbook::FormatRange(Sheet* sheet, int firstRow, int firstColumn, int last
         }
 }
 
+void Workbook::SetRowHeight(Sheet* sheet, int firstRow, int lastRow, double points) {
+    const std::string style = impl_->RowStyle(points);
+    for (int r = firstRow; r <= lastRow; ++r) {
+        pugi::xml_node row = CellForWriting(sheet->table, r, 1).parent();
+        SetAttr(row, "table:style-name", style);
+    }
+}
+
+std::optional<double> Workbook::RowHeight(const Sheet* sheet, int row) const {
+    const Found r = FindRow(sheet->table, row);
+    if (!r.node) return std::nullopt;
+    auto it = impl_->rowStyles.find(r.node.attribute("table:style-name").value());
+    if (it == impl_->rowStyles.end()) return std::nullopt;
+    pugi::xml_node p = it->second.child("style:table-row-properties");
+    if (std::string_view(p.attribute("style:use-optimal-row-height").value()) == "true")
+        return std::nullopt;
+    return ParseLength(p.attribute("style:row-height").value());
+}
+
 void Workbook::SetCharactersFontSize(Sheet* sheet, int row, int column, int start, int length,
                                      double points) {
     pugi::xml_node cell = CellForWriting(sheet->table, row, column);
@@ -697,7 +756,7 @@ Workbook::CellLook Workbook::LookOf(const Sheet* sheet, int row, int column) con
     CellLook look;
     pugi::xml_node cell = CellForReading(sheet->table, row, column);
     std::string name = cell ? impl_->BaseStyleOf(sheet->table, cell, column) : "Default";
-    bool boldSeen = false;
+    bool boldSeen = false, colourSeen = false;
     for (int depth = 0; depth < 16 && !name.empty(); ++depth) {
         auto it = impl_->cellStyles.find(name);
         if (it == impl_->cellStyles.end()) break;
@@ -708,7 +767,13 @@ Workbook::CellLook Workbook::LookOf(const Sheet* sheet, int row, int column) con
             look.fontSize = ParseLength(t.attribute("style:font-size-asian").value());
             if (!look.fontSize) look.fontSize = ParseLength(t.attribute("fo:font-size").value());
         }
-        if (!look.fontColour && t.attribute("fo:color")) look.fontColour = t.attribute("fo:color").value();
+        if (!colourSeen &&
+            std::string_view(t.attribute("style:use-window-font-color").value()) == "true") {
+            colourSeen = true;  // the automatic colour, whatever fo:color says
+        } else if (!colourSeen && t.attribute("fo:color")) {
+            colourSeen = true;
+            look.fontColour = t.attribute("fo:color").value();
+        }
         if (!boldSeen && t.attribute("fo:font-weight")) {
             boldSeen = true;
             look.bold = std::string(t.attribute("fo:font-weight").value()) == "bold";
@@ -726,6 +791,8 @@ Workbook::CellLook Workbook::LookOf(const Sheet* sheet, int row, int column) con
     if (cell) {
         std::vector<std::string> chars;
         impl_->Characters(cell, chars, look.characterSizes);
+        for (double& size : look.characterSizes)
+            if (size == 0) size = look.fontSize.value_or(0);
     }
     return look;
 }

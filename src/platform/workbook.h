@@ -72,16 +72,21 @@ public:
     void FormatCell(Sheet* sheet, int row, int column, const CellFormat& format) {
         FormatRange(sheet, row, column, row, column, format);
     }
+    // Sets the height of rows first..last, which then keep it whatever their cells hold.
+    void SetRowHeight(Sheet* sheet, int firstRow, int lastRow, double points);
+    // The height a row's style gives it; nothing for the optimal (automatic) height.
+    std::optional<double> RowHeight(const Sheet* sheet, int row) const;
     // Sets the font size of characters start..start+length-1 of the cell's text.
     void SetCharactersFontSize(Sheet* sheet, int row, int column, int start, int length,
                                double points);
 
     // What a cell looks like, as far as the tests and the converter's output are concerned: the
     // values of its effective cell style (the style's own, else its parents') and the font
-    // size of each character of its text (0 where the cell style's size applies).
+    // size each character of its text is printed in (its own, else the cell's; 0 when neither
+    // is known).
     struct CellLook {
         std::optional<double> fontSize;
-        std::optional<std::string> fontColour;  // "#rrggbb"
+        std::optional<std::string> fontColour;  // "#rrggbb"; nothing for the automatic colour
         bool bold = false;
         std::optional<std::string> background;  // "#rrggbb"
         std::optional<std::string> border;      // the fo:border value, or the top border

@@ -1,6 +1,8 @@
 #include "songbook/book.h"
 
 #include <algorithm>
+#include <cmath>
+#include <initializer_list>
 
 #include "catalogue/record.h"
 #include "catalogue/settings.h"
@@ -51,14 +53,15 @@ int CharacterCount(std::string_view big5) {
     return n;
 }
 
-// A song name with its first character in one size and the rest in another.
+// A song name with its first character in one size and the rest in another. The cell takes
+// the size of the rest, so that only the first character needs a size of its own: every run of
+// text with a size costs the converter time, and a book has tens of thousands of names.
 void PutSongName(Workbook& wb, Workbook::Sheet* sheet, int row, int column, std::string_view name,
                  int leadSize, int normalSize) {
     Put(wb, sheet, row, column, name);
-    const int characters = CharacterCount(name);
-    if (characters == 0) return;
-    wb.SetCharactersFontSize(sheet, row, column, 1, 1, leadSize);
-    if (characters > 1) wb.SetCharactersFontSize(sheet, row, column, 2, characters - 1, normalSize);
+    wb.FormatCell(sheet, row, column, CellFormat{.fontSize = normalSize});
+    if (CharacterCount(name) > 0 && leadSize != normalSize)
+        wb.SetCharactersFontSize(sheet, row, column, 1, 1, leadSize);
 }
 
 // Two double-byte characters: the names that a full-width space lines up with the others.
@@ -154,7 +157,31 @@ std::string PageSheetName(BookTemplate kind, const Settings& settings) {
     }
 }
 
-std::optional<OpenBook> BindBookSheets(Workbook workbook, BookTemplate kind, const Settings& settings) {
+namespace {
+
+// The font size of a singer cell of two lines on a page of that many songs.
+int WrappedSingerSize(int perPage) {
+    return perPage == 70 ? 8 : (perPage == 60 || perPage == 56) ? 9 : 10;
+}
+
+// The height of a row that holds lines of text in the given point sizes, one line each, with
+// the room a spreadsheet program leaves above and below a line and the cell's padding.
+double RowHeightFor(std::initializer_list<double> lineSizes) {
+    double height = 4;
+    for (double size : lineSizes) height += size * 1.35;
+    return std::ceil(height);
+}
+
+// Rows first..last made high enough for the given lines, where the template's are lower.
+void FitRows(Workbook& wb, Workbook::Sheet* sheet, int first, int last, double height) {
+    for (int row = first; row <= last; ++row)
+        if (wb.RowHeight(sheet, row).value_or(0) < height) wb.SetRowHeight(sheet, row, row, height);
+}
+
+}  // namespace
+
+std::optional<OpenBook> BindBookSheets(Workbook workbook, BookTemplate kind,
+                                       const Settings& settings) {
     OpenBook book{std::move(workbook), kind, nullptr, nullptr, nullptr, 0, {}};
     book.page = book.workbook.FindSheet(Utf8FromBig5(PageSheetName(kind, settings)));
     book.english = book.workbook.FindSheet(Utf8FromBig5(T(Txt::BookEnglishSheet)));
@@ -165,6 +192,29 @@ std::optional<OpenBook> BindBookSheets(Workbook workbook, BookTemplate kind, con
     // Every page is a copy of one of these: what the converter reads once per page counts.
     for (Workbook::Sheet* sheet : {book.page, book.english, book.surname})
         if (sheet) book.workbook.Compact(sheet);
+    // The rows of songs follow the font sizes, so that no text runs over a row's lines (the
+    // page is printed scaled to one sheet of paper).
+    const double lead = settings.songReportLeadFontSize, normal = settings.songReportNormalFontSize;
+    if (kind == BookTemplate::Songs) {
+        const int perPage = std::max(settings.songReportSongNumPerPage, 1);
+        // A wrapped singer or a number with its phonetic code takes two lines.
+        const double wrapped = WrappedSingerSize(perPage);
+        const double height =
+            std::max({RowHeightFor({std::max(lead, normal)}), RowHeightFor({wrapped, wrapped}),
+                      settings.isOutputWithPingYing ? RowHeightFor({11, 11}) : 0.0});
+        FitRows(book.workbook, book.page, 3, (perPage + 1) / 2 + 2, height);
+        // An English page's singer, never cut, wraps onto a second line in the template's type.
+        FitRows(book.workbook, book.english, 3, 27, std::max(height, RowHeightFor({11, 11})));
+    } else {
+        const bool large = settings.singerOutputRowStyle == 1;
+        const double size = std::max({settings.singerReportLeadFontSize,
+                                      settings.singerReportNormalFontSize, large ? 24 : 20});
+        const double height = RowHeightFor({size});
+        FitRows(book.workbook, book.page, 2, (large ? 27 : 36) + 1, height);
+        // The surname index keeps the template's type.
+        const double surname = book.workbook.LookOf(book.surname, 2, 2).fontSize.value_or(20);
+        FitRows(book.workbook, book.surname, 2, 28, RowHeightFor({surname}));
+    }
     return book;
 }
 
@@ -184,7 +234,7 @@ void GenerateSongBook(OpenBook& book, const BookContext& ctx, const std::vector<
     const Settings& set = ctx.settings;
     const int perPage = std::max(set.songReportSongNumPerPage, 1);
     const int half = (perPage + 1) / 2;
-    const int wrappedSize = perPage == 70 ? 8 : (perPage == 60 || perPage == 56) ? 9 : 10;
+    const int wrappedSize = WrappedSingerSize(perPage);
     bool newPage = true;
     int pageNumber = 0;
     int r = 0;

@@ -95,8 +95,7 @@ TEST_F(SongbookCommand, WithoutTheConverterNothingIsWritten) {
     const Outcome o = Make(BookKind::All);
     EXPECT_EQ(o.status, Status::Refused);
     EXPECT_EQ(Texts(K::Error),
-              std::vector<std::string>{B("您必須先安裝Microsoft Excel才能輸出歌簿.\n"
-                                         "(本程式以 LibreOffice 產生歌簿, 請安裝套件 libreoffice-calc-nogui)")});
+              std::vector<std::string>{B("您必須先安裝LibreOffice(套件 libreoffice-calc-nogui)才能輸出歌簿.")});
     EXPECT_FALSE(fs::exists(t.root() / B("總歌簿.xls")));
 }
 

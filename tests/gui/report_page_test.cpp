@@ -87,8 +87,7 @@ TEST(BookMenu, EveryItemRunsItsBook) {
     ASSERT_NE(item, nullptr);
     item->trigger();
     EXPECT_EQ(t.prompts().TextsOf(ScriptedPrompts::Kind::Error),
-              std::vector<std::string>{B("您必須先安裝Microsoft Excel才能輸出歌簿.\n"
-                                         "(本程式以 LibreOffice 產生歌簿, 請安裝套件 libreoffice-calc-nogui)")});
+              std::vector<std::string>{B("您必須先安裝LibreOffice(套件 libreoffice-calc-nogui)才能輸出歌簿.")});
 }
 
 }  // namespace

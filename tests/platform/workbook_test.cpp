@@ -1,19 +1,20 @@
 // The workbook held as flat OpenDocument text: cells inside repeated rows and columns, copies
 // and names of sheets, formats shared between cells, and what survives writing it out.
-#include <gtest/gtest.h>
-
 #include "platform/workbook.h"
+
+#include <gtest/gtest.h>
 
 namespace songdisk {
 namespace {
 
-// A sheet as a spreadsheet program writes it: rows and cells folded into repeated runs.
+// A sheet as a spreadsheet program writes it: rows and cells folded into repeated runs, and a
+// style in the automatic font colour, as styles read from a .xls workbook are.
 constexpr std::string_view kBook = R"(<?xml version="1.0" encoding="UTF-8"?>
 <office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0" office:mimetype="application/vnd.oasis.opendocument.spreadsheet">
  <office:automatic-styles>
   <style:style style:name="ce1" style:family="table-cell" style:parent-style-name="Default">
    <style:table-cell-properties fo:border="0.5pt solid #000000"/>
-   <style:text-properties fo:font-size="12pt" style:font-size-asian="12pt"/>
+   <style:text-properties style:use-window-font-color="true" fo:font-size="12pt" style:font-size-asian="12pt"/>
   </style:style>
  </office:automatic-styles>
  <office:body><office:spreadsheet>
@@ -85,7 +86,7 @@ TEST(Workbook, LinesSpacesAndCharacterSizesSurviveWritingOut) {
     EXPECT_NE(xml.find("style:font-size-asian=\"24pt\""), std::string::npos);
     // A new text replaces the old one with its sizes.
     wb.SetCell(page, 3, 2, "x");
-    EXPECT_EQ(wb.LookOf(page, 3, 2).characterSizes, (std::vector<double>{0}));
+    EXPECT_EQ(wb.LookOf(page, 3, 2).characterSizes, (std::vector<double>{12}));  // the cell's
 }
 
 TEST(Workbook, FormatsDeriveFromTheCellsStyleAndAreShared) {
@@ -106,6 +107,7 @@ TEST(Workbook, FormatsDeriveFromTheCellsStyleAndAreShared) {
             EXPECT_EQ(look.fontSize, 12);
         }
     EXPECT_FALSE(wb.LookOf(page, 4, 1).background);
+    EXPECT_FALSE(wb.LookOf(page, 4, 1).fontColour);  // automatic
     CellFormat thick;
     thick.border = ContinuousBorder(4);
     thick.fontSize = 18;

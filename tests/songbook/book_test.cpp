@@ -216,6 +216,29 @@ TEST_F(BookTest, PageSizesPickTheSheetAndSplitTheBlocks) {
     }
 }
 
+TEST_F(BookTest, SongRowsAreHighEnoughForTheirType) {
+    // Every song row of a page holds a line of its largest type (the page is printed scaled to
+    // the paper).
+    struct Case {
+        BookTemplate kind;
+        int perPage, lead, normal, rowStyle;
+        int firstRow, lastRow;
+    };
+    for (const Case c : {Case{BookTemplate::Songs, 50, 24, 20, 0, 3, 27}, Case{BookTemplate::Songs, 70, 14, 28, 0, 3, 37},
+                         Case{BookTemplate::Songs, 52, 28, 14, 0, 3, 28}, Case{BookTemplate::Singers, 50, 28, 14, 0, 2, 37},
+                         Case{BookTemplate::Singers, 50, 14, 14, 1, 2, 28}}) {
+        settings.songReportSongNumPerPage = c.perPage;
+        settings.songReportLeadFontSize = settings.singerReportLeadFontSize = c.lead;
+        settings.songReportNormalFontSize = settings.singerReportNormalFontSize = c.normal;
+        settings.singerOutputRowStyle = c.rowStyle;
+        OpenBook book = Open(c.kind);
+        // The singer headings are set in up to 24 points.
+        const double largest = std::max({c.lead, c.normal, c.kind == BookTemplate::Singers ? 24 : 0});
+        for (int row = c.firstRow; row <= c.lastRow; ++row)
+            EXPECT_GE(book.workbook.RowHeight(book.page, row).value_or(0), largest * 1.3) << c.perPage << " row " << row;
+    }
+}
+
 TEST_F(BookTest, ClassesNumberTheirOwnPagesAndEnglishPagesHoldTwentyFive) {
     AddMany(101);  // 國語-1..3
     AddMany(1, "2");

@@ -113,26 +113,31 @@ Outcome SaveBook(Library& lib, const BookTools& tools, OpenBook& book, const std
     if (!scratch.ok()) return fail(Txt::BookNotSaved, SystemReason());
     const OfficeRun run{*tools.office, tools.timeout};
     const fs::path flat = scratch.path() / "book.fods";
-    if (!WriteFileAtomic(flat, book.workbook.Serialize())) return fail(Txt::BookNotSaved, CannotWriteMessage(flat));
-    if (const auto failed = ConvertDocument(run, flat, target, OfficeFormat::Xls)) return fail(Txt::BookNotSaved, *failed);
-    if (!pdf) return Outcome::Done(T(Txt::BookDone));
-
+    if (!WriteFileAtomic(flat, book.workbook.Serialize()))
+        return fail(Txt::BookNotSaved, CannotWriteMessage(flat));
+    std::vector<OfficeJob> jobs{{flat, target, OfficeFormat::Xls}};
     const fs::path pdfTarget = fs::path(target).replace_extension(".pdf");
-    if (book.pages.empty()) {
+    if (pdf && book.pages.empty()) {
         // A book without pages prints nothing; an older PDF of it would tell otherwise.
         RemoveFile(pdfTarget);
-        return Outcome::Done(T(Txt::BookDone));
+    } else if (pdf) {
+        // The template's own sheets stay in the workbook but are not pages of the book.
+        std::vector<Workbook::Sheet*> others;
+        for (int i = 1; i <= book.workbook.SheetCount(); ++i) {
+            Workbook::Sheet* sheet = book.workbook.SheetAt(i);
+            if (std::find(book.pages.begin(), book.pages.end(), sheet) == book.pages.end())
+                others.push_back(sheet);
+        }
+        for (Workbook::Sheet* sheet : others) book.workbook.RemoveSheet(sheet);
+        const fs::path pages = scratch.path() / "pages.fods";
+        if (!WriteFileAtomic(pages, book.workbook.Serialize()))
+            return fail(Txt::BookPdfNotSaved, CannotWriteMessage(pages));
+        jobs.push_back({pages, pdfTarget, OfficeFormat::Pdf});
     }
-    // The template's own sheets stay in the workbook but are not pages of the book.
-    std::vector<Workbook::Sheet*> others;
-    for (int i = 1; i <= book.workbook.SheetCount(); ++i) {
-        Workbook::Sheet* sheet = book.workbook.SheetAt(i);
-        if (std::find(book.pages.begin(), book.pages.end(), sheet) == book.pages.end()) others.push_back(sheet);
-    }
-    for (Workbook::Sheet* sheet : others) book.workbook.RemoveSheet(sheet);
-    const fs::path pages = scratch.path() / "pages.fods";
-    if (!WriteFileAtomic(pages, book.workbook.Serialize())) return fail(Txt::BookPdfNotSaved, CannotWriteMessage(pages));
-    if (const auto failed = ConvertDocument(run, pages, pdfTarget, OfficeFormat::Pdf)) return fail(Txt::BookPdfNotSaved, *failed);
+    // The workbook and its PDF are converted side by side, each by a converter of its own.
+    const std::vector<std::optional<std::string>> failed = ConvertConcurrently(run, jobs);
+    if (failed[0]) return fail(Txt::BookNotSaved, *failed[0]);
+    if (failed.size() > 1 && failed[1]) return fail(Txt::BookPdfNotSaved, *failed[1]);
     return Outcome::Done(T(Txt::BookDone));
 }
 
@@ -157,7 +162,7 @@ std::string BookFileName(BookKind kind) {
 Outcome MakeBook(Library& lib, const BookTools& tools, const BookRequest& request) {
     Prompts& prompts = lib.prompts();
     if (!tools.office) {
-        const std::string message = T(Txt::BookNoOffice) + "\n" + T(Txt::BookNoOfficeHint);
+        const std::string message = T(Txt::BookNoOffice);
         prompts.ShowError(message);
         return Outcome::Refused(message);
     }
