@@ -53,6 +53,14 @@ TEST_F(PageCliTest, BasicPageChecksTheCustomFormsAndWritesTheKeys) {
     EXPECT_EQ(Run({"page", "basic", "defaults"}), (CliResult{0, "", ""}));
     EXPECT_EQ(Run({"page", "basic"}), (CliResult{0, kBasicDefaults, ""}));
 
+    // A new phonetic method rebuilds the phonetic list at once: under 注音 M5.txt holds the
+    // terminator alone, under QJ拼音法 a line a song (its phonetic field, blank here).
+    test::WriteBytes(lib / "song.qj2", test::PlainFile({test::PlainLine("00101", "Hello")}));
+    ASSERT_EQ(Run({"open"}).exit, 0);
+    EXPECT_EQ(test::ReadBytes(lib / "000" / "M5.txt"), ";\r\n");
+    EXPECT_EQ(Run({"page", "basic", "set", "PingYing=1"}), (CliResult{0, "", ""}));
+    EXPECT_EQ(test::ReadBytes(lib / "000" / "M5.txt"), test::Pad("", 10) + "\r\n;\r\n");
+
     EXPECT_EQ(Run({"page", "basic", "set", "SongNameFormat=9"}).exit, 2);
     EXPECT_EQ(Run({"page", "basic", "set", "SelfDefine4=(無)"}).exit, 2);  // no (無) there
     EXPECT_EQ(Run({"page", "basic", "set", "Colour=1"}).exit, 2);
