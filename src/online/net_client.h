@@ -22,7 +22,7 @@ struct FtpEndpoint {
     std::string user;
     std::string password;
     int timeoutMs = 10000;  // connecting, each answer of the server, and a transfer that stalls
-    int transferTimeoutMs = 60000;            // the whole of one request, transfer included
+    int transferTimeoutMs = 60000;               // the whole of one request, transfer included
     std::uint64_t maxBytes = 32u * 1024 * 1024;  // the largest file sent or received
 };
 

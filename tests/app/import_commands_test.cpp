@@ -310,8 +310,9 @@ TEST_F(ImportTest, SonglistConvertedAndWrittenWhole) {
         Pad("song", 20) + " " + Pad("x", 8) + " " + Pad("", 4) + " xa yb zz " + "00042 ABC";
     test::WriteBytes(src / "songlist.txt", test::PlainFile({";header", in}));
     const std::string expected = test::PlainFile({Song1LineOf(in)});
-    EXPECT_EQ(ConvertSonglist(prompts, src / "songlist.txt",
-                              [&] { return std::optional<fs::path>(src / "song1.txt"); }, dir.path())
+    EXPECT_EQ(ConvertSonglist(
+                  prompts, src / "songlist.txt",
+                  [&] { return std::optional<fs::path>(src / "song1.txt"); }, dir.path())
                   .status,
               Status::Done);
     EXPECT_EQ(test::ReadBytes(src / "song1.txt"), expected);
@@ -319,8 +320,8 @@ TEST_F(ImportTest, SonglistConvertedAndWrittenWhole) {
     EXPECT_EQ(prompts.TextsOf(Kind::Info), std::vector<std::string>{B("轉檔完成")});
     // No file chosen: nothing written.
     EXPECT_EQ(
-        ConvertSonglist(prompts, src / "songlist.txt", [] { return std::optional<fs::path>(); },
-                        dir.path())
+        ConvertSonglist(
+            prompts, src / "songlist.txt", [] { return std::optional<fs::path>(); }, dir.path())
             .status,
         Status::Unchanged);
     EXPECT_EQ(test::DirContents(src.path()).size(), 2u);

@@ -99,8 +99,10 @@ TEST_F(LibraryBoundsTest, NoOutputLandsOnTheLibrarysOwnFiles) {
         {{"export-new", (root / "new.txt").string()}, refused + (root / "001").string()},
         {{"export-new", (root / "001" / "new.txt").string()},
          refused + (root / "001" / "new.txt").string()},
-        {{"export-range", "101", "102", (root / "000").string()}, refused + (root / "000").string()},
-        {{"export-range", "101", "102", (root / "002").string()}, refused + (root / "002").string()},
+        {{"export-range", "101", "102", (root / "000").string()},
+         refused + (root / "000").string()},
+        {{"export-range", "101", "102", (root / "002").string()},
+         refused + (root / "002").string()},
         {{"convert-songlist", in, (root / "setting.ini").string()},
          refused + (root / "setting.ini").string()},
         {{"convert-songlist", in, (root / "song.qj2.bak").string()},
@@ -142,20 +144,21 @@ TEST_F(LibraryBoundsTest, ImportsTakeOnlyMediaFilesByTheirExactName) {
             if (c == '/') c = '\\';
         return path;
     };
-    test::WriteBytes(s / "jet.txt", JetLine("a", win("pass")) + JetLine("b", "..\\" +
-                                        s.filename().string() + "\\secret.key") +
-                                        JetLine("c", win("hostname")) + JetLine("d", win("empty.mpg")) +
-                                        JetLine("e", win("dir.mpg")) + JetLine("f", win("good.MPG")) +
-                                        JetLine("g", win("stem")) + JetLine("h", win("jet.txt")));
+    test::WriteBytes(s / "jet.txt",
+                     JetLine("a", win("pass")) +
+                         JetLine("b", "..\\" + s.filename().string() + "\\secret.key") +
+                         JetLine("c", win("hostname")) + JetLine("d", win("empty.mpg")) +
+                         JetLine("e", win("dir.mpg")) + JetLine("f", win("good.MPG")) +
+                         JetLine("g", win("stem")) + JetLine("h", win("jet.txt")));
     CliResult r = Run({"import-jetktv", (s / "jet.txt").string()});
     EXPECT_EQ(r.exit, 4) << r;
-    EXPECT_EQ(r.err, "error: 找不到" + win("pass") + "\n" +
-                         "error: 第2行: 歌曲影音檔格式不支援: " + (s / "secret.key").string() + "\n" +
+    EXPECT_EQ(r.err, "error: 找不到" + win("pass") + "\n" + "error: 第2行: 歌曲影音檔格式不支援: " +
+                         (s / "secret.key").string() + "\n" +
                          "error: 第3行: 歌曲影音檔格式不支援: " + (s / "hostname").string() + "\n" +
                          "error: 第4行: 歌曲影音檔是空的: " + (s / "empty.mpg").string() + "\n" +
-                         "error: 第5行: 歌曲影音檔不是一般檔案: " + (s / "dir.mpg").string() + "\n" +
-                         "error: 第8行: 歌曲影音檔格式不支援: " + (s / "jet.txt").string() + "\n" +
-                         "info: 歌曲匯入完成\n");
+                         "error: 第5行: 歌曲影音檔不是一般檔案: " + (s / "dir.mpg").string() +
+                         "\n" + "error: 第8行: 歌曲影音檔格式不支援: " + (s / "jet.txt").string() +
+                         "\n" + "info: 歌曲匯入完成\n");
     EXPECT_EQ(test::ReadBytes(lib.path() / "001" / "00103.MPG"), "good");
     EXPECT_EQ(test::ReadBytes(lib.path() / "001" / "00104.vob"), "stem");
     EXPECT_FALSE(fs::exists(lib.path() / "001" / "00105"));
@@ -191,9 +194,9 @@ TEST_F(LibraryBoundsTest, AddAndReplaceTakeOnlyMediaFiles) {
         fs::path file;
         std::string reason;
     } cases[] = {
-        {s / "missing.mpg", "找不到歌曲影音檔"},     {s / "dir.mpg", "歌曲影音檔不是一般檔案"},
-        {s / "empty.mpg", "歌曲影音檔是空的"},       {s / "passwd", "歌曲影音檔格式不支援"},
-        {s / ".mpg", "歌曲影音檔格式不支援"},        {s / "notes.txt", "歌曲影音檔格式不支援"},
+        {s / "missing.mpg", "找不到歌曲影音檔"}, {s / "dir.mpg", "歌曲影音檔不是一般檔案"},
+        {s / "empty.mpg", "歌曲影音檔是空的"},   {s / "passwd", "歌曲影音檔格式不支援"},
+        {s / ".mpg", "歌曲影音檔格式不支援"},    {s / "notes.txt", "歌曲影音檔格式不支援"},
     };
     for (const auto& c : cases) {
         // A batch copies the catalogue to its .bak before it starts: each case from its own state.
@@ -247,9 +250,13 @@ TEST_F(LibraryBoundsTest, Big5NamesWithABackslashByteSurviveEveryPath) {
 TEST(NoLibraryTest, NothingIsMadeWhereThereIsNoCatalogue) {
     test::TempDir empty;
     test::TempDir io;
-    for (const std::vector<std::string>& command :
-         {std::vector<std::string>{"list"}, {"open"}, {"singers"}, {"zr-export"},
-          {"songbook", "all"}, {"select", "clear"}, {"--yes", "clear-new"}}) {
+    for (const std::vector<std::string>& command : {std::vector<std::string>{"list"},
+                                                    {"open"},
+                                                    {"singers"},
+                                                    {"zr-export"},
+                                                    {"songbook", "all"},
+                                                    {"select", "clear"},
+                                                    {"--yes", "clear-new"}}) {
         std::vector<std::string> args = {"--library", empty.path().string()};
         args.insert(args.end(), command.begin(), command.end());
         const CliResult r = test::RunCli(args, io.path());

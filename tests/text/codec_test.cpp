@@ -95,7 +95,10 @@ TEST(Codec, ControlCharactersAreRemovedButLineBreaks) {
         {"a\x1B[2Jb", "a[2Jb"},
         {std::string("x\0y\x07z\x7F", 6), "xyz"},
         {"line\r\nnext\tcell\n", "line\r\nnext\tcell\n"},
-        {"\xC2\x9B" "31m\xC2\x85" "end", "31mend"},  // C1 controls: CSI, NEL
+        {"\xC2\x9B"
+         "31m\xC2\x85"
+         "end",
+         "31mend"},                                        // C1 controls: CSI, NEL
         {"\xC2\xA0\xE5\x8A\x9F", "\xC2\xA0\xE5\x8A\x9F"},  // no-break space, 功
     };
     for (const auto& c : cases) EXPECT_EQ(WithoutControlCharacters(c.in), c.out) << c.in;

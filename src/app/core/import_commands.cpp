@@ -44,9 +44,8 @@ public:
     // The first name, in byte order, that begins with the prefix and may be taken in: the
     // numbered directories of a library, where a song's file is its number and more.
     MediaLookup ByPrefix(const fs::path& dir, const std::string& prefix) {
-        return Look(dir, prefix, [&](const std::string& n) {
-            return n.compare(0, prefix.size(), prefix) == 0;
-        });
+        return Look(dir, prefix,
+                    [&](const std::string& n) { return n.compare(0, prefix.size(), prefix) == 0; });
     }
     // The file of exactly that name, or, for a name without a media extension, that name with
     // one ("00108" finds "00108.mpg", never "00108.txt" or "001080.mpg").
@@ -231,10 +230,10 @@ Outcome ImportCatalogueLines(Library& lib, const fs::path& file, std::vector<std
         const std::string dirName = record[SongNumber].substr(0, 3);
         const MediaLookup found = folders.ByPrefix(sourceRoot / dirName, record[SongNumber]);
         if (!found.media) {
-            run.Failed(found.refused ? RefusedLineMessage(k, found)
-                                     : T(Txt::NotFoundPrefix) +
-                                           PathText(sourceRoot / dirName / record[SongNumber]) +
-                                           ".*");
+            run.Failed(found.refused
+                           ? RefusedLineMessage(k, found)
+                           : T(Txt::NotFoundPrefix) +
+                                 PathText(sourceRoot / dirName / record[SongNumber]) + ".*");
             continue;
         }
         // Sorted lines no longer carry their line numbers: a stop names the count instead.
@@ -299,9 +298,8 @@ Outcome ImportJetKtvFile(Library& lib, const fs::path& file) {
         const JetKtvSong line = ReadJetKtvLine((*lines)[k]);
         if (line.song.name.empty()) continue;
         const std::optional<fs::path> path = JetKtvMediaPath(listFolder, line.mediaPath);
-        const MediaLookup found = path ? folders.ByName(path->parent_path(),
-                                                        path->filename().string())
-                                       : MediaLookup{};
+        const MediaLookup found =
+            path ? folders.ByName(path->parent_path(), path->filename().string()) : MediaLookup{};
         if (!found.media) {
             run.Failed(found.refused ? RefusedLineMessage(k, found)
                                      : T(Txt::NotFoundPrefix) + ShownText(line.mediaPath));

@@ -6,9 +6,9 @@
 
 #include "app/core/delete_commands.h"
 #include "app/core/library.h"
-#include "app/core/output_guard.h"
 #include "app/core/maintenance_journal.h"
 #include "app/core/media_journal.h"
+#include "app/core/output_guard.h"
 #include "catalogue/catalogue_file.h"
 #include "intake/library_disk.h"
 #include "maintenance/media_moves.h"
