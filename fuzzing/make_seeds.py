@@ -171,6 +171,11 @@ def jetktv_seeds():
         "22_fields": crlf([b"," * 21]),
         "big5_commas": crlf([b"\xa4," * 30]),
         "unquoted": crlf([b"1,2,a,,1,b,,,,,,female,,\xbb\x4f\xbb\x79,,,0,0,,,0,,x,,,0,,,"]),
+        # 許 and 功 end in the byte of "\"; a relative path with ".." steps.
+        "backslash_trail": crlf([line("功夫", "許冠傑", big5("男歌手"), big5("國語"), b"",
+                                      big5("\\許功蓋\\功夫_許冠傑.mpg")),
+                                 line("a", "b", b"male", b"english", b"",
+                                      b"..\\x\\" + big5("淚") + b"\\.")]),
     }
 
 
@@ -184,6 +189,8 @@ def other_seeds():
         "short": crlf([b"12345 M short"]),
         "bad_code": crlf([line(b"12345", b"Z", "x", "y", b"1")]),
         "cut_big5": crlf([line(b"12345", b"F", "一" * 16, "二" * 10, b"T")]),
+        "path_bytes": crlf([line(b"12345/", b"M", "a", "b", b"1"), line(b"-1234.", b"M", "c", "d", b"2"),
+                            line(b"+1234\xa5", b"M", "e", "f", b"3")]),
     }
 
 
@@ -195,6 +202,9 @@ def songlist_seeds():
         "songs": crlf([b"; a comment", line("月亮代表我的心", "鄧麗君", b"00042", b"YLDBWDX"),
                        line("", "", b"", b"")]),
         "short_lines": crlf([b"a", b";", b"", b"\xa4"]),
+    }
+
+
 def menu_page_seeds():
     stars = b"*" * 10
     mlist = crlf([b"QJTONE   Karaoke Player                        ;"] +

@@ -2,7 +2,9 @@
 // read as the import reads it.
 //
 // A passed list's lines give classes within their ranges, a media number of five or six bytes
-// that begins with the line's first five, and texts without a blank at their end.
+// that begins with the line's first five, and texts without a blank at their end. The media
+// file's name is one name in the list's folder, never a path out of it, and names only itself
+// or itself with a media extension.
 
 #include <cstdint>
 #include <string>
@@ -35,6 +37,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Broken(kTarget, "media number " + s.mediaNumber);
         if (EndsWithBlank(s.song.name) || EndsWithBlank(s.song.singer))
             Broken(kTarget, "a text ending in a blank");
+        if (const auto name = OtherMediaName(s.mediaNumber)) {
+            if (name->has_parent_path() || *name == "." || *name == ".." || name->empty())
+                Broken(kTarget, "the media name is no single file name");
+            const std::string n = name->string();
+            if (!NamesMediaFile(n, n) || !NamesMediaFile(n + ".MPG", n))
+                Broken(kTarget, "the media name does not name its own file");
+            if (NamesMediaFile(n + "0.mpg", n) || NamesMediaFile(n + ".txt", n))
+                Broken(kTarget, "the media name names another file");
+        }
     }
     return 0;
 }

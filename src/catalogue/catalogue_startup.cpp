@@ -22,4 +22,10 @@ bool PrepareCatalogue(CatalogueFile& catalogue, Prompts& prompts) {
     return catalogue.CheckCatalogue(prompts) && catalogue.ScramblePlainCatalogue(prompts);
 }
 
+bool CatalogueFound(const CatalogueFile& catalogue) {
+    const std::filesystem::path& root = catalogue.Root();
+    return FileExists(catalogue.Path()) || FileExists(catalogue.BakPath()) ||
+           FileExists(root / kLegacyCatalogueName) || FileExists(root / kOldestCatalogueName);
+}
+
 }  // namespace songdisk

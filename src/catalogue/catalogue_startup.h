@@ -17,4 +17,9 @@ std::string MissingCatalogueMessage(const std::filesystem::path& root);
 
 bool PrepareCatalogue(CatalogueFile& catalogue, Prompts& prompts);
 
+// True when the directory holds a catalogue in any form that PrepareCatalogue takes (song.qj2,
+// its .bak, song.qj or song1.txt): a directory without one is no library, and nothing may be
+// made in it.
+bool CatalogueFound(const CatalogueFile& catalogue);
+
 }  // namespace songdisk

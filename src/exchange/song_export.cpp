@@ -1,5 +1,6 @@
 #include "exchange/song_export.h"
 
+#include <cerrno>
 #include <vector>
 
 #include "catalogue/record.h"
@@ -61,6 +62,15 @@ std::optional<std::uint64_t> FreeBytesFor(fs::path p) {
 // What one song's copy came to.
 enum class Copy { Done, Stop };
 
+// The cause of the failed change just made, as the operator is told it: a full disk, a
+// read-only one, or the general text with the system's reason.
+std::string FailureCause(Txt general) {
+    const int error = errno;
+    if (error == ENOSPC || error == EDQUOT) return T(Txt::ExportDiskFull);
+    if (error == EROFS || error == EACCES || error == EPERM) return T(Txt::ExportReadOnly);
+    return T(general) + " (" + SystemReason() + ")";
+}
+
 // Checks the reserve, makes the target directory and copies; shows the messages of a failure.
 Copy CopyWithChecks(Prompts& prompts, const fs::path& source, const fs::path& targetDir,
                     const std::string& targetName, const fs::path& target) {
@@ -72,14 +82,16 @@ Copy CopyWithChecks(Prompts& prompts, const fs::path& source, const fs::path& ta
         return Copy::Stop;
     }
     if (!DirExists(targetDir) && !CreateDirectories(targetDir)) {
+        const std::string cause = FailureCause(Txt::DirectoryCreateFailed);
         prompts.ShowError(T(Txt::CannotCreatePrefix) + PathText(targetDir) + T(Txt::DirectorySuffix));
-        prompts.ShowError(T(Txt::DirectoryCreateFailed));
+        prompts.ShowError(cause);
         return Copy::Stop;
     }
     if (FileExists(target)) ClearReadOnly(target);
     if (!CopyFileReplacing(source, target)) {
+        const std::string cause = FailureCause(Txt::FileCopyFailed);
         prompts.ShowError(T(Txt::CannotCreatePrefix) + PathText(target));
-        prompts.ShowError(T(Txt::FileCopyFailed));
+        prompts.ShowError(cause);
         return Copy::Stop;
     }
     return Copy::Done;
@@ -148,7 +160,8 @@ ExportResult ExportNewSongsTo(const fs::path& root, const SongTable& songs, Prom
     if (!WriteFileAtomic(file, data)) {
         prompts.ShowError(CannotWriteMessage(file));
         result.listWritten = false;
-    } else {
+    } else if (!result.stopped) {
+        // After a stop the catalogue of the songs copied is written, but the export is not done.
         prompts.ShowInfo(T(Txt::NewSongsExported));
     }
     prompts.SetProgress(0);
@@ -219,7 +232,7 @@ ExportResult ExportSongRangeTo(const fs::path& root, const SongTable& songs, Pro
             // The name would leave the folder or is no file name: this song is not copied.
             prompts.ShowError(T(Txt::CannotCreatePrefix) + PathText(folder) + "/" +
                               ShownText(targetName));
-            prompts.ShowError(T(Txt::FileCopyFailed));
+            prompts.ShowError(T(Txt::ExportUnsafeName));
             ++result.failed;
             continue;
         }
@@ -230,7 +243,8 @@ ExportResult ExportSongRangeTo(const fs::path& root, const SongTable& songs, Pro
         }
         ++result.copied;
     }
-    prompts.ShowInfo(T(Txt::RangeExported));
+    // A stop on a space, directory or copy failure leaves the export undone.
+    if (!result.stopped) prompts.ShowInfo(T(Txt::RangeExported));
     prompts.SetProgress(0);
     return result;
 }

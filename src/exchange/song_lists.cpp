@@ -4,6 +4,8 @@
 #include <array>
 
 #include "catalogue/scramble.h"
+#include "intake/library_disk.h"
+#include "platform/files.h"
 #include "text/big5.h"
 #include "text/counts.h"
 #include "text/texts.h"
@@ -309,6 +311,29 @@ std::pair<std::string, std::string> SplitDrive(std::string_view path) {
                         ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
     if (!letter) return {std::string(), std::string(path)};
     return {std::string(path.substr(0, 2)), std::string(path.substr(2))};
+}
+
+std::optional<std::filesystem::path> JetKtvMediaPath(const std::filesystem::path& listFolder,
+                                                     std::string_view big5Path) {
+    const auto [drive, rest] = SplitDrive(big5Path);
+    if (!drive.empty() || rest.empty()) return std::nullopt;
+    const std::optional<std::filesystem::path> path = PathFromBig5(ReplaceByte(rest, '\\', '/'));
+    if (!path) return std::nullopt;
+    return (path->is_absolute() ? *path : listFolder / *path).lexically_normal();
+}
+
+std::optional<std::filesystem::path> OtherMediaName(std::string_view mediaNumber) {
+    if (mediaNumber.empty() || mediaNumber == "." || mediaNumber == ".." ||
+        FindByte(mediaNumber, 1, '/') != 0 || FindByte(mediaNumber, 1, '\\') != 0 ||
+        HasControlCharacter(mediaNumber))
+        return std::nullopt;
+    return PathFromBig5(mediaNumber);
+}
+
+bool NamesMediaFile(std::string_view fileName, std::string_view wanted) {
+    if (wanted.empty() || !fileName.starts_with(wanted)) return false;
+    if (fileName.size() == wanted.size()) return true;
+    return fileName[wanted.size()] == '.' && IsMediaExtension(fileName.substr(wanted.size()));
 }
 
 }  // namespace songdisk

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -71,6 +72,13 @@ struct JetKtvSong {
 };
 JetKtvSong ReadJetKtvLine(std::string_view line);
 
+// Where the media path of a line (Windows form, drive and path) points: a path with a drive
+// letter names another system's disk and cannot be read here; a path from the root is taken as
+// it is; any other is read from the list's folder. Every "\" that is a character of its own
+// separates (the second byte of 許 or 功 does not). Nothing when the path cannot be a file here.
+std::optional<std::filesystem::path> JetKtvMediaPath(const std::filesystem::path& listFolder,
+                                                     std::string_view big5Path);
+
 // The singer class of field 12 (1 男歌手/male, 2 女歌手/female, else 5) and the song class of
 // field 14 (5 for anything else), letter case ignored for the English words.
 int JetKtvSingerClass(std::string_view field);
@@ -87,6 +95,15 @@ struct OtherSong {
     std::string mediaNumber;
 };
 OtherSong ReadOtherLine(std::string_view line);
+
+// The name a line's media file begins with, in the list's folder: nothing when the number is
+// not exactly one file name (a separator, ".", "..", bytes that are not Big5).
+std::optional<std::filesystem::path> OtherMediaName(std::string_view mediaNumber);
+
+// True when fileName is the file a list names as `wanted`: that name itself, or, the list giving
+// the name without its extension, that name and a media extension ("00108" names "00108.mpg",
+// never "001080.mpg" or "00108.txt").
+bool NamesMediaFile(std::string_view fileName, std::string_view wanted);
 
 // The letter codes of bytes 7 and 63.
 int OtherSingerClass(char code);

@@ -25,6 +25,55 @@ bool IsMediaExtension(std::string_view extension) {
                        [&](const char* e) { return lower == e; });
 }
 
+std::optional<MediaFault> MediaFileFault(const fs::path& file) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(file, ec);
+    if (ec || !fs::exists(status)) return MediaFault::Missing;
+    if (!fs::is_regular_file(status)) return MediaFault::NotRegular;
+    if (!IsMediaExtension(file.extension().string())) return MediaFault::NotMedia;
+    const std::uintmax_t size = fs::file_size(file, ec);
+    if (ec) return MediaFault::Missing;
+    if (size == 0) return MediaFault::Empty;
+    return std::nullopt;
+}
+
+std::string MediaFaultText(MediaFault fault) {
+    switch (fault) {
+        case MediaFault::Missing:
+            return T(Txt::MediaMissing);
+        case MediaFault::NotRegular:
+            return T(Txt::MediaNotRegular);
+        case MediaFault::Empty:
+            return T(Txt::MediaEmpty);
+        case MediaFault::NotMedia:
+            break;
+    }
+    return T(Txt::MediaNotMedia);
+}
+
+std::string MediaFaultMessage(MediaFault fault, const fs::path& file) {
+    return MediaFaultText(fault) + ": " + PathText(file);
+}
+
+Txt CopyFailureReason(CopyResult result) {
+    switch (result) {
+        case CopyResult::NoNumberLeft:
+            return Txt::ReasonNoNumberLeft;
+        case CopyResult::DirectoryFailed:
+            return Txt::ReasonDirectoryFailed;
+        case CopyResult::SizeUnknown:
+            return Txt::ReasonSizeUnknown;
+        case CopyResult::DiskFull:
+            return Txt::ReasonDiskFull;
+        case CopyResult::RecordFailed:
+            return Txt::ReasonCatalogueWrite;
+        case CopyResult::CopyFailed:
+        case CopyResult::Copied:
+            break;
+    }
+    return Txt::ReasonCopyFailed;
+}
+
 fs::path SongDirectory(const fs::path& root, std::string_view songNumber) {
     return root / std::string(songNumber.substr(0, 3));
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "catalogue/record.h"
+#include "text/texts.h"
 
 namespace songdisk {
 
@@ -30,6 +31,22 @@ constexpr bool ReserveAllows(std::uint64_t free, std::uint64_t size) {
 // dot: ".mpg", ".MPEG" ...).
 bool IsMediaExtension(std::string_view extension);
 
+// Why a file cannot be taken in as a song's media file: adding, replacing and importing take
+// only a regular file (a link to one is followed) that holds at least one byte and carries a
+// media extension.
+enum class MediaFault {
+    Missing,     // nothing of that name
+    NotRegular,  // a directory, a device, a pipe ...
+    NotMedia,    // no media extension
+    Empty,       // no bytes
+};
+// The fault of a file, or nothing when it may be taken in.
+std::optional<MediaFault> MediaFileFault(const std::filesystem::path& file);
+// The error for a fault, naming the file: "歌曲影音檔格式不支援: /x/y.txt" (Big5).
+std::string MediaFaultMessage(MediaFault fault, const std::filesystem::path& file);
+// The reason alone: "歌曲影音檔格式不支援" (Big5).
+std::string MediaFaultText(MediaFault fault);
+
 enum class CopyResult {
     Copied,
     NoNumberLeft,
@@ -39,6 +56,9 @@ enum class CopyResult {
     CopyFailed,
     RecordFailed,  // the media file was copied, but the catalogue could not take the record
 };
+
+// Why a store failed, as a batch's result and the status line tell it (" 原因:磁碟已滿...").
+Txt CopyFailureReason(CopyResult result);
 
 // Copies a new song's media file into its numbered directory under root, named after the
 // number, with the volume and channel codes of the record in the name. Nothing is left under

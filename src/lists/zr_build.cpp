@@ -151,7 +151,10 @@ std::vector<ExportSong> ExportOrder(const SongTable& t, const std::vector<DuetCo
         if (x.strokes != y.strokes) return x.strokes < y.strokes;
         if (x.headRank != y.headRank) return x.headRank < y.headRank;
         if (x.length != y.length) return x.length < y.length;
-        return x.wholeRank < y.wholeRank;
+        if (x.wholeRank != y.wholeRank) return x.wholeRank < y.wholeRank;
+        // Fields that differ only in letter case are different singers: each keeps its songs
+        // together.
+        return singers[a] < singers[b];
     };
     std::sort(order.begin(), order.end(), singerLess);
     std::uint32_t r = 0;

@@ -6,7 +6,12 @@ namespace songdisk {
 
 std::optional<FtpEndpoint> CloudEndpoint(const OnlineConfig& config) {
     if (!config.ftp) return std::nullopt;
-    return FtpEndpoint{*config.ftp, config.ftpUser, config.ftpPassword, config.ftpTimeoutMs};
+    return FtpEndpoint{*config.ftp,
+                       config.ftpUser,
+                       config.ftpPassword,
+                       config.ftpTimeoutMs,
+                       config.ftpTransferTimeoutMs,
+                       config.ftpMaxBytes};
 }
 
 std::string CloudRemoteName(const OnlineConfig& config) {

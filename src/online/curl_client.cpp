@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <mutex>
 
@@ -56,8 +57,19 @@ std::size_t AppendBody(char* data, std::size_t size, std::size_t count, void* us
     return n;
 }
 
+// Where a download goes: the temporary file, and how much it may take.
+struct DownloadSink {
+    std::FILE* file = nullptr;
+    std::uint64_t written = 0;
+    std::uint64_t limit = 0;
+};
+
 std::size_t WriteToFile(char* data, std::size_t size, std::size_t count, void* user) {
-    return std::fwrite(data, size, count, static_cast<std::FILE*>(user)) * size;
+    auto* sink = static_cast<DownloadSink*>(user);
+    const std::size_t n = size * count;
+    if (n > sink->limit - sink->written) return 0;  // stops the transfer
+    sink->written += n;
+    return std::fwrite(data, 1, n, sink->file);
 }
 
 std::size_t ReadFromFile(char* data, std::size_t size, std::size_t count, void* user) {
@@ -122,6 +134,10 @@ public:
         std::FILE* f = std::fopen(local.c_str(), "rb");
         if (!f) return false;
         const auto size = FileSize(local);
+        if (!size || *size > ep_.maxBytes) {
+            std::fclose(f);
+            return false;
+        }
         Prepare(remote);
         ProgressState state{&progress, true};
         curl_easy_setopt(h_, CURLOPT_UPLOAD, 1L);
@@ -142,8 +158,11 @@ public:
         if (!f) return false;
         Prepare(remote);
         ProgressState state{&progress, false};
+        DownloadSink sink{f, 0, ep_.maxBytes};
         curl_easy_setopt(h_, CURLOPT_WRITEFUNCTION, WriteToFile);
-        curl_easy_setopt(h_, CURLOPT_WRITEDATA, f);
+        curl_easy_setopt(h_, CURLOPT_WRITEDATA, &sink);
+        // A size the server announces is refused before any byte comes.
+        curl_easy_setopt(h_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(ep_.maxBytes));
         Watch(state);
         bool ok = curl_easy_perform(h_) == CURLE_OK;
         ok = std::fclose(f) == 0 && ok;
@@ -184,10 +203,11 @@ private:
         curl_easy_setopt(h_, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(ep_.timeoutMs));
         curl_easy_setopt(h_, CURLOPT_ACCEPTTIMEOUT_MS, static_cast<long>(ep_.timeoutMs));
         curl_easy_setopt(h_, CURLOPT_SERVER_RESPONSE_TIMEOUT, Seconds(ep_.timeoutMs));
-        // A transfer may take as long as it takes while data flow; one that stalls for the
-        // time-out ends.
+        // A transfer that stalls for the time-out ends, and so does one that trickles on past
+        // the time a whole transfer may take.
         curl_easy_setopt(h_, CURLOPT_LOW_SPEED_LIMIT, 1L);
         curl_easy_setopt(h_, CURLOPT_LOW_SPEED_TIME, Seconds(ep_.timeoutMs));
+        curl_easy_setopt(h_, CURLOPT_TIMEOUT_MS, static_cast<long>(ep_.transferTimeoutMs));
     }
 
     void Watch(ProgressState& state) {

@@ -2,6 +2,7 @@
 // The program's client is libcurl's (curl_client.h); every call ends within its time-out.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -21,6 +22,8 @@ struct FtpEndpoint {
     std::string user;
     std::string password;
     int timeoutMs = 10000;  // connecting, each answer of the server, and a transfer that stalls
+    int transferTimeoutMs = 60000;               // the whole of one request, transfer included
+    std::uint64_t maxBytes = 32u * 1024 * 1024;  // the largest file sent or received
 };
 
 // One FTP account, in active mode (the server connects back for every transfer).
@@ -29,10 +32,12 @@ public:
     virtual ~FtpSession() = default;
     // Connects and logs in. False when the server cannot be reached or refuses the login.
     virtual bool Connect() = 0;
-    // STOR of a local file under a remote name. True when the server took the whole file.
+    // STOR of a local file under a remote name. True when the server took the whole file; a
+    // file larger than maxBytes is not sent.
     virtual bool Upload(const std::filesystem::path& local, std::string_view remote,
                         const TransferProgress& progress) = 0;
     // RETR of a remote file into a local file, which is replaced only by a whole transfer.
+    // The bytes go to a temporary file as they come; more than maxBytes end the transfer.
     virtual bool Download(std::string_view remote, const std::filesystem::path& local,
                           const TransferProgress& progress) = 0;
     // A raw command line; true when the server accepted it.

@@ -3,6 +3,7 @@
 // sent.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -35,6 +36,10 @@ struct OnlineConfig {
     int probeTimeoutMs = 3000;
     int httpTimeoutMs = 10000;
     int ftpTimeoutMs = 10000;
+    // Bounds of one FTP transfer: its whole time, and the size of a file sent or received (a
+    // whole library's song book is under 10 MB).
+    int ftpTransferTimeoutMs = 60000;
+    std::uint64_t ftpMaxBytes = 32u * 1024 * 1024;
 };
 
 OnlineConfig ParseOnlineConfig(std::string_view iniText);

@@ -204,4 +204,22 @@ std::string Big5Literal(std::string_view utf8) {
     return std::move(r.text);
 }
 
+std::string WithoutControlCharacters(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if (c < 0x20 && c != '\n' && c != '\r' && c != '\t') continue;
+        if (c == 0x7F) continue;
+        // U+0080..U+009F, the C1 controls (CSI among them), are C2 80..C2 9F.
+        if (c == 0xC2 && i + 1 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) >= 0x80 &&
+            static_cast<unsigned char>(utf8[i + 1]) <= 0x9F) {
+            ++i;
+            continue;
+        }
+        out += utf8[i];
+    }
+    return out;
+}
+
 }  // namespace songdisk

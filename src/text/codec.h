@@ -38,6 +38,10 @@ std::string Big5Lossy(std::string_view utf8);
 // The Big5 message that names text which Big5 cannot hold, and the character that stops it.
 std::string NotBig5Message(std::string_view utf8, const Big5Result& failure);
 
+// UTF-8 text as a terminal may show it: every control character (C0, DEL and C1: an escape
+// sequence could rewrite the screen) removed but the line breaks "\n" and "\r" and the tab.
+std::string WithoutControlCharacters(std::string_view utf8);
+
 // For literals of the program's own texts, which are known to convert: aborts otherwise.
 std::string Big5Literal(std::string_view utf8);
 

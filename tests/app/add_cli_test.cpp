@@ -72,9 +72,10 @@ TEST_F(AddCliTest, AddComputesTheOmittedFieldsAndPrintsTheStatusLine) {
               (Result{1, "", "warning: 歌手[李四]已有相同語言的同名歌曲存在!\n"}));
     EXPECT_EQ(Run({"add", file, "--singer", "李四"}),
               (Result{1, "", "warning: 請輸入歌曲名稱!\n"}));
-    EXPECT_EQ(Run({"add", (media.path() / "gone.mpg").string(), "--name", "秋風", "--singer",
-                   "李四", "--singer-class", "1", "--class", "2"}),
-              (Result{1, "[秋風] 新增失敗\n", ""}));
+    EXPECT_EQ(
+        Run({"add", (media.path() / "gone.mpg").string(), "--name", "秋風", "--singer", "李四",
+             "--singer-class", "1", "--class", "2"}),
+        (Result{1, "", "error: 找不到歌曲影音檔: " + (media.path() / "gone.mpg").string() + "\n"}));
     EXPECT_EQ(Run({"add", file, "--name", "春風吹", "--singer", "王五", "--singer-class", "1",
                    "--class", "2", "--fuzzy"})
                   .exit,

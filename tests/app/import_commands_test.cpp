@@ -245,8 +245,12 @@ std::string Jet(const std::string& name, const std::string& singer, const std::s
 TEST_F(ImportTest, JetKtvListTakesTheFileWhereTheListSays) {
     Open();
     fs::create_directories(src.path() / "songs");
-    test::WriteBytes(src.path() / "songs" / "a.mpg.x", "media a");  // a name beginning so
+    // The file of exactly that name, not one whose name begins so; a name without its
+    // extension takes the one with a media extension.
+    test::WriteBytes(src.path() / "songs" / "a.mpg", "media a");
+    test::WriteBytes(src.path() / "songs" / "a.mpg.x", "not this one");
     test::WriteBytes(src.path() / "b.vob", "media b");
+    test::WriteBytes(src.path() / "b.txt", "not this one");
     const std::string absolute = WindowsForm(src.path() / "b").text;
     test::WriteBytes(
         src / "JETKTV.txt",
@@ -264,7 +268,8 @@ TEST_F(ImportTest, JetKtvListTakesTheFileWhereTheListSays) {
     EXPECT_EQ(r[NameWords], "2");
     EXPECT_EQ(r[Strokes], std::to_string(StrokeCount(B("月亮"))));
     EXPECT_EQ(r[NewMark], "*");
-    EXPECT_EQ(test::ReadBytes(dir.path() / "001" / "00101.x"), "media a");
+    EXPECT_EQ(test::ReadBytes(dir.path() / "001" / "00101.mpg"), "media a");
+    EXPECT_EQ(test::ReadBytes(dir.path() / "001" / "00102.vob"), "media b");
     EXPECT_EQ(
         prompts.TextsOf(Kind::Error),
         (std::vector<std::string>{B("找不到") + "D:\\songs\\c.mpg", B("找不到") + "songs\\"}));
@@ -305,8 +310,9 @@ TEST_F(ImportTest, SonglistConvertedAndWrittenWhole) {
         Pad("song", 20) + " " + Pad("x", 8) + " " + Pad("", 4) + " xa yb zz " + "00042 ABC";
     test::WriteBytes(src / "songlist.txt", test::PlainFile({";header", in}));
     const std::string expected = test::PlainFile({Song1LineOf(in)});
-    EXPECT_EQ(ConvertSonglist(prompts, src / "songlist.txt",
-                              [&] { return std::optional<fs::path>(src / "song1.txt"); })
+    EXPECT_EQ(ConvertSonglist(
+                  prompts, src / "songlist.txt",
+                  [&] { return std::optional<fs::path>(src / "song1.txt"); }, dir.path())
                   .status,
               Status::Done);
     EXPECT_EQ(test::ReadBytes(src / "song1.txt"), expected);
@@ -314,7 +320,8 @@ TEST_F(ImportTest, SonglistConvertedAndWrittenWhole) {
     EXPECT_EQ(prompts.TextsOf(Kind::Info), std::vector<std::string>{B("轉檔完成")});
     // No file chosen: nothing written.
     EXPECT_EQ(
-        ConvertSonglist(prompts, src / "songlist.txt", [] { return std::optional<fs::path>(); })
+        ConvertSonglist(
+            prompts, src / "songlist.txt", [] { return std::optional<fs::path>(); }, dir.path())
             .status,
         Status::Unchanged);
     EXPECT_EQ(test::DirContents(src.path()).size(), 2u);

@@ -53,6 +53,14 @@ TEST_F(PageCliTest, BasicPageChecksTheCustomFormsAndWritesTheKeys) {
     EXPECT_EQ(Run({"page", "basic", "defaults"}), (CliResult{0, "", ""}));
     EXPECT_EQ(Run({"page", "basic"}), (CliResult{0, kBasicDefaults, ""}));
 
+    // A new phonetic method rebuilds the phonetic list at once: under 注音 M5.txt holds the
+    // terminator alone, under QJ拼音法 a line a song (its phonetic field, blank here).
+    test::WriteBytes(lib / "song.qj2", test::PlainFile({test::PlainLine("00101", "Hello")}));
+    ASSERT_EQ(Run({"open"}).exit, 0);
+    EXPECT_EQ(test::ReadBytes(lib / "000" / "M5.txt"), ";\r\n");
+    EXPECT_EQ(Run({"page", "basic", "set", "PingYing=1"}), (CliResult{0, "", ""}));
+    EXPECT_EQ(test::ReadBytes(lib / "000" / "M5.txt"), test::Pad("", 10) + "\r\n;\r\n");
+
     EXPECT_EQ(Run({"page", "basic", "set", "SongNameFormat=9"}).exit, 2);
     EXPECT_EQ(Run({"page", "basic", "set", "SelfDefine4=(無)"}).exit, 2);  // no (無) there
     EXPECT_EQ(Run({"page", "basic", "set", "Colour=1"}).exit, 2);
@@ -96,7 +104,23 @@ TEST_F(PageCliTest, SingerPageAddsReplacesAndDeletes) {
               (CliResult{0, "", "question: 確定要從資料庫刪除歌手[張三]的資料? -> yes\ninfo: 刪除完成\n"}));
     EXPECT_EQ(Run({"page", "singers"}), (CliResult{0, "band\t台語\t女歌手\n", ""}));
     EXPECT_EQ(Run({"page", "singers", "set", "李四="}),
-              (CliResult{1, "", "error: 請選取欲刪除之歌手\n"}));
+              (CliResult{1, "", "error: 歌手資料庫內沒有這位歌手: 李四\n"}));
+    // Exactly the names and codes that set takes for the two classes.
+    EXPECT_EQ(Run({"page", "singers", "set", "戊=2/1", "己=粵語/雙人對唱"}),
+              (CliResult{0, "", "info: 新增完成\ninfo: 新增完成\n"}));
+    const std::pair<const char*, const char*> refused[] = {
+        {"乙=國語/男", "singer classes: 1 男歌手"},
+        {"丙=Mandarin/male", "song classes: 1 國語"},
+        {"丁=10/1", "song classes: 1 國語"},
+        {"丁=國語/7", "singer classes: 1 男歌手"},
+    };
+    for (const auto& [change, listed] : refused) {
+        const CliResult r = Run({"page", "singers", "set", change});
+        EXPECT_EQ(r.exit, 2) << r;
+        EXPECT_NE(r.err.find(listed), std::string::npos) << r;
+    }
+    EXPECT_EQ(Run({"page", "singers"}),
+              (CliResult{0, "band\t台語\t女歌手\n戊\t台語\t男歌手\n己\t粵語\t雙人對唱\n", ""}));
     EXPECT_EQ(Run({"page", "singers", "set", "李四=/男歌手"}),
               (CliResult{1, "", "error: 請選取歌手主要的語言\n"}));
     EXPECT_EQ(Run({"page", "singers", "defaults"}).exit, 2);

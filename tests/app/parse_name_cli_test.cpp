@@ -107,3 +107,37 @@ TEST_F(ParseNameCliTest, DotStepsAreReadAsTheBatchReadsThem) {
 
 }  // namespace
 }  // namespace songdisk
+
+namespace songdisk {
+namespace {
+
+TEST_F(ParseNameCliTest, Big5NamesWithABackslashByteStayWhole) {
+    // 許 (B3 5C), 功 (A5 5C), 蓋 (BB 5C), 淚 (B2 5C): their second byte is "\", which a split of
+    // the path's Windows form must step over.
+    const struct {
+        int format;
+        std::string more;  // setting.ini lines
+        std::string path;
+        Result expected;
+    } cases[] = {
+        {2, "", "/disk/國語/男/功夫_許蓋.mpg", {0, Lines("功夫", "許蓋", 1, 1, false), ""}},
+        {3, "", "/disk/男/國語/功夫_許蓋.mpg", {0, Lines("功夫", "許蓋", 1, 1, false), ""}},
+        {4, "", "/disk/國語/男/許蓋/淚功.mpg", {0, Lines("淚功", "許蓋", 1, 1, true), ""}},
+        {5, "", "/disk/國語/男/許蓋/淚功.mpg", {0, Lines("淚功", "許蓋", 1, 1, true), ""}},
+        {6,
+         "SelfDefine1=1\r\nSelfDefine2=2\r\nSelfDefine3=3\r\nSelfDefine4=0\r\n",
+         "/disk/國語/男/許蓋/淚功.mpg",
+         {0, Lines("淚功", "許蓋", 1, 1, true), ""}},
+        {7,
+         "SelfDefine5=4\r\nSelfDefine6=3\r\nSelfDefine7=2\r\nSelfDefine8=1\r\n",
+         "/disk/許/功夫_許蓋_男_國語.mpg",
+         {0, Lines("功夫", "許蓋", 1, 1, true), ""}},
+    };
+    for (const auto& c : cases) {
+        SetFormat(c.format, c.more);
+        EXPECT_EQ(Run({"parse-name", c.path}), c.expected) << c.format;
+    }
+}
+
+}  // namespace
+}  // namespace songdisk

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
+#include <tuple>
 
 #include "catalogue/record.h"
 #include "cli_support.h"
@@ -357,6 +358,14 @@ TEST(SongbookCli, WithoutTheConverterTheCommandSaysWhatToInstall) {
     EXPECT_EQ(run({"songbook", "everything"}).exit, 2);
     EXPECT_EQ(run({"songbook", "range"}).exit, 2);
     EXPECT_EQ(run({"songbook", "all", "--range", "1", "2"}).exit, 2);
+    // The range's numbers are what the range dialog takes, as for export-range.
+    for (const auto& [first, last, named] :
+         {std::tuple{"abc", "105", "FIRST"}, {"1x5", "105", "FIRST"}, {"1", "1234567", "LAST"}}) {
+        const CliResult bad = run({"songbook", "range", "--range", first, last});
+        EXPECT_EQ(bad.exit, 2) << bad;
+        EXPECT_NE(bad.err.find(std::string(named) + " takes 1 to 5 digits"), std::string::npos)
+            << bad;
+    }
 }
 
 TEST(SongbookCli, PageReportPrintsSetsAndRestores) {

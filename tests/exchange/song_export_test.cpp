@@ -10,6 +10,7 @@
 #include "catalogue/song_table.h"
 #include "exchange/song_export.h"
 #include "platform/clock.h"
+#include "platform/file_faults.h"
 #include "test_support.h"
 #include "text/codec.h"
 #include "text/texts.h"
@@ -191,7 +192,41 @@ TEST_F(ExportTest, ANameThatWouldLeaveTheFolderFailsThatSongOnly) {
     ASSERT_EQ(errors.size(), 6u);
     EXPECT_EQ(errors[0], T(Txt::CannotCreatePrefix) + folder.string() +
                              B("/../../escape_s_男歌手_國語.mpg"));
-    EXPECT_EQ(errors[1], T(Txt::FileCopyFailed));
+    EXPECT_EQ(errors[1], T(Txt::ExportUnsafeName));
+}
+
+TEST_F(ExportTest, ACopyThatFailsNamesItsCauseAndStopsWithoutDone) {
+    Open({Line("00101", "a", "s", '1', '1', '*'), Line("00102", "b", "s", '1', '1', '*')},
+         {"00101.mpg", "00102.mpg"});
+    const fs::path folder = out.path() / "songs";
+    fs::create_directories(folder);
+    fs::create_directories(out.path() / "001");  // the export of new songs makes no directory
+    const struct {
+        int failingChange;  // the copy of the first song is the first change
+        int error;
+        Status status;
+        std::string cause;
+    } cases[] = {
+        {1, EROFS, Status::Failed, T(Txt::ExportReadOnly)},
+        {2, ENOSPC, Status::Partial, T(Txt::ExportDiskFull)},
+        {1, EIO, Status::Failed, T(Txt::FileCopyFailed) + " (Input/output error)"},
+    };
+    for (const auto& c : cases) {
+        prompts.entries.clear();
+        prompts.folders.push_back(folder);
+        FileFault fault(c.failingChange, c.error);
+        EXPECT_EQ(ExportSongRange(lib, "101", "102").status, c.status) << c.error;
+        const auto errors = prompts.TextsOf(Kind::Error);
+        ASSERT_EQ(errors.size(), 2u) << c.error;
+        EXPECT_EQ(errors[1], c.cause);
+        EXPECT_EQ(prompts.TextsOf(Kind::Info), std::vector<std::string>{}) << c.error;
+        // The export of new songs stops the same way; the catalogue of what was copied is kept.
+        prompts.entries.clear();
+        FileFault again(c.failingChange, c.error);
+        EXPECT_EQ(ExportNewSongs(lib, out / "new.txt").status, c.status) << c.error;
+        EXPECT_EQ(prompts.TextsOf(Kind::Error).at(1), c.cause);
+        EXPECT_EQ(prompts.TextsOf(Kind::Info), std::vector<std::string>{}) << c.error;
+    }
 }
 
 TEST_F(ExportTest, RangeWithoutSongsOrRefusedByTheDialog) {

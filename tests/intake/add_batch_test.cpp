@@ -212,11 +212,10 @@ TEST_F(AddBatchTest, FailureReasons) {
     fs::resize_file(huge, *free);
     BatchResult r =
         Run({File("甜蜜蜜_鄧麗君_女_國語.mpg"), huge, src / "小城故事_鄧麗君_女_國語.mpg"});
-    EXPECT_EQ(
-        Utf8(r.failures),
-        (Lines{"甜蜜蜜_鄧麗君_女_國語.mpg      原因:該歌手已有相同語言的同名歌曲存在",
-               "大海_張三_男_國語.mpg          原因:磁碟已滿，無法複製影音檔案",
-               "小城故事_鄧麗君_女_國語.mpg    原因:無法複製歌曲影音檔，磁碟可能有寫入保護"}));
+    EXPECT_EQ(Utf8(r.failures),
+              (Lines{"甜蜜蜜_鄧麗君_女_國語.mpg      原因:該歌手已有相同語言的同名歌曲存在",
+                     "大海_張三_男_國語.mpg          原因:磁碟已滿，無法複製影音檔案",
+                     "小城故事_鄧麗君_女_國語.mpg    原因:找不到歌曲影音檔"}));
 
     // The directory of the next song number cannot be made: a file is in its way.
     SongRecord last{};
@@ -228,11 +227,18 @@ TEST_F(AddBatchTest, FailureReasons) {
     StoreTestAccess::Flags(lib.store()).writesSuspended = false;
     test::WriteBytes(dir / "002", "not a directory");
     r = Run({File("小城故事_鄧麗君_女_國語.mpg")});
-    EXPECT_EQ(
-        Utf8(r.failures),
-        (Lines{"小城故事_鄧麗君_女_國語.mpg    原因:無法複製歌曲影音檔，磁碟可能有寫入保護"}));
+    EXPECT_EQ(Utf8(r.failures), (Lines{"小城故事_鄧麗君_女_國語.mpg    原因:無法建立歌曲目錄"}));
     EXPECT_EQ(lib.allSong().size(), 2u);
     EXPECT_EQ(test::ReadBytes(dir / "002"), "not a directory");
+
+    // The last number taken: every file says so.
+    last[SongNumber] = "99980";
+    StoreTestAccess::Flags(lib.store()).writesSuspended = true;
+    EXPECT_TRUE(AddSong(lib.store(), last));
+    StoreTestAccess::Flags(lib.store()).writesSuspended = false;
+    r = Run({src / "小城故事_鄧麗君_女_國語.mpg", File("大海_張三_男_國語.mpg")});
+    EXPECT_EQ(Utf8(r.failures), (Lines{"小城故事_鄧麗君_女_國語.mpg    原因:歌庫已無可用的歌號",
+                                       "大海_張三_男_國語.mpg          原因:歌庫已無可用的歌號"}));
 }
 
 // Writes beyond a size fail while it lives, as on a disk that fills up half-way.

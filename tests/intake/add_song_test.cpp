@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "intake/singer_database.h"
 #include "platform/clock.h"
 #include "platform/data_dir.h"
+#include "platform/file_faults.h"
 #include "platform/prompts.h"
 #include "test_support.h"
 #include "text/big5.h"
@@ -281,11 +283,14 @@ TEST_F(AddSongTest, StatusLineShortensLongNames) {
     EXPECT_EQ(cut, B("a一二三四五六七八") + "\xA4...");
     EXPECT_EQ(Utf8FromBig5(cut), "a一二三四五六七八\xEF\xBF\xBD...");
 
-    // A store that fails keeps the form and says so with the shortened name.
-    files = {src / "missing.mpg"};
+    // A store that fails keeps the form and says so with the shortened name and the reason:
+    // here the song's directory cannot be made (the note of the change is the first change).
     AddForm form = Form("abcdefghijklmnopqrstuv", "張三");
-    EXPECT_FALSE(Add(form));
-    EXPECT_EQ(Utf8FromBig5(form.status), "[abcdefghijklmnopqr...] 新增失敗");
+    {
+        FileFault fault(2, EROFS);
+        EXPECT_FALSE(Add(form));
+    }
+    EXPECT_EQ(Utf8FromBig5(form.status), "[abcdefghijklmnopqr...] 新增失敗 原因:無法建立歌曲目錄");
     EXPECT_EQ(form.songName, "abcdefghijklmnopqrstuv");
     EXPECT_EQ(form.singer, B("張三"));
     EXPECT_EQ(sound.played.back(), B("C:\\windows\\media\\Windows XP 列印完成.wav"));

@@ -8,7 +8,10 @@
 // 流行 on 00103, nothing selected. Phonetic method 0: the 拼音 cells hold zhuyin codes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "app/core/library.h"
 #include "app/core/zr_commands.h"
@@ -180,6 +183,35 @@ const std::string kMenu = Lines({
     "[35]◎歌曲字數◎", "[36]1.一到二字", "[37]2.三字歌曲",   "[38]3.四字歌曲",   "[39]4.五字歌曲",
     "[40]5.六字歌曲",   "[41]6.七字以上",
 });
+
+TEST(ZrExport, SingersDifferingOnlyInLetterCaseStayApart) {
+    // Tom, TOM and tom collate alike; by name their songs would interleave and the jukebox's
+    // singer menu would list Tom twice.
+    test::ListLibrary t;
+    const Row rows[] = {
+        {"00101", "a", "", "1", "Tom", "", "4", "4", "0", "", "", "", ""},
+        {"00102", "b", "", "1", "TOM", "", "4", "4", "0", "", "", "", ""},
+        {"00103", "c", "", "1", "tom", "", "4", "4", "0", "", "", "", ""},
+        {"00104", "d", "", "1", "Tom", "", "4", "4", "0", "", "", "", ""},
+    };
+    fs::create_directories(t.root() / "001");
+    for (const Row& r : rows) {
+        t.Add(Record(r));
+        test::WriteBytes(t.root() / "001" / (std::string(r.number) + ".mpg"), "media");
+    }
+    ASSERT_EQ(ExportZrIndex(t.lib()).status, Status::Done);
+    const std::string okdata =
+        zr::DecipherOkdata(test::ReadBytes(t.lib().ListDirectory() / "okdata.zrx"));
+    std::vector<std::string> singerLines;
+    for (std::size_t start = 0; start < okdata.size();) {
+        const std::size_t end = okdata.find("\r\n", start);
+        const std::string line = okdata.substr(start, end - start);
+        if (!line.starts_with("C/")) singerLines.push_back(line.substr(5));
+        start = end == std::string::npos ? okdata.size() : end + 2;
+    }
+    std::sort(singerLines.begin(), singerLines.end());
+    EXPECT_EQ(singerLines, (std::vector<std::string>{"TOM;0000;", "Tom;0000;", "tom;0000;"}));
+}
 
 TEST(ZrExport, SmallLibraryGivesTheseBytes) {
     ZrLibrary t;

@@ -73,6 +73,12 @@ TEST_F(OnlineCliTest, WhatsNew) {
     web.Set(std::string(kNewFunctionsPagePath),
             {"<meta charset=big5><h1>" + Big5Literal("新功能") + "</h1>one &amp; two"});
     EXPECT_EQ(Run({"whats-new"}), (CliResult{0, "新功能\none & two\n", ""}));
+    // The page's control characters never reach the terminal: an escape sequence could
+    // rewrite the screen.
+    const std::string nul(1, '\0'), bel = "\x07";
+    web.Set(std::string(kNewFunctionsPagePath),
+            {"<p>a\x1B[2Jb" + bel + "c" + nul + "d\x7F\x1B]0;title" + bel + "e</p>"});
+    EXPECT_EQ(Run({"whats-new"}), (CliResult{0, "a[2Jbcd]0;titlee\n", ""}));
 }
 
 TEST_F(OnlineCliTest, CloudPageAndUpload) {

@@ -375,6 +375,37 @@ TEST_F(CloudExchange, StalledServerEndsWithinTheTimeOut) {
     EXPECT_EQ(t.lib().allSong().Cell(0, FavouriteMark), "");
 }
 
+TEST_F(CloudExchange, TransfersAreBoundedInTimeAndSize) {
+    const auto noTemporaryLeft = [&] {
+        for (const auto& e : fs::directory_iterator(t.root()))
+            if (e.path().filename().string().starts_with(".songdisk-tmp.")) return false;
+        return true;
+    };
+    // A server that trickles the book at two bytes a second ends at the time a whole transfer
+    // may take, however long the book.
+    Serve("slow");
+    AddSongs();
+    online.config.ftpTimeoutMs = 5000;
+    online.config.ftpTransferTimeoutMs = 1500;
+    test::WriteBytes(Remote(), "00101##x##x##1##1##0##0##*\r\n00102##y##y##1##1##0##0##*\r\n");
+    EXPECT_FALSE(SyncCloudFavourites(t.lib(), online));
+    EXPECT_EQ(t.lib().allSong().Cell(0, FavouriteMark), "");
+    EXPECT_TRUE(noTemporaryLeft());
+
+    // A book larger than a transfer may take is refused as it comes, and not sent either.
+    Serve("ok");
+    online.config.ftpMaxBytes = 1000;
+    std::string large;
+    while (large.size() <= 5000) large += "00101##x##x##1##1##0##0##*\r\n";
+    test::WriteBytes(Remote(), large);
+    EXPECT_FALSE(SyncCloudFavourites(t.lib(), online));
+    EXPECT_EQ(t.lib().allSong().Cell(0, FavouriteMark), "");
+    EXPECT_TRUE(noTemporaryLeft());
+    online.config.ftpMaxBytes = 20;
+    EXPECT_FALSE(UploadCloudBook(t.lib(), online));
+    EXPECT_EQ(test::ReadBytes(Remote()), large);
+}
+
 TEST_F(CloudExchange, NothingIsSentWithoutServerOrIdentifier) {
     Serve("ok");
     AddSongs();

@@ -8,7 +8,8 @@ of standard output once the server listens.
       Other targets get 404. Every request target is appended to ROUTES_FILE.log, one a line.
   test_servers.py ftp ROOT MODE
       An FTP server (pyftpdlib) for the user "user" with the password "12345", working in ROOT.
-      MODE: ok; refuse (no password is right); stall (STOR and RETR are never answered).
+      MODE: ok; refuse (no password is right); stall (STOR and RETR are never answered);
+      slow (files are sent and taken at about 2 bytes a second).
 """
 import json
 import logging
@@ -54,7 +55,7 @@ def serve_http(routes_file):
 
 def serve_ftp(root, mode):
     from pyftpdlib.authorizers import DummyAuthorizer
-    from pyftpdlib.handlers import FTPHandler
+    from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
     from pyftpdlib.servers import FTPServer
 
     logging.basicConfig(level=logging.CRITICAL)
@@ -68,6 +69,12 @@ def serve_ftp(root, mode):
     if mode == "stall":
         Handler.ftp_STOR = lambda self, *args, **kwargs: None
         Handler.ftp_RETR = lambda self, *args, **kwargs: None
+    if mode == "slow":
+        class Slow(ThrottledDTPHandler):
+            read_limit = 4
+            write_limit = 4
+
+        Handler.dtp_handler = Slow
     Handler.authorizer = authorizer
     Handler.permit_foreign_addresses = False
     server = FTPServer(("127.0.0.1", 0), Handler)

@@ -87,5 +87,22 @@ TEST(Codec, Big5LiteralAndLossy) {
     EXPECT_EQ(Big5Lossy("a😀中\xFF"), "a?\xA4\xA4?");
 }
 
+TEST(Codec, ControlCharactersAreRemovedButLineBreaks) {
+    const struct {
+        std::string in;
+        std::string out;
+    } cases[] = {
+        {"a\x1B[2Jb", "a[2Jb"},
+        {std::string("x\0y\x07z\x7F", 6), "xyz"},
+        {"line\r\nnext\tcell\n", "line\r\nnext\tcell\n"},
+        {"\xC2\x9B"
+         "31m\xC2\x85"
+         "end",
+         "31mend"},                                        // C1 controls: CSI, NEL
+        {"\xC2\xA0\xE5\x8A\x9F", "\xC2\xA0\xE5\x8A\x9F"},  // no-break space, 功
+    };
+    for (const auto& c : cases) EXPECT_EQ(WithoutControlCharacters(c.in), c.out) << c.in;
+}
+
 }  // namespace
 }  // namespace songdisk

@@ -99,6 +99,16 @@ TEST_F(GridEditTest, LongNamesAreHeldAsTheRecordHoldsThem) {
     // A cut that would split a character drops the lead byte.
     EXPECT_EQ(EditText(lib(), "00102", SongName, "x" + longName).status, Status::Done);
     EXPECT_EQ(Cell(1, SongName), "x" + longName.substr(0, 58));
+    // Each cut is told with what was kept; a 40-character singer keeps its first 8.
+    std::string longSinger;
+    for (int i = 0; i < 40; ++i) longSinger += B("王");
+    EXPECT_EQ(EditText(lib(), "00101", SingerName, longSinger).status, Status::Done);
+    EXPECT_EQ(Cell(0, SingerName), longSinger.substr(0, 16));
+    const std::string cut = B("文字過長, 只存入: ");
+    EXPECT_EQ(t.prompts().TextsOf(ScriptedPrompts::Kind::Warning),
+              (std::vector<std::string>{cut + longName.substr(0, 60), cut + longName.substr(0, 60),
+                                        cut + "x" + longName.substr(0, 58),
+                                        cut + longSinger.substr(0, 16)}));
 }
 
 TEST_F(GridEditTest, FailedWriteEndsTheEditAsFailed) {

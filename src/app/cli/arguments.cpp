@@ -176,4 +176,10 @@ std::string SetValueArg(int column, const std::string& value) {
                      ColumnList(IsSettable));
 }
 
+std::string RangeFieldArg(const std::string& arg, const std::string& what) {
+    if (arg.size() > 5 || arg.find_first_not_of("0123456789") != std::string::npos)
+        throw UsageError(what + " takes 1 to 5 digits, as the range dialog does");
+    return arg;
+}
+
 }  // namespace songdisk::cli

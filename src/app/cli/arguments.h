@@ -28,6 +28,9 @@ int SingerClassArg(const std::string& arg, const std::string& what);
 int SongClassArg(const std::string& arg, const std::string& what);
 // A whole number from low to high, written in digits.
 int NumberArg(const std::string& arg, int low, int high, const std::string& what);
+// A number of the range dialog (export-range, the range song book): what its field takes,
+// digits only and at most five.
+std::string RangeFieldArg(const std::string& arg, const std::string& what);
 // The phonetic field's typing rule: letters only, upper-cased, at most 10; the rest dropped.
 std::string PhoneticArg(const std::string& arg);
 

@@ -1,6 +1,7 @@
 // The bulk commands of the tools menu and the two exports.
 #include <string>
 
+#include "app/cli/arguments.h"
 #include "app/cli/cli.h"
 #include "app/core/export_commands.h"
 #include "app/core/library.h"
@@ -11,13 +12,6 @@ namespace songdisk::cli {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A number of the range dialog: what its field takes, digits only and at most five.
-std::string RangeFieldArg(const std::string& text, const char* which) {
-    if (text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos)
-        throw UsageError(std::string(which) + " takes 1 to 5 digits, as the range dialog does");
-    return text;
-}
 
 }  // namespace
 

@@ -25,7 +25,8 @@ void ConsolePrompts::ClearProgressLine() {
 
 void ConsolePrompts::Emit(const char* kind, const std::string& big5, const char* suffix) {
     std::string line = kind;
-    line += Utf8FromBig5(big5);
+    // A message may carry text from a server, an imported file or a note.
+    line += WithoutControlCharacters(Utf8FromBig5(big5));
     line += suffix;
     line += '\n';
     std::fflush(stdout);

@@ -49,7 +49,9 @@ int CmdConvertSonglist(const Invocation& inv, ConsolePrompts& prompts) {
     const fs::path in = BrowserPath(inv.Arg("IN"));
     const fs::path out = BrowserPath(inv.Arg("OUT"));
     // Needs no catalogue: it only reads one text file and writes another.
-    const Outcome r = ConvertSonglist(prompts, in, [&] { return std::optional<fs::path>(out); });
+    const Outcome r = ConvertSonglist(
+        prompts, in, [&] { return std::optional<fs::path>(out); },
+        BrowserPath(inv.library.string()));
     return r.status == Status::Refused ? kFailed : ExitOfOutcome(r);
 }
 

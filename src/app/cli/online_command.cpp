@@ -18,7 +18,8 @@ namespace {
 
 // A page as the window shows it, as text.
 void PrintPage(const std::string& page) {
-    const std::string text = HtmlToText(PageUtf8(page));
+    // The server's page may hold any bytes: none of its control characters reach the terminal.
+    const std::string text = WithoutControlCharacters(HtmlToText(PageUtf8(page)));
     std::size_t start = 0;
     while (start < text.size()) {
         const std::size_t end = text.find('\n', start);

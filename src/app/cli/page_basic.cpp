@@ -7,6 +7,8 @@
 #include "app/cli/page_commands.h"
 #include "app/core/library.h"
 #include "app/core/settings_commands.h"
+#include "app/core/startup.h"
+#include "catalogue/catalogue_startup.h"
 #include "catalogue/settings.h"
 #include "platform/clock.h"
 #include "text/codec.h"
@@ -104,12 +106,24 @@ int BasicPageCommand(const Invocation& inv, ConsolePrompts& prompts, const std::
         for (const std::string& line : BasicPageLines(page)) PrintUtf8Line(line);
         return kDone;
     }
-    if (action == "defaults") return BasicPageDefaults(lib) ? kDone : kFailed;
-    for (const std::string& change : changes) {
-        const auto [field, value] = SplitChange(change);
-        SetBasicField(page, field, value);
+    const int pingYingBefore = lib.settings().pingYing;
+    bool applied = false;
+    if (action == "defaults") {
+        applied = BasicPageDefaults(lib).Succeeded();
+    } else {
+        for (const std::string& change : changes) {
+            const auto [field, value] = SplitChange(change);
+            SetBasicField(page, field, value);
+        }
+        applied = ApplyBasicPage(lib, page).Succeeded();
     }
-    return ApplyBasicPage(lib, page) ? kDone : kFailed;
+    if (!applied) return kFailed;
+    // A new phonetic method rebuilds the phonetic lists at once, as the dialog does: the
+    // start-up writes every list of the catalogue under the method now stored.
+    if (LoadSettings(lib.Root() / kSettingsName).pingYing != pingYingBefore &&
+        CatalogueFound(lib.catalogue()))
+        return OpenForCommand(inv, prompts, lib) ? kDone : kFailed;
+    return kDone;
 }
 
 }  // namespace songdisk::cli

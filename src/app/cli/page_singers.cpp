@@ -6,12 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "app/cli/arguments.h"
 #include "app/cli/page_commands.h"
 #include "app/core/library.h"
 #include "intake/singer_rows.h"
 #include "platform/clock.h"
 #include "text/big5.h"
 #include "text/codec.h"
+#include "text/counts.h"
+#include "text/texts.h"
 
 namespace songdisk::cli {
 namespace {
@@ -52,13 +55,25 @@ int SingerPageCommand(const Invocation& inv, ConsolePrompts& prompts, const std:
         if (!name || !choice) return kFailed;
         written = false;
         if (choice->empty()) {
-            DeleteSingerRow(*rows, RowNamed(*rows, *name), prompts, write);
+            const auto row = RowNamed(*rows, *name);
+            if (!row) {
+                prompts.ShowError(T(Txt::SingerNotInDatabase) + TrimBlanks(*name));
+                return kFailed;
+            }
+            DeleteSingerRow(*rows, row, prompts, write);
         } else {
-            const std::size_t slash = choice->find('/');
+            const std::size_t slash = value.find('/');
             if (slash == std::string::npos)
                 throw UsageError("'" + change + "' is not NAME=LANGUAGE/CLASS (or NAME= to delete)");
-            AddSingerRow(*rows, *name, choice->substr(0, slash), choice->substr(slash + 1),
-                         prompts, write);
+            // The names and codes that set takes for a song's two classes; an empty one is the
+            // page's own refusal.
+            const std::string language = value.substr(0, slash);
+            const std::string singerClass = value.substr(slash + 1);
+            const std::string languageName =
+                language.empty() ? "" : SongClassName(SongClassArg(language, "LANGUAGE"));
+            const std::string className =
+                singerClass.empty() ? "" : SingerClassName(SingerClassArg(singerClass, "CLASS"));
+            AddSingerRow(*rows, *name, languageName, className, prompts, write);
         }
         // A change refused (by a check or a No) or not written ends the command.
         if (!written) return kFailed;

@@ -1,6 +1,7 @@
 // The song books of the menu "歌簿" from the command line.
 #include <array>
 
+#include "app/cli/arguments.h"
 #include "app/cli/cli.h"
 #include "app/core/library.h"
 #include "app/core/songbook_commands.h"
@@ -45,8 +46,8 @@ int CmdSongbook(const Invocation& inv, ConsolePrompts& prompts) {
     const std::vector<std::string>& range = inv.Values("--range");
     if (request.kind == BookKind::Range) {
         if (range.size() != 2) throw UsageError("the range book needs --range FIRST LAST");
-        request.rangeStart = range[0];
-        request.rangeEnd = range[1];
+        request.rangeStart = RangeFieldArg(range[0], "FIRST");
+        request.rangeEnd = RangeFieldArg(range[1], "LAST");
     } else if (!range.empty()) {
         throw UsageError("--range goes with the book range only");
     }

@@ -56,9 +56,12 @@ public:
     explicit BatchReport(BatchResult& result) : result_(result) {}
 
     void Failure(BatchFile& file, const std::string& shownName, Txt reason) {
-        result_.failures.push_back(FitField(shownName, kFailureLabelWidth) + T(reason));
+        Failure(file, shownName, T(reason));
+    }
+    void Failure(BatchFile& file, const std::string& shownName, const std::string& reason) {
+        result_.failures.push_back(FitField(shownName, kFailureLabelWidth) + reason);
         file.outcome = BatchFileOutcome::Failed;
-        file.reason = T(reason);
+        file.reason = reason;
     }
     void Warning(BatchFile& file, const std::string& shownName) {
         result_.warnings.push_back(shownName + T(Txt::BatchSpecialEncodingNote));
@@ -90,8 +93,8 @@ BatchFile AddOneFile(Library& lib, const fs::path& file, BatchReport& report,
     BatchFile entry;
     entry.path = file;
     const std::string shown = PathText(file.filename());
-    if (!IsMediaExtension(file.extension().string())) {
-        report.Failure(entry, shown, Txt::ReasonFormatUnsupported);
+    if (const auto fault = MediaFileFault(file)) {
+        report.Failure(entry, shown, T(Txt::ReasonPrefix) + MediaFaultText(*fault));
         return entry;
     }
     const Big5Result path = WindowsForm(file);
@@ -132,9 +135,7 @@ BatchFile AddOneFile(Library& lib, const fs::path& file, BatchReport& report,
         entry.number = number;
         report.Success(entry, shown);
     } else {
-        report.Failure(
-            entry, shown,
-            stored == CopyResult::DiskFull ? Txt::ReasonDiskFull : Txt::ReasonCopyFailed);
+        report.Failure(entry, shown, CopyFailureReason(stored));
     }
     return entry;
 }

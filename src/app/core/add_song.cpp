@@ -4,9 +4,12 @@
 
 #include "app/core/library.h"
 #include "store/song_operations.h"
+#include "catalogue/song_numbers.h"
+#include "catalogue/song_table.h"
 #include "intake/add_form.h"
 #include "intake/fuzzy_find.h"
 #include "intake/library_disk.h"
+#include "platform/files.h"
 #include "platform/prompts.h"
 #include "text/big5.h"
 #include "text/texts.h"
@@ -43,6 +46,20 @@ Outcome Warn(Prompts& prompts, Txt text) {
     return Outcome::Refused(T(text));
 }
 
+// The reason a store of the file would fail now: no number left after the last song, or too
+// little room on the disk for the file and the reserve.
+std::optional<Txt> StoreProblem(Library& lib, const std::filesystem::path& file) {
+    const SongTable& songs = lib.allSong();
+    const std::string last =
+        songs.empty() ? std::string() : std::string(songs.Cell(songs.size() - 1, SongNumber));
+    if (NextSongNumber(last).empty()) return Txt::ReasonNoNumberLeft;
+    const auto size = MediaFileSize(file);
+    if (!size) return Txt::ReasonSizeUnknown;
+    const auto free = FreeBytes(lib.Root());
+    if (!free || !ReserveAllows(*free, *size)) return Txt::ReasonDiskFull;
+    return std::nullopt;
+}
+
 }  // namespace
 
 Outcome AddOneSong(Library& lib, AddForm& form,
@@ -53,6 +70,18 @@ Outcome AddOneSong(Library& lib, AddForm& form,
     if (const auto problem = FormProblem(form, selectedFiles.size()))
         return Warn(prompts, *problem);
     const std::filesystem::path& file = selectedFiles.front();
+    if (const auto fault = MediaFileFault(file)) {
+        const std::string message = MediaFaultMessage(*fault, file);
+        prompts.ShowError(message);
+        return Outcome::Refused(message);
+    }
+    // What would stop the store is told before any question is asked.
+    if (const auto problem = StoreProblem(lib, file)) {
+        const std::string message = T(Txt::StatusNameOpen) + ShownSongName(form.songName) +
+                                    T(Txt::AddFailedSuffix) + T(*problem);
+        prompts.ShowError(message);
+        return Outcome::Refused(message);
+    }
     if (IsSpecialEncoding(file) && !prompts.AskYesNo(T(Txt::AddSpecialEncodingQuestion)))
         return Outcome::Refused();
     if (!IsLegalName(form.songName)) return Warn(prompts, Txt::IllegalSongName);
@@ -76,7 +105,8 @@ Outcome AddOneSong(Library& lib, AddForm& form,
         return Outcome::Refused();
 
     prompts.ShowWaitWindow(T(Txt::AddingWait));
-    const bool stored = StoreSong(lib.store(), record, file) == CopyResult::Copied;
+    const CopyResult result = StoreSong(lib.store(), record, file);
+    const bool stored = result == CopyResult::Copied;
     prompts.CloseWaitWindow();
     const std::string shown = ShownSongName(form.songName);
     lib.sound().PlayAsync(T(Txt::SoundAddDone));
@@ -88,7 +118,8 @@ Outcome AddOneSong(Library& lib, AddForm& form,
         form.status = T(Txt::StatusNameOpen) + shown + T(Txt::AddDoneSuffix);
         return Outcome::Done(form.status);
     }
-    form.status = T(Txt::StatusNameOpen) + shown + T(Txt::AddFailedSuffix);
+    form.status =
+        T(Txt::StatusNameOpen) + shown + T(Txt::AddFailedSuffix) + T(CopyFailureReason(result));
     return Outcome::Failed(form.status);
 }
 

@@ -315,6 +315,11 @@ Outcome ReplaceButton(Library& lib, const std::vector<fs::path>& selectedSources
     const auto row = static_cast<std::size_t>(found);
     const std::string number(songNumber);
     const fs::path source = fs::absolute(selectedSources.front()).lexically_normal();
+    if (const auto fault = MediaFileFault(source)) {
+        const std::string message = MediaFaultMessage(*fault, source);
+        prompts.ShowError(message);
+        return Outcome::Refused(message);
+    }
     Release(release, number);
 
     const fs::path dir = SongDirectory(lib.Root(), number);
@@ -325,9 +330,8 @@ Outcome ReplaceButton(Library& lib, const std::vector<fs::path>& selectedSources
         had ? T(Txt::ReplaceQuestionPrefix) + PathText(source) + T(Txt::ReplaceQuestionMiddle) +
                   PathText(old) + T(Txt::ReplaceQuestionSuffix)
             : T(Txt::ReplaceForcePrefix) + PathText(old) + T(Txt::ReplaceForceSuffix);
-    if (!prompts.AskYesNo(question)) return Outcome::Refused();
-
-    // The reserve: what stays free once the new file is in and the old one gone.
+    // The reserve, checked before the question: what stays free once the new file is in and the
+    // old one gone.
     const auto free = FreeBytes(DirExists(dir) ? dir : lib.Root());
     const auto size = FileSize(source);
     const std::uint64_t oldSize = had ? FileSize(old).value_or(0) : 0;
@@ -338,6 +342,8 @@ Outcome ReplaceButton(Library& lib, const std::vector<fs::path>& selectedSources
         prompts.ShowError(message);
         return Outcome::Refused(message);
     }
+
+    if (!prompts.AskYesNo(question)) return Outcome::Refused();
 
     prompts.ShowWaitWindow(T(Txt::ReplaceWait));
     const std::string newName = number + source.extension().string();

@@ -99,7 +99,10 @@ Outcome EditText(Library& lib, std::string_view songNumber, int column, std::str
         lib.prompts().ShowError(message);
         return Outcome::Refused(message);
     }
+    const std::size_t given = value.size();
     value = StoredField(column, value);  // what the record can hold of it
+    // A text the field cannot hold whole is cut: the operator is told what is kept.
+    if (value.size() < given) lib.prompts().ShowWarning(T(Txt::TextCutPrefix) + value);
     if (value == songs.Cell(row, column)) return Outcome::Unchanged();
     const std::string number(songs.Cell(row, SongNumber));
     const std::string songClass(songs.Cell(row, SongClass));

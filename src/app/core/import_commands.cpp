@@ -10,6 +10,7 @@
 
 #include "app/core/add_batch.h"
 #include "app/core/library.h"
+#include "app/core/output_guard.h"
 #include "store/song_operations.h"
 #include "exchange/song_lists.h"
 #include "intake/file_name_format.h"
@@ -28,52 +29,63 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The regular files of the folders an import reads its media from, each folder listed once
-// and its names kept sorted: a list of ten thousand songs in one folder is looked up ten
-// thousand times. A look-up answers the first name, in byte order, that begins with the prefix.
+// What a look-up of a song's media file found: the file to take, or the file of that name
+// that may not be taken in (with its fault), or nothing at all.
+struct MediaLookup {
+    std::optional<fs::path> media;
+    std::optional<fs::path> refused;
+    MediaFault fault = MediaFault::Missing;
+};
+
+// The entries of the folders an import reads its media from, each folder listed once and its
+// names kept sorted: a list of ten thousand songs in one folder is looked up ten thousand
+// times. Only a file that MediaFileFault accepts is taken.
 class MediaFolders {
 public:
-    std::optional<fs::path> Find(const fs::path& dir, const std::string& prefix) {
-        if (prefix.empty()) return std::nullopt;  // would take any file of the folder
-        auto [it, added] = names_.try_emplace(dir);
-        if (added) {
-            std::error_code ec;
-            for (fs::directory_iterator d(dir, ec), end; !ec && d != end; d.increment(ec)) {
-                std::error_code fec;
-                // Only a file's bytes can be copied: a device or a pipe would never end.
-                if (d->is_regular_file(fec)) it->second.push_back(d->path().filename().string());
-            }
-            std::sort(it->second.begin(), it->second.end());
-        }
-        const std::vector<std::string>& names = it->second;
-        auto found = std::lower_bound(names.begin(), names.end(), prefix);
-        if (found == names.end() || found->compare(0, prefix.size(), prefix) != 0)
-            return std::nullopt;
-        return dir / *found;
+    // The first name, in byte order, that begins with the prefix and may be taken in: the
+    // numbered directories of a library, where a song's file is its number and more.
+    MediaLookup ByPrefix(const fs::path& dir, const std::string& prefix) {
+        return Look(dir, prefix,
+                    [&](const std::string& n) { return n.compare(0, prefix.size(), prefix) == 0; });
+    }
+    // The file of exactly that name, or, for a name without a media extension, that name with
+    // one ("00108" finds "00108.mpg", never "00108.txt" or "001080.mpg").
+    MediaLookup ByName(const fs::path& dir, const std::string& name) {
+        return Look(dir, name, [&](const std::string& n) { return NamesMediaFile(n, name); });
     }
 
 private:
+    template <typename Matches>
+    MediaLookup Look(const fs::path& dir, const std::string& prefix, Matches matches) {
+        MediaLookup found;
+        if (prefix.empty()) return found;  // would take any file of the folder
+        auto [it, added] = names_.try_emplace(dir);
+        if (added) {
+            std::error_code ec;
+            for (fs::directory_iterator d(dir, ec), end; !ec && d != end; d.increment(ec))
+                it->second.push_back(d->path().filename().string());
+            std::sort(it->second.begin(), it->second.end());
+        }
+        const std::vector<std::string>& names = it->second;
+        for (auto n = std::lower_bound(names.begin(), names.end(), prefix);
+             n != names.end() && n->compare(0, prefix.size(), prefix) == 0; ++n) {
+            if (!matches(*n)) continue;
+            const auto fault = MediaFileFault(dir / *n);
+            if (!fault) {
+                found.media = dir / *n;
+                return found;
+            }
+            if (!found.refused) {
+                found.refused = dir / *n;
+                found.fault = *fault;
+            }
+        }
+        return found;
+    }
+
     std::map<fs::path, std::vector<std::string>> names_;
 };
 
-Txt ReasonOf(CopyResult r) {
-    switch (r) {
-        case CopyResult::NoNumberLeft:
-            return Txt::ReasonNoNumberLeft;
-        case CopyResult::DirectoryFailed:
-            return Txt::ReasonDirectoryFailed;
-        case CopyResult::SizeUnknown:
-            return Txt::ReasonSizeUnknown;
-        case CopyResult::DiskFull:
-            return Txt::ReasonDiskFull;
-        case CopyResult::RecordFailed:
-            return Txt::ReasonCatalogueWrite;
-        case CopyResult::CopyFailed:
-        case CopyResult::Copied:
-            break;
-    }
-    return Txt::ReasonCopyFailed;
-}
 
 bool AnyControlCharacter(const SongRecord& record) {
     return std::any_of(record.begin(), record.end(),
@@ -131,7 +143,7 @@ public:
         if (stored == CopyResult::Copied)
             ++imported_;
         else
-            Stop(lineIndex, ReasonOf(stored));
+            Stop(lineIndex, CopyFailureReason(stored));
     }
 
     Outcome Finish() {
@@ -180,6 +192,12 @@ Outcome RefusedWith(Prompts& prompts, const std::string& error) {
     return Outcome::Refused(error);
 }
 
+// "第3行: 歌曲影音檔格式不支援: /x/00103.txt": a line whose file may not be taken in.
+std::string RefusedLineMessage(std::size_t lineIndex, const MediaLookup& found) {
+    return T(Txt::ImportLinePrefix) + std::to_string(lineIndex + 1) + T(Txt::ImportLineSuffix) +
+           MediaFaultMessage(found.fault, *found.refused);
+}
+
 // The import proper of a checked catalogue (lines unscrambled).
 Outcome ImportCatalogueLines(Library& lib, const fs::path& file, std::vector<std::string> lines,
                              CatalogueLayout layout, bool byWords) {
@@ -193,15 +211,16 @@ Outcome ImportCatalogueLines(Library& lib, const fs::path& file, std::vector<std
         if (record[SongNumber].empty()) continue;
         record[NewMark] = "*";
         const std::string dirName = record[SongNumber].substr(0, 3);
-        const std::optional<fs::path> media =
-            folders.Find(sourceRoot / dirName, record[SongNumber]);
-        if (!media) {
-            run.Failed(T(Txt::NotFoundPrefix) +
-                       PathText(sourceRoot / dirName / record[SongNumber]) + ".*");
+        const MediaLookup found = folders.ByPrefix(sourceRoot / dirName, record[SongNumber]);
+        if (!found.media) {
+            run.Failed(found.refused
+                           ? RefusedLineMessage(k, found)
+                           : T(Txt::NotFoundPrefix) +
+                                 PathText(sourceRoot / dirName / record[SongNumber]) + ".*");
             continue;
         }
         // Sorted lines no longer carry their line numbers: a stop names the count instead.
-        run.Take(k, std::move(record), *media);
+        run.Take(k, std::move(record), *found.media);
     }
     return run.Finish();
 }
@@ -220,19 +239,6 @@ SongRecord ForeignRecord(const Library& lib, const ForeignSong& song) {
     r[Strokes] = StoredField(Strokes, std::to_string(StrokeCount(song.name)));
     r[NewMark] = "*";
     return r;
-}
-
-// Where the media path of a 統一/JETKTV line points: a path with a drive letter names another
-// system's disk and cannot be read here; a path from the root is taken as it is; any other is
-// read from the list's folder. Nothing when the path cannot be a file here.
-std::optional<fs::path> JetKtvMediaPath(const fs::path& listFolder, std::string_view big5Path) {
-    const auto [drive, rest] = SplitDrive(big5Path);
-    if (!drive.empty() || rest.empty()) return std::nullopt;
-    std::string slashed = rest;
-    std::replace(slashed.begin(), slashed.end(), '\\', '/');
-    const std::optional<fs::path> path = PathFromBig5(slashed);
-    if (!path) return std::nullopt;
-    return path->is_absolute() ? *path : listFolder / *path;
 }
 
 }  // namespace
@@ -275,13 +281,14 @@ Outcome ImportJetKtvFile(Library& lib, const fs::path& file) {
         const JetKtvSong line = ReadJetKtvLine((*lines)[k]);
         if (line.song.name.empty()) continue;
         const std::optional<fs::path> path = JetKtvMediaPath(listFolder, line.mediaPath);
-        const std::optional<fs::path> media =
-            path ? folders.Find(path->parent_path(), path->filename().string()) : std::nullopt;
-        if (!media) {
-            run.Failed(T(Txt::NotFoundPrefix) + ShownText(line.mediaPath));
+        const MediaLookup found =
+            path ? folders.ByName(path->parent_path(), path->filename().string()) : MediaLookup{};
+        if (!found.media) {
+            run.Failed(found.refused ? RefusedLineMessage(k, found)
+                                     : T(Txt::NotFoundPrefix) + ShownText(line.mediaPath));
             continue;
         }
-        run.Take(k, ForeignRecord(lib, line.song), *media);
+        run.Take(k, ForeignRecord(lib, line.song), *found.media);
     }
     return run.Finish();
 }
@@ -299,25 +306,29 @@ Outcome ImportOtherFile(Library& lib, const fs::path& file) {
         if ((*lines)[k].empty()) continue;
         const OtherSong line = ReadOtherLine((*lines)[k]);
         if (line.song.name.empty()) continue;
-        const std::optional<fs::path> prefix = PathFromBig5(line.mediaNumber);
-        const std::optional<fs::path> media =
-            prefix ? folders.Find(listFolder, prefix->string()) : std::nullopt;
-        if (!media) {
-            run.Failed({});  // this list's missing files are passed over without a word
+        const std::optional<fs::path> name = OtherMediaName(line.mediaNumber);
+        const MediaLookup found = name ? folders.ByName(listFolder, name->string()) : MediaLookup{};
+        if (!found.media) {
+            // This list's missing files are passed over without a word; a file that may not be
+            // taken in is named.
+            run.Failed(found.refused ? RefusedLineMessage(k, found) : std::string());
             continue;
         }
-        run.Take(k, ForeignRecord(lib, line.song), *media);
+        run.Take(k, ForeignRecord(lib, line.song), *found.media);
     }
     return run.Finish();
 }
 
 Outcome ConvertSonglist(Prompts& prompts, const fs::path& in,
-                        const std::function<std::optional<fs::path>()>& chooseOut) {
+                        const std::function<std::optional<fs::path>()>& chooseOut,
+                        const fs::path& libraryRoot) {
     const auto lines = ReadLines(prompts, in);
     if (!lines) return Outcome::Refused();
     const std::vector<std::string> converted = ConvertSonglistLines(*lines);
     const std::optional<fs::path> out = chooseOut();
     if (!out) return Outcome::Unchanged();
+    if (const auto problem = OutputIntoLibraryProblem(libraryRoot, *out))
+        return RefusedWith(prompts, *problem);
     if (!WriteFileAtomic(*out, JoinLinesCrLf(converted))) {
         const std::string error = CannotWriteMessage(*out);
         prompts.ShowError(error);
@@ -358,6 +369,8 @@ Outcome JetKtvFromFolder(Library& lib) {
         return Outcome::Refused(T(Txt::NoMediaFilesFound));
     }
     const fs::path out = lib.Root() / "JETKTV.txt";
+    if (const auto problem = OutputIntoLibraryProblem(lib.Root(), out))
+        return RefusedWith(prompts, *problem);
     if (!WriteFileAtomic(out, JoinLinesCrLf(lines))) {
         const std::string error = CannotWriteMessage(out);
         prompts.ShowError(error);

@@ -36,9 +36,11 @@ Outcome ImportJetKtvFile(Library& lib, const std::filesystem::path& file);
 Outcome ImportOtherFile(Library& lib, const std::filesystem::path& file);
 
 // "songlist.txt 轉 song1.txt": converts `in`, then asks where to save (nothing chosen: nothing
-// written), writes the file whole and tells "轉檔完成".
+// written; a place among the files of the library at libraryRoot: refused), writes the file
+// whole and tells "轉檔完成".
 Outcome ConvertSonglist(Prompts& prompts, const std::filesystem::path& in,
-                        const std::function<std::optional<std::filesystem::path>()>& chooseOut);
+                        const std::function<std::optional<std::filesystem::path>()>& chooseOut,
+                        const std::filesystem::path& libraryRoot);
 
 // "以目錄建立統一JETKTV檔": asks for the folder and whether to go on, walks it and writes
 // JETKTV.txt in the library directory.

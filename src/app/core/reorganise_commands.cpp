@@ -8,6 +8,7 @@
 #include "app/core/library.h"
 #include "app/core/maintenance_journal.h"
 #include "store/media_journal.h"
+#include "app/core/output_guard.h"
 #include "catalogue/catalogue_file.h"
 #include "intake/library_disk.h"
 #include "maintenance/media_moves.h"
@@ -245,14 +246,22 @@ Outcome FolderFinish(Library& lib, std::size_t missing, Txt missingPrefix, Txt d
     return Outcome::Done(message);
 }
 
-std::optional<fs::path> ChooseTop(Library& lib, Txt title, Txt question) {
+// The folder chosen and agreed to; nothing when there is none, with the error shown in refusal.
+std::optional<fs::path> ChooseTop(Library& lib, Txt title, Txt question, std::string& refusal) {
     Prompts& prompts = lib.prompts();
     if (lib.allSong().empty()) {
-        prompts.ShowError(T(Txt::FolderNoSongs));
+        refusal = T(Txt::FolderNoSongs);
+        prompts.ShowError(refusal);
         return std::nullopt;
     }
     auto top = prompts.ChooseFolder(T(title), lib.Root());
     if (!top) return std::nullopt;
+    // The folder form is made outside the library's own directories, never inside them.
+    if (const auto problem = OutputIntoLibraryProblem(lib.Root(), *top)) {
+        refusal = *problem;
+        prompts.ShowError(refusal);
+        return std::nullopt;
+    }
     if (!prompts.AskYesNo(T(question))) return std::nullopt;
     return Normal(*top);
 }
@@ -425,8 +434,9 @@ std::string FinishReorganise(Library& lib, const MovesNote& note) {
 
 Outcome MakeFolderLibrary(Library& lib) {
     Prompts& prompts = lib.prompts();
-    const auto top = ChooseTop(lib, Txt::ChooseDirectory, Txt::FolderMakeQuestion);
-    if (!top) return Outcome::Refused(lib.allSong().empty() ? T(Txt::FolderNoSongs) : "");
+    std::string refusal;
+    const auto top = ChooseTop(lib, Txt::ChooseDirectory, Txt::FolderMakeQuestion, refusal);
+    if (!top) return Outcome::Refused(refusal);
     prompts.ShowWaitWindow(T(Txt::FolderMakeWait));
     prompts.SetProgress(0);
     std::size_t missing = 0;
@@ -466,8 +476,9 @@ Outcome MakeFolderLibrary(Library& lib) {
 
 Outcome RestoreFolderLibrary(Library& lib) {
     Prompts& prompts = lib.prompts();
-    const auto top = ChooseTop(lib, Txt::FolderRestoreTitle, Txt::FolderRestoreQuestion);
-    if (!top) return Outcome::Refused(lib.allSong().empty() ? T(Txt::FolderNoSongs) : "");
+    std::string refusal;
+    const auto top = ChooseTop(lib, Txt::FolderRestoreTitle, Txt::FolderRestoreQuestion, refusal);
+    if (!top) return Outcome::Refused(refusal);
     prompts.ShowWaitWindow(T(Txt::FolderRestoreWait));
     prompts.SetProgress(0);
     std::size_t missing = 0;

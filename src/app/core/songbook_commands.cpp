@@ -1,6 +1,7 @@
 #include "app/core/songbook_commands.h"
 
 #include "app/core/library.h"
+#include "app/core/output_guard.h"
 #include "catalogue/record.h"
 #include "exchange/song_export.h"
 #include "platform/clock.h"
@@ -110,6 +111,11 @@ Outcome SaveBook(Library& lib, const BookTools& tools, OpenBook& book, const std
         prompts.ShowError(message);
         return Outcome::Failed(message);
     };
+    for (const fs::path& out : {target, fs::path(target).replace_extension(".pdf")})
+        if (const auto problem = OutputIntoLibraryProblem(lib.Root(), out)) {
+            prompts.ShowError(*problem);
+            return Outcome::Failed(*problem);
+        }
     if (!scratch.ok()) return fail(Txt::BookNotSaved, SystemReason());
     const OfficeRun run{*tools.office, tools.timeout};
     const fs::path flat = scratch.path() / "book.fods";

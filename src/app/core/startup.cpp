@@ -110,6 +110,11 @@ bool OpenLibrary(Library& lib, const StartupHooks& hooks) {
     Run(hooks.serverChecks);
 
     ClearAllSong(store);
+    // A directory without a catalogue is no library: nothing is made in it.
+    if (!CatalogueFound(lib.catalogue())) {
+        prompts.ShowError(MissingCatalogueMessage(lib.Root()));
+        return LibraryLoader::Stop(lib);
+    }
     const auto listDir = lib.ListDirectory();
     LibraryLoader::PrepareListDirectory(lib);
     prompts.ShowWaitWindow(T(Txt::OpeningWait));

@@ -49,7 +49,8 @@ Outcome RunImportMenuItem(Library& lib, Txt item, const FileChooser& choose) {
         case Txt::MenuImportOther:
             return ImportOtherFile(lib, *file);
         case Txt::MenuSonglistToSong1:
-            return ConvertSonglist(lib.prompts(), *file, [&] { return choose(true); });
+            return ConvertSonglist(
+                lib.prompts(), *file, [&] { return choose(true); }, lib.Root());
         default:
             return Outcome::Unchanged();
     }
