@@ -4,6 +4,7 @@
 
 #include "app/core/library.h"
 #include "app/core/song_operations.h"
+#include "catalogue/song_table.h"
 #include "intake/add_form.h"
 #include "intake/fuzzy_find.h"
 #include "intake/library_disk.h"
@@ -76,8 +77,14 @@ Outcome AddOneSong(Library& lib, AddForm& form,
         return Outcome::Refused();
 
     prompts.ShowWaitWindow(T(Txt::AddingWait));
-    const bool stored = StoreSong(lib, record, file) == CopyResult::Copied;
+    const CopyResult result = StoreSong(lib, record, file);
+    const bool stored = result == CopyResult::Copied;
     prompts.CloseWaitWindow();
+    if (result == CopyResult::NoNumberLeft) {
+        const SongTable& songs = lib.allSong();
+        prompts.ShowError(T(Txt::LibraryFullPrefix) +
+                          (songs.empty() ? std::string() : std::string(songs.Cell(songs.size() - 1, SongNumber))));
+    }
     const std::string shown = ShownSongName(form.songName);
     lib.sound().PlayAsync(T(Txt::SoundAddDone));
     if (stored) {
@@ -85,6 +92,7 @@ Outcome AddOneSong(Library& lib, AddForm& form,
         form.singer.clear();
         form.strokes.clear();
         form.phonetic.clear();
+        form.wordItem = 0;  // as an empty name leaves it
         form.status = T(Txt::StatusNameOpen) + shown + T(Txt::AddDoneSuffix);
         return Outcome::Done(form.status);
     }
