@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenuBar>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QSplitter>
 #include <QSettings>
@@ -57,6 +58,10 @@ constexpr Txt kToolMenu[] = {
     Txt::MenuSyncCloudFavourites, Txt::MenuSettings,           Txt::DoctorMenuItem};
 constexpr Txt kHelpMenu[] = {Txt::MenuNewFunctions, Txt::MenuAbout};
 
+// The add area's height at the default size, and the least the splitter leaves it.
+constexpr int kDefaultAddAreaHeight = 230;
+constexpr int kLeastAddAreaHeight = 120;
+
 QFont MingFont(int points) {
     QFont font(QString::fromLatin1(kMingFamily));
     font.setPointSize(points);
@@ -84,19 +89,25 @@ MainWindow::MainWindow(Library& lib, QtPrompts* prompts, const Config& config)
     layout->addLayout(top);
     // The add area above the grid; the operator moves the border between them, but the add
     // area never disappears, and a taller window gives its height to the grid.
+    // The add area scrolls when the border leaves it less than its form's height.
     split_ = new QSplitter(Qt::Vertical, central);
-    split_->addWidget(area_);
+    auto* areaScroll = new QScrollArea(split_);
+    areaScroll->setObjectName(QStringLiteral("addAreaScroll"));
+    areaScroll->setWidget(area_);
+    areaScroll->setWidgetResizable(true);
+    areaScroll->setFrameShape(QFrame::NoFrame);
+    areaScroll->setMinimumHeight(kLeastAddAreaHeight);
+    split_->addWidget(areaScroll);
     grid_ = new SongGrid(lib_, *filter_, split_);
     grid_->viewport()->installEventFilter(this);
     split_->addWidget(grid_);
     split_->setChildrenCollapsible(false);
     split_->setStretchFactor(0, 0);
     split_->setStretchFactor(1, 1);
-    area_->setMinimumHeight(area_->minimumSizeHint().height());
+    split_->setSizes({kDefaultAddAreaHeight, 10000});
     layout->addWidget(split_, 1);
     setCentralWidget(central);
     resize(980, 720);
-    split_->setSizes({area_->sizeHint().height(), 10000});
     if (config_.rememberLayout) RestoreLayout();
     if (prompts_) prompts_->SetWindow(this, progress_);
 
