@@ -63,6 +63,12 @@ int main(int argc, char** argv) {
             std::printf("songdisk %s\n", SONGDISK_VERSION);
             return 0;
         }
+        if (a == "--screenshot") {
+            ++i;
+        } else if (a.starts_with("--") && a != "--quit-after-first-paint" && a != "--list-menus") {
+            Usage(stderr);
+            return 2;
+        }
     }
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("songdisk"));
