@@ -5,7 +5,7 @@ SONGDISK_PACKAGES=(
   libicu-dev libsimpleini-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   strace python3 dpkg-dev groff-base
-  qt6-base-dev qt6-translations-l10n libmpv-dev fonts-arphic-uming xvfb xauth libgl-dev
+  qt6-base-dev qt6-translations-l10n libmpv-dev fonts-arphic-uming xvfb xauth x11-utils libgl-dev
   libpugixml-dev libreoffice-calc-nogui
   libcurl4-openssl-dev python3-pyftpdlib poppler-utils
 )

@@ -9,6 +9,7 @@
 #include "app/core/library.h"
 #include "app/core/startup.h"
 #include "app/gui/song_grid.h"
+#include "app/gui/song_filter_model.h"
 #include "app/gui/song_model.h"
 #include "bench_support.h"
 #include "platform/clock.h"
@@ -22,17 +23,19 @@ struct OpenGrid {
     bench::QuietPrompts prompts;
     std::unique_ptr<Library> lib;
     GridView view;
-    std::unique_ptr<SongTableModel> model;
+    std::unique_ptr<SongModel> songs;
+    std::unique_ptr<SongFilterModel> model;
     std::unique_ptr<SongGrid> grid;
 
     OpenGrid() {
         lib = std::make_unique<Library>(bench::FullDisk().dir, Services{clock, prompts});
         if (!OpenLibrary(*lib)) std::abort();
-        model = std::make_unique<SongTableModel>(*lib, view);
+        songs = std::make_unique<SongModel>(*lib);
+        model = std::make_unique<SongFilterModel>(*lib, view, *songs);
         grid = std::make_unique<SongGrid>(*lib, *model);
         grid->resize(980, 520);
         grid->show();
-        model->Refresh({});
+        model->SetFilter({});
         QApplication::processEvents();
     }
 };
@@ -50,7 +53,7 @@ void Search(benchmark::State& state, std::string a, std::string b) {
     for (auto _ : state) {
         filter.searchText = first ? a : b;
         first = !first;
-        g.model->Refresh(filter);
+        g.model->SetFilter(filter);
         g.grid->viewport()->repaint();
         benchmark::DoNotOptimize(g.model->rowCount());
     }

@@ -29,6 +29,12 @@ public:
         (void)start;
         return std::nullopt;
     }
+    // A command's file is written: says so (text), naming the file; a front end may offer to
+    // open it. The default says the text alone.
+    virtual void ShowFileDone(const std::string& text, const std::filesystem::path& file) {
+        (void)file;
+        ShowInfo(text);
+    }
     // The progress bar of the main window, 0..100.
     virtual void SetProgress(int percent) { (void)percent; }
     // True once the operator asked a long command to stop; the command stops at its next

@@ -241,6 +241,7 @@ void GenerateSongBook(OpenBook& book, const BookContext& ctx, const std::vector<
     Workbook::Sheet* page = nullptr;
     bool english = false;
     for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (ctx.prompts.CancelRequested()) return;
         ctx.prompts.SetProgress(static_cast<int>((i + 1) * 100 / rows.size()));
         const std::size_t s = static_cast<std::size_t>(rows[i]);
         const int songClass = Code(songs.Cell(s, SongClass));
@@ -365,6 +366,7 @@ void GenerateSingerBook(OpenBook& book, const BookContext& ctx, const std::vecto
         c = BlockColumn(slotIndex / layout.rowsPerBlock);
     };
     for (std::size_t i = 0; i < rows.size();) {
+        if (ctx.prompts.CancelRequested()) return;
         ctx.prompts.SetProgress(static_cast<int>(i * 100 / rows.size()));
         const std::size_t s = static_cast<std::size_t>(rows[i]);
         const bool last = i + 1 == rows.size();

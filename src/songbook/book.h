@@ -88,6 +88,8 @@ struct SongBookOptions {
     bool otherReportContinue = true;
     bool withPhonetic = false;
 };
+// Both books stop between two songs once the operator asks (Prompts::CancelRequested), leaving
+// the book unfinished: the caller then saves nothing.
 void GenerateSongBook(OpenBook& book, const BookContext& ctx, const std::vector<int>& rows,
                       const SongBookOptions& options);
 

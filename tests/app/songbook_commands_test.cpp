@@ -196,6 +196,17 @@ TEST_F(SongbookCommand, PdfHoldsThePagesOnly) {
     EXPECT_FALSE(fs::exists(t.root() / "流行歌簿.pdf"));
 }
 
+TEST_F(SongbookCommand, AStoppedBookWritesNothing) {
+    AddSong("00101", "月亮", "張三");
+    test::WriteBytes(t.root() / "總歌簿.xls", "older book");
+    t.prompts().cancelled = true;
+    const Outcome o = Make(BookKind::All);
+    EXPECT_EQ(o.status, Status::Refused);
+    EXPECT_EQ(t.prompts().entries.back(), (ScriptedPrompts::Entry{K::Info, B("歌簿輸出已停止, 沒有寫入檔案")}));
+    EXPECT_EQ(Texts(K::Info).size(), 1u);
+    EXPECT_EQ(test::ReadBytes(t.root() / "總歌簿.xls"), "older book");
+}
+
 TEST_F(SongbookCommand, FailedOrHungConversionLeavesTheOlderBook) {
     AddSong("00101", "月亮", "張三");
     test::WriteBytes(t.root() / "總歌簿.xls", "older book");
@@ -203,7 +214,7 @@ TEST_F(SongbookCommand, FailedOrHungConversionLeavesTheOlderBook) {
     // The template is flat text already, so the converter runs only to save.
     Outcome o = Make(BookKind::All);
     EXPECT_EQ(o.status, Status::Failed);
-    EXPECT_EQ(Texts(K::Info), std::vector<std::string>{B("歌簿產生完成")});
+    EXPECT_TRUE(Texts(K::Info).empty());  // never "done" before the failure
     ASSERT_EQ(Texts(K::Error).size(), 1u);
     EXPECT_EQ(Texts(K::Error)[0], B("歌簿未能存檔: ") + PathText(t.root() / "總歌簿.xls") +
                                       "\nthe converter failed (exit 1): Error: source file could not be loaded");

@@ -11,7 +11,7 @@
 #include "app/gui/basic_settings_page.h"
 #include "app/gui/main_window.h"
 #include "app/gui/settings_dialog.h"
-#include "app/gui/song_model.h"
+#include "app/gui/song_filter_model.h"
 #include "lists/list_fixture.h"
 #include "text/codec.h"
 #include "text/texts.h"

@@ -9,7 +9,7 @@
 #include "app/gui/delete_buttons.h"
 #include "app/gui/main_window.h"
 #include "app/gui/song_grid.h"
-#include "app/gui/song_model.h"
+#include "app/gui/song_filter_model.h"
 #include "lists/list_fixture.h"
 #include "text/codec.h"
 #include "text/texts.h"
@@ -83,6 +83,18 @@ TEST_F(DeleteButtonsTest, DeleteAsksWithTheDialogAndTheGridLosesTheRow) {
     EXPECT_EQ(window->model().rowCount(), 2);
     EXPECT_EQ(test::DirContents(t.root() / "001"),
               (std::map<std::string, std::string>{{"00101.mpg", "00103"}, {"00102.mpg", "00102"}}));
+    EXPECT_EQ(t.prompts().TextsOf(ScriptedPrompts::Kind::Info).back(), T(Txt::DelDone));
+}
+
+TEST_F(DeleteButtonsTest, TheDeleteKeyOnARowIsTheDeleteButton) {
+    window->grid().setCurrentIndex(window->model().index(1, SingerName));
+    ClickInDialog("NoButton");
+    QTest::keyClick(&window->grid(), Qt::Key_Delete);
+    EXPECT_EQ(t.lib().allSong().size(), 3u);
+    ClickInDialog("YesButton");
+    QTest::keyClick(&window->grid(), Qt::Key_Delete);
+    ASSERT_EQ(t.lib().allSong().size(), 2u);
+    EXPECT_EQ(window->model().rowCount(), 2);
     EXPECT_EQ(t.prompts().TextsOf(ScriptedPrompts::Kind::Info).back(), T(Txt::DelDone));
 }
 

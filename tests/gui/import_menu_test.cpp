@@ -6,7 +6,7 @@
 #include <QMenuBar>
 
 #include "app/gui/main_window.h"
-#include "app/gui/song_model.h"
+#include "app/gui/song_filter_model.h"
 #include "lists/list_fixture.h"
 #include "test_support.h"
 #include "text/codec.h"
@@ -82,7 +82,8 @@ TEST_F(ImportMenuTest, EachEditionShowsItsItems) {
     };
     for (const auto& c : cases) {
         auto window = Window(c.edition);
-        EXPECT_EQ(MenuItems(*window, 0), c.file) << window->windowTitle().toStdString();
+        // After 開啟歌庫…, 最近開啟的歌庫 and a separator, which every edition has.
+        EXPECT_EQ(MenuItems(*window, 0).mid(3), c.file) << window->windowTitle().toStdString();
         const QStringList tools = MenuItems(*window, 2);
         for (const QString& item : c.toolsHave) EXPECT_TRUE(tools.contains(item));
         for (const QString& item : c.toolsLack) EXPECT_FALSE(tools.contains(item));

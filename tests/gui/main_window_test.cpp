@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -14,10 +15,12 @@
 #include <fstream>
 
 #include "app/core/grid_commands.h"
+#include "store/song_operations.h"
 #include "app/gui/doctor_dialog.h"
 #include "app/gui/gui_text.h"
 #include "app/gui/main_window.h"
 #include "app/gui/song_grid.h"
+#include "app/gui/song_filter_model.h"
 #include "app/gui/song_model.h"
 #include "catalogue/song_table.h"
 #include "lists/list_fixture.h"
@@ -47,7 +50,7 @@ protected:
         window = std::make_unique<MainWindow>(t.lib(), nullptr, config);
         window->RefreshGrid();
     }
-    SongTableModel& model() { return window->model(); }
+    SongFilterModel& model() { return window->model(); }
     SongGrid& grid() { return window->grid(); }
     std::string Cell(std::size_t row, int column) {
         return std::string(t.lib().allSong().Cell(row, column));
@@ -57,6 +60,7 @@ protected:
     static void LoseFocus(QWidget* editor) {
         QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
         QApplication::sendEvent(editor, &out);
+        QCoreApplication::processEvents();  // a choice editor asks where the focus went
     }
     void CopyDemoFile(const std::string& name) {
         fs::create_directories(t.root() / "001");
@@ -275,9 +279,15 @@ TEST_F(MainWindowTest, SingleEditionMenusAndTitle) {
     EXPECT_EQ(window->windowTitle(), QString::fromUtf8("歌曲管理程式4.3(單機版)"));
     const auto menus = window->menuBar()->actions();
     ASSERT_EQ(menus.size(), 4);
+    QStringList titles;
+    for (QAction* menu : menus) titles << menu->text();
+    EXPECT_EQ(titles, (QStringList{QString::fromUtf8("檔案(&F)"), QString::fromUtf8("歌簿(&B)"),
+                                   QString::fromUtf8("工具(&T)"), QString::fromUtf8("說明(&H)")}));
     QStringList file;
     for (QAction* a : menus[0]->menu()->actions()) file << a->text();
-    EXPECT_EQ(file, (QStringList{QString::fromUtf8("依範圍匯出歌曲"), QString::fromUtf8("關閉")}));
+    EXPECT_EQ(file, (QStringList{QString::fromUtf8("開啟歌庫…"), QString::fromUtf8("最近開啟的歌庫"),
+                                 QString(), QString::fromUtf8("依範圍匯出歌曲"),
+                                 QString::fromUtf8("關閉")}));
     QStringList tools;
     for (QAction* a : menus[2]->menu()->actions()) tools << a->text();
     EXPECT_EQ(tools.size(), 14);
@@ -365,6 +375,150 @@ TEST_F(MainWindowTest, MenuItemsRunTheirCommands) {
     EXPECT_EQ(Rows(), (std::vector<int>{0, 1, 2}));
     for (const std::string& info : t.prompts().TextsOf(ScriptedPrompts::Kind::Info))
         EXPECT_EQ(info.find(T(Txt::CommandNotAvailableYet)), std::string::npos);
+}
+
+// The grid's filter lives in its model: whatever replaces the catalogue's rows (a reload, a
+// column rewritten, the health check's repair), the grid shows what the filter keeps.
+TEST_F(MainWindowTest, GridFiltersAgainAfterAResetAndAfterTheHealthChecksRepair) {
+    window->searchEdit().setText(QStringLiteral("adele"));
+    window->searchButton().click();
+    ASSERT_EQ(Rows(), (std::vector<int>{0, 2}));
+    QSignalSpy reset(&model(), &QAbstractItemModel::modelReset);
+    t.lib().events().CatalogueReset();
+    EXPECT_EQ(reset.count(), 1);
+    EXPECT_EQ(Rows(), (std::vector<int>{0, 2}));
+
+    // A wrong stroke count, which the health check's repair writes again (a column rewrite).
+    ASSERT_TRUE(StoreColumn(t.lib().store(), Strokes, {{0, "99"}}));
+    EXPECT_EQ(Rows(), (std::vector<int>{0, 2}));
+    DoctorDialog dialog(t.lib(), window.get());
+    ASSERT_TRUE(dialog.repairButton()->isEnabled());
+    const int resetsBefore = reset.count();
+    QTest::mouseClick(dialog.repairButton(), Qt::LeftButton);
+    EXPECT_GT(reset.count(), resetsBefore);
+    EXPECT_NE(Cell(0, Strokes), "99");
+    EXPECT_EQ(Rows(), (std::vector<int>{0, 2}));
+    EXPECT_EQ(model().index(1, SongName).data().toString(), QStringLiteral("Other"));
+    EXPECT_EQ(window->searchEdit().text(), QStringLiteral("adele"));
+}
+
+TEST_F(MainWindowTest, KeyboardEditsTogglesAndDeletes) {
+    // F2 opens the editor of the current cell, Enter confirms it.
+    grid().setCurrentIndex(model().index(2, SongName));
+    QTest::keyClick(&grid(), Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(grid().openEditor());
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("Another"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(grid().openEditor(), nullptr);
+    EXPECT_EQ(Cell(2, SongName), "Another");
+
+    // Enter opens, Tab confirms.
+    grid().setCurrentIndex(model().index(2, SingerName));
+    QTest::keyClick(&grid(), Qt::Key_Return);
+    editor = qobject_cast<QLineEdit*>(grid().openEditor());
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("Sam"));
+    QTest::keyClick(editor, Qt::Key_Tab);
+    EXPECT_EQ(grid().openEditor(), nullptr);
+    EXPECT_EQ(Cell(2, SingerName), "Sam");
+    EXPECT_TRUE(t.prompts().TextsOf(ScriptedPrompts::Kind::Error).empty());
+
+    // A choice cell: Enter opens the list editor, Down moves, Enter confirms.
+    grid().setCurrentIndex(model().index(1, SongClass));
+    QTest::keyClick(&grid(), Qt::Key_Return);
+    auto* choice = qobject_cast<QComboBox*>(grid().openEditor());
+    ASSERT_NE(choice, nullptr);
+    choice->setCurrentIndex(choice->findText(QString::fromUtf8("粵語")));
+    QTest::keyClick(choice, Qt::Key_Return);
+    EXPECT_EQ(grid().openEditor(), nullptr);
+    EXPECT_EQ(Cell(1, SongClass), "3");
+
+    // Space toggles a mark.
+    grid().setCurrentIndex(model().index(1, FavouriteMark));
+    QTest::keyClick(&grid(), Qt::Key_Space);
+    EXPECT_EQ(Cell(1, FavouriteMark), "*");
+}
+
+// On X11 the drop-down list of a choice cell takes the focus as it opens, and the window system
+// reports a second focus-out of another reason: the editor must stay open for the pick.
+TEST_F(MainWindowTest, ChoiceEditorOpensItsListWithTheMouseUnderX11) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs X11";
+    window->resize(980, 720);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    window->activateWindow();
+    (void)QTest::qWaitForWindowActive(window.get(), 2000);
+    QTest::mouseClick(grid().viewport(), Qt::LeftButton, {},
+                      grid().visualRect(model().index(1, SongClass)).center());
+    auto* editor = qobject_cast<CellChoiceEditor*>(grid().openEditor());
+    ASSERT_NE(editor, nullptr);
+    QTest::qWait(200);
+    QTest::mouseClick(editor, Qt::LeftButton, {}, editor->rect().center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->view()->isVisible(); }, 3000));
+    QTest::qWait(400);  // the window system's focus events of the open list are all in
+    ASSERT_EQ(grid().openEditor(), editor) << "the editor closed as its list opened";
+    ASSERT_TRUE(editor->view()->isVisible());
+    QAbstractItemView* list = editor->view();
+    const int item = editor->findText(QString::fromUtf8("台語"));
+    ASSERT_GE(item, 0);
+    // The item is picked in the open list.
+    list->setCurrentIndex(list->model()->index(item, 0));
+    QTest::keyClick(list, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid().openEditor() == nullptr; }, 3000));
+    EXPECT_EQ(Cell(1, SongClass), "2");
+    EXPECT_EQ(model().index(1, SongClass).data().toString(), QString::fromUtf8("台語"));
+
+    // F4 opens the list too; Escape in it keeps the editor, which then confirms nothing new.
+    grid().setCurrentIndex(model().index(0, SongClass));
+    QTest::keyClick(&grid(), Qt::Key_Return);
+    editor = qobject_cast<CellChoiceEditor*>(grid().openEditor());
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_F4);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->view()->isVisible(); }, 3000));
+    QTest::qWait(400);
+    EXPECT_EQ(grid().openEditor(), editor);
+    QTest::keyClick(editor->view(), Qt::Key_Escape);
+    QTest::qWait(200);
+    EXPECT_EQ(grid().openEditor(), editor);
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_EQ(grid().openEditor(), nullptr);
+    EXPECT_EQ(Cell(0, SongClass), "4");
+}
+
+// Where libmpv cannot draw into the panel, the preview plays its sound alone: it never opens
+// a window of its own beside the program's.
+TEST_F(MainWindowTest, PreviewOpensNoSecondWindowUnderX11) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs X11";
+    MainWindow::Config config;
+    config.audioOutput = "null";
+    config.closingQuestions = false;
+    MainWindow embedded(t.lib(), nullptr, config);
+    embedded.RefreshGrid();
+    embedded.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&embedded));
+    CopyDemoFile("00101.mpg");
+    embedded.PlaySong("00101");
+    ASSERT_TRUE(embedded.player()->ok());
+    QTest::qWait(2500);
+    // The top-level windows (the root window's children) are the program's own; libmpv's
+    // drawing window, if any, lies inside the panel.
+    QProcess windows;
+    windows.start(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-children")});
+    ASSERT_TRUE(windows.waitForFinished(10000));
+    const QString tops = QString::fromLocal8Bit(windows.readAllStandardOutput());
+    EXPECT_FALSE(tops.contains(QStringLiteral("mpv"), Qt::CaseInsensitive)) << tops.toStdString();
+    embedded.ReleasePlayer();
+}
+
+// In the Ming face every header is whole, and so are the longest class names.
+TEST_F(MainWindowTest, ColumnsHoldTheirHeadersAndClassNames) {
+    const QFontMetrics metrics(grid().font());
+    for (int c = 0; c < static_cast<int>(kGridColumns); ++c)
+        EXPECT_GE(grid().columnWidth(c), metrics.horizontalAdvance(Q(GridHeader(c))) + 4) << c;
+    for (const char* name : {"團體歌手", "外語歌手", "雙人對唱"})
+        EXPECT_GE(grid().columnWidth(SingerClass), metrics.horizontalAdvance(QString::fromUtf8(name)) + 2);
+    EXPECT_GE(grid().columnWidth(SongClass), metrics.horizontalAdvance(QString::fromUtf8("兒歌")) + 2);
 }
 
 TEST(GridWidths, ScaledByTheScreensDotsPerInch) {

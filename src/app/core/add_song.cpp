@@ -77,8 +77,13 @@ Outcome AddOneSong(Library& lib, AddForm& form,
     }
     // What would stop the store is told before any question is asked.
     if (const auto problem = StoreProblem(lib, file)) {
-        const std::string message = T(Txt::StatusNameOpen) + ShownSongName(form.songName) +
-                                    T(Txt::AddFailedSuffix) + T(*problem);
+        const SongTable& songs = lib.allSong();
+        // A full library says so, with its last number.
+        const std::string message =
+            *problem == Txt::ReasonNoNumberLeft && !songs.empty()
+                ? T(Txt::LibraryFullPrefix) + std::string(songs.Cell(songs.size() - 1, SongNumber))
+                : T(Txt::StatusNameOpen) + ShownSongName(form.songName) + T(Txt::AddFailedSuffix) +
+                      T(*problem);
         prompts.ShowError(message);
         return Outcome::Refused(message);
     }
@@ -115,6 +120,7 @@ Outcome AddOneSong(Library& lib, AddForm& form,
         form.singer.clear();
         form.strokes.clear();
         form.phonetic.clear();
+        form.wordItem = 0;  // as an empty name leaves it
         form.status = T(Txt::StatusNameOpen) + shown + T(Txt::AddDoneSuffix);
         return Outcome::Done(form.status);
     }

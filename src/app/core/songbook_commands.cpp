@@ -224,12 +224,22 @@ Outcome MakeBook(Library& lib, const BookTools& tools, const BookRequest& reques
         options.withPhonetic = set.isOutputWithPingYing;
         GenerateSongBook(*book, ctx, rows, options);
     }
+    if (prompts.CancelRequested()) {
+        // Stopped before anything was written: an older book stays as it was.
+        prompts.CloseWaitWindow();
+        prompts.SetProgress(0);
+        prompts.ShowInfo(T(Txt::BookStopped));
+        return Outcome::Refused(T(Txt::BookStopped));
+    }
+    // The wait window stays while the converter writes the book; "done" is said once it exists.
+    const Outcome saved = SaveBook(lib, tools, *book, BookFileName(request.kind), request.pdf);
     prompts.CloseWaitWindow();
-    lib.clock().Sleep(std::chrono::milliseconds(100));
-    prompts.SetProgress(100);
-    prompts.ShowInfo(T(Txt::BookDone));
+    if (saved) {
+        prompts.SetProgress(100);
+        prompts.ShowFileDone(T(Txt::BookDone), lib.Root() / PathOf(BookFileName(request.kind)));
+    }
     prompts.SetProgress(0);
-    return SaveBook(lib, tools, *book, BookFileName(request.kind), request.pdf);
+    return saved;
 }
 
 ReportPage LoadReportPage(const Library& lib) {

@@ -1,5 +1,7 @@
 #include "app/gui/add_area.h"
 
+#include <QSettings>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -36,6 +38,16 @@ AddArea::AddArea(Library& lib, QWidget* parent) : QWidget(parent), lib_(lib) {
     layout->addWidget(BuildForm(), 1);
     showResult = [](TSongsResultForm& form) { form.exec(); };
     SetPlace(QDir::homePath());
+    // The browser starts in the folder last shown, when it is still there.
+    const QString last = QSettings().value(QStringLiteral("addArea/folder")).toString();
+    if (!last.isEmpty() && QFileInfo(last).isDir()) {
+        const QModelIndex at = dirModel_->index(last);
+        if (at.isValid()) {
+            tree_->setCurrentIndex(at);
+            tree_->scrollTo(at);
+        }
+        SetDirectory(last);
+    }
 }
 
 QWidget* AddArea::BuildBrowser() {
@@ -192,6 +204,7 @@ void AddArea::SetPlace(const QString& root) {
 }
 
 void AddArea::SetDirectory(const QString& dir) {
+    if (directory_ != dir && !directory_.isEmpty()) QSettings().setValue(QStringLiteral("addArea/folder"), dir);
     directory_ = dir;
     files_->clear();
     const QFileInfoList entries =
@@ -329,6 +342,7 @@ void AddArea::AddBatch() {
     if (!result.status.empty()) SetStatus(result.status);
     if (result.ShowsResultDialog()) {
         TSongsResultForm dialog(BatchResultLines(result), lib_.prompts(), this);
+        dialog.startFolder = QString::fromStdString(lib_.Root().string());
         showResult(dialog);
     }
     lib_.prompts().SetProgress(0);

@@ -21,7 +21,8 @@ std::optional<BookKind> BookKindOfMenuItem(Txt item) {
     }
 }
 
-Outcome RunBookMenuItem(QWidget* parent, Library& lib, const BookTools& tools, BookKind kind) {
+Outcome RunBookMenuItem(QWidget* parent, Library& lib, const BookTools& tools, BookKind kind,
+                        const BackgroundRunner& run) {
     BookRequest request;
     request.kind = kind;
     if (kind == BookKind::Range) {
@@ -35,7 +36,13 @@ Outcome RunBookMenuItem(QWidget* parent, Library& lib, const BookTools& tools, B
             request.rangeStart = request.rangeEnd = "0";
         }
     }
-    return MakeBook(lib, tools, request);
+    Outcome outcome = Outcome::Refused();
+    const auto work = [&] { outcome = MakeBook(lib, tools, request); };
+    if (run)
+        run(work);
+    else
+        work();
+    return outcome;
 }
 
 }  // namespace songdisk::gui

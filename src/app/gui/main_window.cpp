@@ -4,11 +4,15 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenuBar>
+#include <QScrollArea>
+#include <QShortcut>
 #include <QSplitter>
+#include <QSettings>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -27,7 +31,9 @@
 #include "app/gui/qt_prompts.h"
 #include "app/gui/settings_dialog.h"
 #include "app/gui/song_grid.h"
+#include "app/gui/song_filter_model.h"
 #include "app/gui/song_model.h"
+#include "app/gui/start_window.h"
 #include "platform/files.h"
 #include "platform/office.h"
 #include "platform/prompts.h"
@@ -52,6 +58,10 @@ constexpr Txt kToolMenu[] = {
     Txt::MenuSyncCloudFavourites, Txt::MenuSettings,           Txt::DoctorMenuItem};
 constexpr Txt kHelpMenu[] = {Txt::MenuNewFunctions, Txt::MenuAbout};
 
+// The add area's height at the default size, and the least the splitter leaves it.
+constexpr int kDefaultAddAreaHeight = 230;
+constexpr int kLeastAddAreaHeight = 120;
+
 QFont MingFont(int points) {
     QFont font(QString::fromLatin1(kMingFamily));
     font.setPointSize(points);
@@ -63,7 +73,8 @@ QFont MingFont(int points) {
 MainWindow::MainWindow(Library& lib, QtPrompts* prompts, const Config& config)
     : lib_(lib), prompts_(prompts), config_(config) {
     bookTools_.office = FindOffice();  // the song books' converter, looked for once
-    model_ = std::make_unique<SongTableModel>(lib_, view_);
+    model_ = std::make_unique<SongModel>(lib_);
+    filter_ = std::make_unique<SongFilterModel>(lib_, view_, *model_);
     online_ = new OnlineController(lib_, this);
     setWindowTitle(Q(WindowTitle(config_.edition)));
     BuildMenus();
@@ -76,25 +87,50 @@ MainWindow::MainWindow(Library& lib, QtPrompts* prompts, const Config& config)
     top->addWidget(BuildControls(), 1);
     top->addWidget(BuildPreview());
     layout->addLayout(top);
-    // The add area above the grid; the operator moves the border between them.
-    auto* split = new QSplitter(Qt::Vertical, central);
-    split->addWidget(area_);
-    grid_ = new SongGrid(lib_, *model_, split);
+    // The add area above the grid; the operator moves the border between them, but the add
+    // area never disappears, and a taller window gives its height to the grid.
+    // The add area scrolls when the border leaves it less than its form's height.
+    split_ = new QSplitter(Qt::Vertical, central);
+    auto* areaScroll = new QScrollArea(split_);
+    areaScroll->setObjectName(QStringLiteral("addAreaScroll"));
+    areaScroll->setWidget(area_);
+    areaScroll->setWidgetResizable(true);
+    areaScroll->setFrameShape(QFrame::NoFrame);
+    areaScroll->setMinimumHeight(kLeastAddAreaHeight);
+    split_->addWidget(areaScroll);
+    grid_ = new SongGrid(lib_, *filter_, split_);
     grid_->viewport()->installEventFilter(this);
-    split->addWidget(grid_);
-    split->setStretchFactor(0, 2);
-    split->setStretchFactor(1, 3);
-    layout->addWidget(split, 1);
+    split_->addWidget(grid_);
+    split_->setChildrenCollapsible(false);
+    split_->setStretchFactor(0, 0);
+    split_->setStretchFactor(1, 1);
+    split_->setSizes({kDefaultAddAreaHeight, 10000});
+    layout->addWidget(split_, 1);
     setCentralWidget(central);
     resize(980, 720);
+    if (config_.rememberLayout) RestoreLayout();
     if (prompts_) prompts_->SetWindow(this, progress_);
 
     connect(grid_, &SongGrid::playRequested, this,
             [this](const QString& number) { PlaySong(number.toStdString()); });
-    connect(model_.get(), &SongTableModel::batchBegun, this, [this](int kind) {
+    connect(grid_, &SongGrid::deleteRequested, this, [this] { DiskCommand(DeleteClicked); });
+    // The keyboard: Ctrl+F goes to the search field, F10 to the menu bar.
+    auto* find = new QShortcut(QKeySequence::Find, this);
+    connect(find, &QShortcut::activated, this, [this] {
+        searchEdit_->setFocus(Qt::ShortcutFocusReason);
+        searchEdit_->selectAll();
+    });
+    auto* menus = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menus, &QShortcut::activated, this, [this] {
+        const QList<QAction*> items = menuBar()->actions();
+        if (items.isEmpty()) return;
+        menuBar()->setFocus(Qt::ShortcutFocusReason);
+        menuBar()->setActiveAction(items.front());
+    });
+    connect(model_.get(), &SongModel::batchBegun, this, [this](int kind) {
         if (kind == static_cast<int>(BatchKind::Adding)) AddingBegun();
     });
-    connect(model_.get(), &SongTableModel::batchEnded, this, [this](int kind) {
+    connect(model_.get(), &SongModel::batchEnded, this, [this](int kind) {
         if (kind != static_cast<int>(BatchKind::Adding)) return;
         RefreshGrid();
         grid_->scrollToBottom();
@@ -138,8 +174,23 @@ void MainWindow::BuildMenus() {
         "QMenuBar::item { background-color: #A6CAF0; color: palette(window-text); padding: 2px 8px; }"
         "QMenuBar::item:selected { background-color: #0000FF; color: palette(highlighted-text); }"));
     const std::vector<std::string> removed = RemovedMenuCommands(config_.edition);
-    auto add = [&](Txt title, auto& items) {
-        QMenu* menu = menuBar()->addMenu(Q(title));
+    auto add = [&](Txt title, char accessKey, auto& items) {
+        QMenu* menu = menuBar()->addMenu(Q(title) + QStringLiteral("(&%1)").arg(QLatin1Char(accessKey)));
+        menu->setObjectName(QString::fromUtf8(TUtf8(title)));
+        if (title == Txt::MenuFile) {
+            // Another library: this window closes (with its closing questions) and the next opens.
+            QAction* open = menu->addAction(Q(Txt::MenuOpenLibrary));
+            open->setObjectName(QString::fromUtf8(TUtf8(Txt::MenuOpenLibrary)));
+            connect(open, &QAction::triggered, this, [this] {
+                const QString dir = QFileDialog::getExistingDirectory(
+                    this, Q(Txt::MenuOpenLibrary), QString::fromStdString(lib_.Root().parent_path().string()));
+                if (!dir.isEmpty()) OpenOtherLibrary(std::filesystem::path(dir.toStdString()));
+            });
+            recentMenu_ = menu->addMenu(Q(Txt::MenuRecentLibraries));
+            recentMenu_->setObjectName(QString::fromUtf8(TUtf8(Txt::MenuRecentLibraries)));
+            connect(recentMenu_, &QMenu::aboutToShow, this, &MainWindow::FillRecentMenu);
+            menu->addSeparator();
+        }
         for (Txt item : items) {
             if (std::find(removed.begin(), removed.end(), T(item)) != removed.end()) continue;
             QAction* action = menu->addAction(Q(item));
@@ -172,9 +223,12 @@ void MainWindow::BuildMenus() {
                         [this] { DiskCommand(RestoreFolderLibraryTriggered); });
             else if (const auto book = BookKindOfMenuItem(item))
                 connect(action, &QAction::triggered, this, [this, kind = *book] {
-                    // The command has told the operator how it went.
-                    (void)RunBookMenuItem(this, lib_, bookTools_, kind);
-                    RefreshGrid();
+                    // The command has told the operator how it went. A book may be stopped
+                    // between two songs: nothing is written then.
+                    (void)RunBookMenuItem(this, lib_, bookTools_, kind,
+                                          [this](const std::function<void()>& work) {
+                                              Background(work, true);
+                                          });
                 });
             else if (item == Txt::MenuNewFunctions)
                 connect(action, &QAction::triggered, this, [this] { online_->NewFunctions(); });
@@ -191,10 +245,10 @@ void MainWindow::BuildMenus() {
                 });
         }
     };
-    add(Txt::MenuFile, kFileMenu);
-    add(Txt::MenuBooks, kBookMenu);
-    add(Txt::MenuTools, kToolMenu);
-    add(Txt::MenuHelp, kHelpMenu);
+    add(Txt::MenuFile, 'F', kFileMenu);
+    add(Txt::MenuBooks, 'B', kBookMenu);
+    add(Txt::MenuTools, 'T', kToolMenu);
+    add(Txt::MenuHelp, 'H', kHelpMenu);
 }
 
 QWidget* MainWindow::BuildControls() {
@@ -315,6 +369,39 @@ QPushButton& MainWindow::balanceButton(int which) {
     return *balance_[std::clamp(which, -1, 1) + 1];
 }
 
+void MainWindow::FillRecentMenu() {
+    recentMenu_->clear();
+    for (const QString& dir : RecentLibraries()) {
+        QAction* item = recentMenu_->addAction(dir);
+        connect(item, &QAction::triggered, this,
+                [this, dir] { OpenOtherLibrary(std::filesystem::path(dir.toStdString())); });
+    }
+}
+
+bool MainWindow::OpenOtherLibrary(const std::filesystem::path& dir) {
+    if (!HoldsLibrary(dir)) {
+        lib_.prompts().ShowError(T(Txt::StartNoCatalogue) + PathText(dir));
+        return false;
+    }
+    nextLibrary_ = dir;
+    close();
+    return true;
+}
+
+void MainWindow::RestoreLayout() {
+    const QSettings settings;
+    restoreGeometry(settings.value(QStringLiteral("window/geometry")).toByteArray());
+    split_->restoreState(settings.value(QStringLiteral("window/splitter")).toByteArray());
+    grid_->horizontalHeader()->restoreState(settings.value(QStringLiteral("window/columns")).toByteArray());
+}
+
+void MainWindow::SaveLayout() {
+    QSettings settings;
+    settings.setValue(QStringLiteral("window/geometry"), saveGeometry());
+    settings.setValue(QStringLiteral("window/splitter"), split_->saveState());
+    settings.setValue(QStringLiteral("window/columns"), grid_->horizontalHeader()->saveState());
+}
+
 bool MainWindow::Start() {
     StartupHooks hooks;
     hooks.serverProbe = [this] { online_->Probe(); };
@@ -380,7 +467,7 @@ void MainWindow::RefreshGrid() {
         return;
     }
     filter.searchText = *search;
-    model_->Refresh(filter);
+    filter_->SetFilter(filter);
 }
 
 void MainWindow::FilterChanged() {
@@ -445,6 +532,14 @@ void MainWindow::DiskCommand(void (*command)(DeleteButtonsHost&)) {
     command(host);
 }
 
+void MainWindow::Background(const std::function<void()>& work, bool cancellable) {
+    if (!prompts_) {
+        work();
+        return;
+    }
+    prompts_->RunInBackground(work, {centralWidget(), menuBar()}, cancellable);
+}
+
 void MainWindow::NotAvailable(Txt caption) {
     lib_.prompts().ShowInfo(T(Txt::CommandNotAvailableYet) + T(caption));
 }
@@ -469,7 +564,13 @@ void MainWindow::Settings() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    if (prompts_ && prompts_->busy()) {
+        // A command is running in the background: the window stays until it ends.
+        event->ignore();
+        return;
+    }
     ReleasePlayer();
+    if (config_.rememberLayout) SaveLayout();
     if (config_.closingQuestions && startupSucceeded()) CloseLibrary(lib_, online_->shutdownActions());
     event->accept();
 }

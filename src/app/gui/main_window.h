@@ -8,8 +8,13 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QProgressBar>
+#include <QMenu>
 #include <QPushButton>
+#include <QSplitter>
+#include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/core/edition.h"
@@ -29,7 +34,8 @@ class AddArea;
 class OnlineController;
 class QtPrompts;
 class SongGrid;
-class SongTableModel;
+class SongFilterModel;
+class SongModel;
 struct DeleteButtonsHost;
 
 class MainWindow final : public QMainWindow {
@@ -40,6 +46,7 @@ public:
         std::string audioOutput;  // the preview's audio output; empty for the default
         bool embedVideo = true;   // draw the preview's video in the panel (on X11)
         bool closingQuestions = true;
+        bool rememberLayout = false;  // the window's geometry, splitter and column widths
         FileChooser chooseFile;   // the imports' file dialogs; empty for the desktop's own
     };
     // prompts may be null when the library's prompts are not the window's (tests).
@@ -55,7 +62,9 @@ public:
     void ReleasePlayer();
 
     SongGrid& grid() { return *grid_; }
-    SongTableModel& model() { return *model_; }
+    // What the grid shows (the filter over the song model), and the song model.
+    SongFilterModel& model() { return *filter_; }
+    SongModel& songModel() { return *model_; }
     GridView& view() { return view_; }
     // The preview player, started when first needed.
     PreviewPlayer* player();
@@ -73,6 +82,10 @@ public:
     const std::string& lastPreviewed() const { return lastPreviewed_; }
     bool startupSucceeded() const;
     OnlineController& online() { return *online_; }
+    // The library 檔案 -> 開啟歌庫 chose to open once this window has closed.
+    const std::optional<std::filesystem::path>& nextLibrary() const { return nextLibrary_; }
+    // Closes this window to open another library (false when it holds none).
+    bool OpenOtherLibrary(const std::filesystem::path& dir);
 
 signals:
     // The grid was painted with the library's songs for the first time.
@@ -87,6 +100,9 @@ private:
     void BuildMenus();
     // A library opened only to look: the title says so, and what would change it is disabled.
     void EnterReadOnly();
+    void FillRecentMenu();
+    void RestoreLayout();
+    void SaveLayout();
     QWidget* BuildControls();
     QWidget* BuildPreview();
     void FilterChanged();
@@ -99,6 +115,9 @@ private:
     // "設定": the settings dialog, then the format labels again.
     void Settings();
     void SelectionCommand(bool invert);
+    // Runs a long command off the window's thread, the grid and menus locked meanwhile (here,
+    // when the window has no prompts of its own: tests).
+    void Background(const std::function<void()>& work, bool cancellable);
     void AddingBegun();
 
     Library& lib_;
@@ -106,7 +125,8 @@ private:
     Config config_;
     BookTools bookTools_;  // the converter of the song books, found at start-up
     GridView view_;
-    std::unique_ptr<SongTableModel> model_;
+    std::unique_ptr<SongModel> model_;
+    std::unique_ptr<SongFilterModel> filter_;
     SongGrid* grid_ = nullptr;
     OnlineController* online_ = nullptr;  // a child of the window
     std::unique_ptr<PreviewPlayer> player_;
@@ -123,6 +143,9 @@ private:
     QPushButton* balance_[3] = {};
     QProgressBar* progress_ = nullptr;
     AddArea* area_ = nullptr;
+    QSplitter* split_ = nullptr;
+    QMenu* recentMenu_ = nullptr;
+    std::optional<std::filesystem::path> nextLibrary_;
     std::string lastPreviewed_;
     bool started_ = false;
     bool startupFailed_ = false;

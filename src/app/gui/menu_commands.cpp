@@ -32,7 +32,10 @@ bool MainWindow::RunMenuCommand(Txt item) {
         (void)ResetAllVolumes(lib_);
         break;
     case Txt::MenuClearRanking: (void)ClearRequestRanking(lib_); break;
-    case Txt::MenuZrExport: (void)ExportZrIndex(lib_); break;
+    case Txt::MenuZrExport:
+        // Only reads the library; stopping halfway would leave the index half replaced.
+        Background([this] { (void)ExportZrIndex(lib_); }, false);
+        return true;
     case Txt::MenuMakeBlankDirs: {
         const auto folder = lib_.prompts().ChooseFolder(T(Txt::ChooseDirectory), lib_.Root());
         if (folder) (void)CreateBlankDirectories(*folder, lib_.prompts());

@@ -42,6 +42,10 @@ PreviewPlayer::PreviewPlayer(const Options& options, QObject* parent) : QObject(
     if (options.window != 0) {
         std::int64_t wid = options.window;
         mpv_set_option(mpv, "wid", MPV_FORMAT_INT64, &wid);
+        // Only outputs that draw into the panel's window: without OpenGL, libmpv would fall
+        // back to outputs (sdl, ...) that open a window of their own. None working: sound alone.
+        mpv_set_option_string(mpv, "vo", "gpu,xv,x11");
+        mpv_set_option_string(mpv, "force-window", "no");
     } else {
         mpv_set_option_string(mpv, "vo", "null");
         mpv_set_option_string(mpv, "vid", "no");

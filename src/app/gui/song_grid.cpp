@@ -12,7 +12,7 @@
 #include "app/core/grid_commands.h"
 #include "app/core/library.h"
 #include "app/gui/gui_text.h"
-#include "app/gui/song_model.h"
+#include "app/gui/song_filter_model.h"
 #include "catalogue/song_table.h"
 #include "platform/prompts.h"
 #include "text/big5.h"
@@ -71,9 +71,25 @@ CellTextEditor::CellTextEditor(int column, QWidget* parent) : QLineEdit(parent),
     if (column_ == PingYing) setAttribute(Qt::WA_InputMethodEnabled, false);
 }
 
+bool CellTextEditor::event(QEvent* event) {
+    // Tab confirms here, before the widget would pass the focus on.
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+            emit confirmed();
+            return true;
+        }
+    }
+    return QLineEdit::event(event);
+}
+
 void CellTextEditor::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
         emit cancelled();
+        return;
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        emit confirmed();
         return;
     }
     if (column_ == PingYing && event->key() != Qt::Key_Backspace) {
@@ -92,11 +108,45 @@ void CellTextEditor::focusOutEvent(QFocusEvent* event) {
     if (event->reason() != Qt::PopupFocusReason) emit confirmed();
 }
 
-CellChoiceEditor::CellChoiceEditor(QWidget* parent) : QComboBox(parent) {}
+CellChoiceEditor::CellChoiceEditor(QWidget* parent) : QComboBox(parent) {
+    // An item picked in the open list is the operator's choice.
+    connect(this, &QComboBox::activated, this, [this] {
+        if (popupOpen_) emit confirmed();
+    });
+}
+
+void CellChoiceEditor::showPopup() {
+    popupOpen_ = true;
+    QComboBox::showPopup();
+}
+
+void CellChoiceEditor::hidePopup() {
+    QComboBox::hidePopup();
+    // The list's own click is delivered after it closed: the flag goes once that is done.
+    QTimer::singleShot(0, this, [this] {
+        popupOpen_ = view() && view()->isVisible();
+        FocusMayHaveLeft();
+    });
+}
+
+bool CellChoiceEditor::event(QEvent* event) {
+    if (event->type() == QEvent::KeyPress && !popupOpen_) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+            emit confirmed();
+            return true;
+        }
+    }
+    return QComboBox::event(event);
+}
 
 void CellChoiceEditor::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
         emit cancelled();
+        return;
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        emit confirmed();
         return;
     }
     QComboBox::keyPressEvent(event);
@@ -104,10 +154,30 @@ void CellChoiceEditor::keyPressEvent(QKeyEvent* event) {
 
 void CellChoiceEditor::focusOutEvent(QFocusEvent* event) {
     QComboBox::focusOutEvent(event);
-    if (event->reason() != Qt::PopupFocusReason) emit confirmed();
+    if (popupOpen_ || event->reason() == Qt::PopupFocusReason) return;
+    // The focus went to another widget of the program (a cell, a button): confirmed at once.
+    if (QApplication::focusWidget() && !HoldsFocus()) {
+        emit confirmed();
+        return;
+    }
+    // Otherwise asked once the window system's events of this change of focus are all in.
+    QTimer::singleShot(0, this, &CellChoiceEditor::FocusMayHaveLeft);
 }
 
-SongGrid::SongGrid(Library& lib, SongTableModel& model, QWidget* parent)
+bool CellChoiceEditor::HoldsFocus() const {
+    const QWidget* focus = QApplication::focusWidget();
+    if (!focus) return false;
+    if (focus == this || isAncestorOf(focus)) return true;
+    return view() && (focus == view() || view()->isAncestorOf(focus));
+}
+
+void CellChoiceEditor::FocusMayHaveLeft() {
+    if (popupOpen_ || isHidden()) return;
+    // A focus that left the whole program (another application's window) is a loss too.
+    if (!HoldsFocus()) emit confirmed();
+}
+
+SongGrid::SongGrid(Library& lib, SongFilterModel& model, QWidget* parent)
     : QTableView(parent), lib_(lib), model_(model) {
     setModel(&model_);
     setItemDelegate(new GridDelegate(this));
@@ -125,9 +195,10 @@ SongGrid::SongGrid(Library& lib, SongTableModel& model, QWidget* parent)
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     // Rows all have one height and widths are set: the view need not measure any cell.
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    const int dpi = logicalDpiX();
-    for (int c = 0; c < static_cast<int>(kGridColumns); ++c) setColumnWidth(c, ScaledWidth(c, dpi));
     setFont(MingFont(10));
+    const int dpi = logicalDpiX();
+    for (int c = 0; c < static_cast<int>(kGridColumns); ++c)
+        setColumnWidth(c, std::max(ScaledWidth(c, dpi), NeededWidth(c)));
 
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &SongGrid::HeaderClicked);
     connect(this, &QTableView::clicked, this, &SongGrid::CellClicked);
@@ -143,6 +214,19 @@ SongGrid::SongGrid(Library& lib, SongTableModel& model, QWidget* parent)
 int SongGrid::ScaledWidth(int column, int dpi) {
     if (column < 0 || column >= static_cast<int>(kGridColumns)) return 0;
     return (kWidths[static_cast<std::size_t>(column)] * dpi + 48) / 96;
+}
+
+int SongGrid::NeededWidth(int column) const {
+    // The header whole, and in the class columns the longest class name (團體歌手, 雙人對唱).
+    const QFontMetrics metrics(font());
+    const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader());
+    int needed = metrics.horizontalAdvance(Q(GridHeader(column))) + 2 * margin + 4;
+    if (column == SingerClass || column == SongClass) {
+        const int count = column == SingerClass ? 6 : 9;
+        for (int code = 1; code <= count; ++code)
+            needed = std::max(needed, metrics.horizontalAdvance(Q(DisplayCellText(std::to_string(code), column))) + 4);
+    }
+    return needed;
 }
 
 QWidget* SongGrid::openEditor() const {
@@ -180,6 +264,28 @@ void SongGrid::CellClicked(const QModelIndex& index) {
     } else if (IsChoiceColumn(column)) {
         OpenChoiceEditor(index);
     }
+}
+
+void SongGrid::keyPressEvent(QKeyEvent* event) {
+    const QModelIndex current = currentIndex();
+    const int key = event->key();
+    if (current.isValid() && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        const int column = current.column();
+        if ((key == Qt::Key_F2 || key == Qt::Key_Return || key == Qt::Key_Enter) &&
+            (IsTextColumn(column) || IsChoiceColumn(column) || column == SongNumber)) {
+            CellClicked(current);
+            return;
+        }
+        if (key == Qt::Key_Space && IsToggleColumn(column)) {
+            CellClicked(current);
+            return;
+        }
+        if (key == Qt::Key_Delete) {
+            emit deleteRequested();
+            return;
+        }
+    }
+    QTableView::keyPressEvent(event);
 }
 
 void SongGrid::OpenTextEditor(const QModelIndex& index) {
@@ -287,6 +393,8 @@ void SongGrid::RefocusEditor() {
 }
 
 void SongGrid::CloseEditor() {
+    QWidget* editor = openEditor();
+    const bool hadFocus = editor && (editor->hasFocus() || editor->isAncestorOf(QApplication::focusWidget()));
     // The editor is freed once its own event has been handled.
     if (textEditor_) {
         textEditor_->disconnect(this);
@@ -302,6 +410,8 @@ void SongGrid::CloseEditor() {
     choiceEditor_ = nullptr;
     editedNumber_.clear();
     editedRow_ = editedColumn_ = -1;
+    // The keyboard goes back to the grid when the editor had it.
+    if (hadFocus) setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace songdisk::gui

@@ -1,6 +1,7 @@
 #include "app/gui/songs_result_form.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -30,7 +31,7 @@ TSongsResultForm::TSongsResultForm(std::vector<std::string> lines, Prompts& prom
     resize(560, 420);
 
     chooseFile = [this] {
-        return QFileDialog::getSaveFileName(this, Q(Txt::BatchResultSave), {},
+        return QFileDialog::getSaveFileName(this, Q(Txt::BatchResultSave), startFolder,
                                             Q(Txt::SaveFileFilter));
     };
     connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
@@ -38,8 +39,9 @@ TSongsResultForm::TSongsResultForm(std::vector<std::string> lines, Prompts& prom
 }
 
 void TSongsResultForm::Save() {
-    const QString file = chooseFile ? chooseFile() : QString();
+    QString file = chooseFile ? chooseFile() : QString();
     if (file.isEmpty()) return;
+    if (QFileInfo(file).suffix().isEmpty()) file += QStringLiteral(".txt");
     (void)SaveBatchResult(lines_, std::filesystem::path(file.toStdString()), prompts_);
 }
 

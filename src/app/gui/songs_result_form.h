@@ -24,8 +24,10 @@ public:
     // Asks for the file to save to; empty when none is chosen. A save dialog with the filter
     // "Text files (*.txt)" unless replaced (tests).
     std::function<QString()> chooseFile;
+    // Where the save dialog starts (the library's folder).
+    QString startFolder;
 
-    // "另存新檔".
+    // "另存新檔": a name without an extension gets ".txt".
     void Save();
 
     QPlainTextEdit& text() { return *text_; }
