@@ -38,9 +38,10 @@ struct Verb;
 
 // One run of songdisk-cli: the global options and the command with its arguments.
 struct Invocation {
-    std::filesystem::path library = ".";
+    std::filesystem::path library = ".";  // --library, else SONGDISK_LIBRARY, else here
     ConsolePrompts::Preset answer = ConsolePrompts::Preset::None;
     std::optional<int> format;
+    bool quiet = false;  // --quiet: only error lines on standard error
     const Verb* verb = nullptr;
     // The values given, by parameter name as in the verb table ("NUMBER", "--class"); a flag
     // holds one empty value per use. UTF-8, as given.

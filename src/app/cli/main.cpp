@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
     int rc = kFailed;
     {
         ConsolePrompts prompts(inv.answer);
+        prompts.SetQuiet(inv.quiet);
         try {
             rc = inv.verb->handler(inv, prompts);
         } catch (const UsageError& e) {

@@ -130,14 +130,19 @@ int CmdPage(const Invocation& inv, ConsolePrompts& prompts) {
     if (std::find(kPages.begin(), kPages.end(), name) == kPages.end())
         throw UsageError("unknown page " + name +
                          "; pages: basic, menu-1, menu-2, menu-3, zr, report, singers, cloud");
-    if (!action.empty() && action != "set" && action != "defaults")
-        throw UsageError("unknown action " + action + "; set FIELD=VALUE... or defaults");
+    const bool singerAction = name == "singers" && (action == "learn" || action == "import");
+    if (!action.empty() && action != "set" && action != "defaults" && !singerAction)
+        throw UsageError("unknown action " + action + "; set FIELD=VALUE... or defaults" +
+                         (name == "singers" ? ", learn, import FILE" : ""));
+    if (action == "import" && changes.size() != 1)
+        throw UsageError("import needs one FILE of NAME=LANGUAGE/CLASS lines");
     if (action == "set" && changes.empty()) throw UsageError("set needs FIELD=VALUE...");
-    if (action != "set" && !changes.empty())
+    if (action != "set" && action != "import" && !changes.empty())
         throw UsageError("FIELD=VALUE goes after set, not '" + changes.front() + "'");
-    for (const std::string& change : changes)
-        if (change.find('=') == std::string::npos)
-            throw UsageError("'" + change + "' is not FIELD=VALUE");
+    if (action == "set")
+        for (const std::string& change : changes)
+            if (change.find('=') == std::string::npos)
+                throw UsageError("'" + change + "' is not FIELD=VALUE");
     if (!LibraryDirExists(inv, prompts)) return kFailed;
     for (const PageRow& row : kHandlers)
         if (name == row.name) return row.handler(inv, prompts, action, changes);

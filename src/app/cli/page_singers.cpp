@@ -10,8 +10,10 @@
 #include "app/core/library.h"
 #include "intake/singer_rows.h"
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "text/big5.h"
 #include "text/codec.h"
+#include "text/texts.h"
 
 namespace songdisk::cli {
 namespace {
@@ -29,9 +31,11 @@ int SingerPageCommand(const Invocation& inv, ConsolePrompts& prompts, const std:
                       const std::vector<std::string>& changes) {
     if (action == "defaults")
         throw UsageError("page singers has no 回復預設值; set NAME=LANGUAGE/CLASS or NAME=");
-    // The page reads and writes singer.bin only; it needs no start-up.
+    // The page reads and writes singer.bin only; it needs no start-up, but learning reads the
+    // catalogue.
     SystemClock clock;
     Library& lib = CommandLibrary(inv.library, {clock, prompts});
+    if (action == "learn" && !OpenForCommand(inv, prompts, lib)) return kFailed;
     auto rows = ReadSingerRows(lib.Root(), prompts);
     if (!rows) return kFailed;
     if (action.empty()) {
@@ -44,6 +48,20 @@ int SingerPageCommand(const Invocation& inv, ConsolePrompts& prompts, const std:
         written = WriteSingerRows(lib.Root(), changed, prompts);
         return written;
     };
+    if (action == "learn") {
+        LearnSingerRows(*rows, lib.allSong(), prompts, write);
+        return prompts.errorShown() ? kFailed : kDone;
+    }
+    if (action == "import") {
+        const std::filesystem::path file = BrowserPath(changes.front());
+        const std::optional<std::string> bytes = ReadFile(file);
+        if (!bytes) {
+            prompts.ShowError(T(Txt::CannotReadFile) + PathText(file));
+            return kFailed;
+        }
+        ImportSingerRows(*rows, *bytes, prompts, write);
+        return written ? kDone : kFailed;
+    }
     for (const std::string& change : changes) {
         const auto [nameArg, value] = SplitChange(change);
         const auto name = ArgToBig5(nameArg, prompts);
