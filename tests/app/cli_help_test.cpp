@@ -49,66 +49,69 @@ TEST_F(CliHelpTest, GeneralHelpListsEveryCommandAndTheGlobalOptions) {
               "songdisk-cli " SONGDISK_VERSION
               ": the command line of songdisk, the karaoke jukebox disk library manager\n");
     EXPECT_NE(help.find("\nusage: songdisk-cli [--library DIR] [--yes | --no] [--format N] "
-                        "COMMAND [ARGS...]\n"),
+                        "[--quiet] COMMAND [ARGS...]\n"),
               std::string::npos);
     EXPECT_EQ(Block(help, "global options:"),
               "global options:\n"
-              "  --library DIR  the library directory (default: the current directory)\n"
+              "  --library DIR  the library directory (default: $SONGDISK_LIBRARY, else the\n"
+              "                 current directory)\n"
               "  --yes          answer yes to every question the command asks\n"
               "  --no           answer no to every question the command asks\n"
               "  --format N     the file-name format 0-8 for this run, instead of setting.ini's\n"
               "                 SongNameFormat (see songdisk-cli help add-batch)\n"
-              "  --help         this help; COMMAND --help or help COMMAND for one command\n"
-              "  --version      print the version\n");
-    EXPECT_EQ(
-        Block(help, "commands:"),
-        "commands:\n"
-        "  init                create an empty library in DIR\n"
-        "  check               convert older catalogue files and run the load check of song.qj2\n"
-        "  dump                print the catalogue as stored, one record a line, 18 fields tab-separated\n"
-        "  open                run the start-up; print the number of songs and of singers\n"
-        "  list                print the songs the grid shows, in its order\n"
-        "  set                 change one cell as editing it in the grid does\n"
-        "  toggle              toggle a mark of a song as a click in the grid does\n"
-        "  select              clear or invert the selection marks (選擇) of every song\n"
-        "  add                 add one song as the add form's 新增 does\n"
-        "  add-batch           add songs as 批量 does, reading each song out of its file's path\n"
-        "  mkdirs              make the 500 blank directories of a new library disk on DIR\n"
-        "  text                print the strokes, word counts, phonetic and kana codes of a name\n"
-        "  parse-name          print what the file-name parser reads out of a path\n"
-        "  settings            print the settings in effect, one Section/Key=value a line\n"
-        "  singers             print the singer picker, top first\n"
-        "  clear-new           清除新進歌曲標示: clear the 新進 mark of every song\n"
-        "  clear-priority      清除歌星優先標示: clear the 優先 of every song and singer\n"
-        "  regen-phonetic      重新產生拼音: compute the 拼音 of every song again\n"
-        "  regen-strokes       重新產生歌曲筆劃: compute the 筆劃 of every song name again\n"
-        "  rejudge-duets       重新判斷雙人對唱歌曲: make songs by two singers duets (歌星種類 6)\n"
-        "  reset-volume        重設所有歌曲音量為預設值: give every song the default volume\n"
-        "  clear-ranking       清除點歌排行榜: delete 000/SongTop.zrx, the ZR jukebox's request ranking\n"
-        "  export-new          匯出新歌: copy the songs marked 新進 beside FILE, with FILE as their catalogue\n"
-        "  export-range        依範圍匯出歌曲: copy the songs numbered FIRST to LAST into DIR by name\n"
-        "  close               ask the closing questions of the program and do what they ask\n"
-        "  zr-export           write the ZR jukebox index (輸出ZR點歌機索引檔)\n"
-        "  page                print or change a page of the settings dialog\n"
-        "  delete              delete a song (刪除); the last song takes its number\n"
-        "  delete-marked       mark songs 刪 and delete them all (選刪)\n"
-        "  special-delete      replace a song's media by the picture 000/000.jpg (特刪)\n"
-        "  replace             replace a song's media file by FILE (取代)\n"
-        "  reorganise          make a directory's entries anew in number order (歌庫磁碟重組)\n"
-        "  folder-library      move the media into folders by language, class and singer, or back\n"
-        "  songbook            write a song book workbook of the menu 歌簿 (總歌簿.xls, 歌手歌簿.xls, ...)\n"
-        "  import              匯入歌曲: import the songs of another library's catalogue FILE\n"
-        "  import-qj2          匯入QJ2: import a song.qj2 catalogue FILE (--by-words: 匯入QJ2(以字數排序))\n"
-        "  import-jetktv       匯入統一卡拉OK/JETKTV: import the songs of a 統一/JETKTV list FILE\n"
-        "  import-other        匯入其他: import the songs of a fixed-width 其他 list FILE\n"
-        "  convert-songlist    songlist.txt 轉 song1.txt: convert IN into a song1.txt catalogue OUT\n"
-        "  jetktv-from-folder  以目錄建立統一JETKTV檔: write JETKTV.txt listing the media files under DIR\n"
-        "  doctor              check the library disk's health (歌庫健康檢查)\n"
-        "  server-check        the start-up's server probe, message check and version check\n"
-        "  whats-new           print the new-functions page (新增功能說明)\n"
-        "  cloud               upload the cloud song book or bring back its favourites (雲端歌簿)\n");
+              "  --quiet        show only error: lines on standard error\n"
+              "  --help, -h     this help; COMMAND --help or help COMMAND for one command\n"
+              "  --version, -V  print the version\n");
+    // The commands in the groups of the menus, each once; a summary too long for a line goes
+    // on under itself.
+    EXPECT_EQ(Block(help, "tools (工具):"),
+              "tools (工具):\n"
+              "  clear-new           清除新進歌曲標示: clear the 新進 mark of every song\n"
+              "  clear-priority      清除歌星優先標示: clear the 優先 of every song and singer\n"
+              "  regen-phonetic      重新產生拼音: compute the 拼音 of every song again\n"
+              "  regen-strokes       重新產生歌曲筆劃: compute the 筆劃 of every song name again\n"
+              "  rejudge-duets       重新判斷雙人對唱歌曲: make songs by two singers duets\n"
+              "                      (歌星種類 6)\n"
+              "  reset-volume        重設所有歌曲音量為預設值: give every song the default volume\n"
+              "  clear-ranking       清除點歌排行榜: delete 000/SongTop.zrx, the ZR jukebox's\n"
+              "                      request ranking\n"
+              "  zr-export           write the ZR jukebox index (輸出ZR點歌機索引檔)\n"
+              "  reorganise          make a directory's entries anew in number order\n"
+              "                      (歌庫磁碟重組)\n"
+              "  folder-library      move the media into folders by language, class and singer,\n"
+              "                      or back\n"
+              "  doctor              check the library disk's health (歌庫健康檢查)\n");
+    std::size_t headings = 0, commands = 0;
+    for (const char* heading : {"\nlibrary (檔案):\n", "\nsongs (the grid and the add area):\n",
+                                "\ntools (工具):\n", "\nimport and export (匯入, 匯出):\n",
+                                "\nsong books (歌簿):\n", "\nsettings (系統設定):\n",
+                                "\nonline (線上服務):\n", "\nnames (facts about a name):\n"}) {
+        const std::size_t at = help.find(heading);
+        EXPECT_NE(at, std::string::npos) << heading;
+        EXPECT_GT(at, headings) << heading;
+        headings = at;
+    }
+    EXPECT_EQ(help.find("\nother:\n"), std::string::npos);
+    std::size_t start = 0;
+    while (start < help.size()) {
+        const std::size_t end = help.find('\n', start);
+        const std::string line = help.substr(start, end - start);
+        // The terminal's columns: a character of three UTF-8 bytes (all Chinese here) takes two.
+        std::size_t width = 0;
+        for (std::size_t i = 0; i < line.size();) {
+            const unsigned char c = static_cast<unsigned char>(line[i]);
+            const std::size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+            width += n == 3 ? 2 : 1;
+            i += n;
+        }
+        EXPECT_LE(width, 80u) << line;
+        if (line.rfind("  ", 0) == 0 && line.size() > 2 && line[2] != ' ' && line[2] != '-')
+            ++commands;
+        start = end + 1;
+    }
+    EXPECT_EQ(commands, 47u);
     EXPECT_NE(help.find("\nexit codes: 0 done, 1 failed, 2 usage error, 3 question not "
-                        "answered, 4 batch done in part\nsee: songdisk-cli help COMMAND\n"),
+                        "answered, 4 batch done in\npart\nsee: songdisk-cli help COMMAND\n"),
               std::string::npos);
 }
 
@@ -118,15 +121,16 @@ TEST_F(CliHelpTest, EveryCommandHasItsOwnHelpThreeWays) {
     };
     const Case cases[] = {
         {"init", "songdisk-cli init"},
+        {"demo", "songdisk-cli demo DIR"},
         {"check", "songdisk-cli check"},
-        {"dump", "songdisk-cli dump"},
+        {"dump", "songdisk-cli dump [FILE]"},
         {"open", "songdisk-cli open"},
         {"list", "songdisk-cli list [OPTIONS]"},
         {"set", "songdisk-cli set NUMBER COLUMN VALUE"},
         {"toggle", "songdisk-cli toggle NUMBER COLUMN"},
         {"select", "songdisk-cli select ACTION"},
         {"add", "songdisk-cli add [OPTIONS] FILE"},
-        {"add-batch", "songdisk-cli add-batch [OPTIONS] [PATH...]"},
+        {"add-batch", "songdisk-cli add-batch [OPTIONS] PATH..."},
         {"mkdirs", "songdisk-cli mkdirs DIR"},
         {"text", "songdisk-cli text TEXT"},
         {"parse-name", "songdisk-cli parse-name PATH"},
@@ -297,7 +301,8 @@ TEST_F(CliHelpTest, UsageErrorsNameTheChoicesAndPointToTheHelp) {
         "text, parse-name, settings, singers, clear-new, clear-priority, regen-phonetic, "
         "regen-strokes, rejudge-duets, reset-volume, clear-ranking, export-new, export-range, "
         "close, zr-export, page, delete, delete-marked, special-delete, replace, reorganise, "
-        "folder-library, songbook, import, import-qj2, import-jetktv, import-other, convert-songlist, "
+        "folder-library, songbook, import, import-qj2, import-jetktv, import-other, "
+        "convert-songlist, "
         "jetktv-from-folder, doctor, server-check, whats-new, cloud\nsee: songdisk-cli help\n";
     const std::string columns =
         "歌號 (0), 歌名 (1), 拼音 (2), 字數 (3), 歌星名 (4), 優先 (5), 歌星種類 (6), "

@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 // A number of the range dialog: what its field takes, digits only and at most five.
 std::string RangeFieldArg(const std::string& text, const char* which) {
     if (text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos)
-        throw UsageError(std::string(which) + " takes 1 to 5 digits, as the range dialog does");
+        throw UsageError(std::string(which) + " 須為 1 到 5 位數字, 與範圍對話框相同");
     return text;
 }
 

@@ -59,6 +59,8 @@ using Handler = int (*)(const Invocation& inv, ConsolePrompts& prompts);
 
 // Commands of the catalogue file.
 int CmdInit(const Invocation& inv, ConsolePrompts& prompts);
+// The demo library, from the demo media shipped with the program.
+int CmdDemo(const Invocation& inv, ConsolePrompts& prompts);
 int CmdCheck(const Invocation& inv, ConsolePrompts& prompts);
 int CmdDump(const Invocation& inv, ConsolePrompts& prompts);
 // Opening, listing and closing a library.

@@ -39,7 +39,7 @@ std::string OptionList(const Verb& verb) {
     std::string list;
     for (const Param& p : verb.params)
         if (p.IsOption()) list += (list.empty() ? "" : ", ") + p.name;
-    return list.empty() ? verb.name + " takes no options" : "options: " + list + ", --help";
+    return list.empty() ? verb.name + " 沒有選項" : "選項: " + list + ", --help";
 }
 
 void PrintOut(const std::string& text) {
@@ -149,9 +149,9 @@ int ShowMissingValues(const CLI::ParseError& e, const Verb* verb) {
     const std::string name = what.substr(0, what.find(':'));
     if (verb)
         for (const Param& p : verb->params)
-            if (p.name == name) return ShowUsageError(name + " needs " + p.values, verb);
-    if (name == "--library") return ShowUsageError("--library needs DIR", nullptr);
-    if (name == "--format") return ShowUsageError("--format needs N, a format 0-8", nullptr);
+            if (p.name == name) return ShowUsageError(name + " 須接 " + p.values, verb);
+    if (name == "--library") return ShowUsageError("--library 須接 DIR", nullptr);
+    if (name == "--format") return ShowUsageError("--format 須接 N, 格式 0-8", nullptr);
     return ShowUsageError(what, verb);
 }
 
@@ -167,13 +167,12 @@ std::optional<std::string> ReadParams(const CLI::App& sub, const Verb& verb, Inv
             std::string given = extra;
             if (extra.find('=') == std::string::npos && TakesValue(extra))
                 given += " " + (extras.size() > 1 ? extras[1] : ValueName(extra));
-            return extra.substr(0, extra.find('=')) +
-                   " is a global option: give it before the command (songdisk-cli " + given +
-                   " " + verb.name + " ...)";
+            return extra.substr(0, extra.find('=')) + " 是全域選項: 請放在命令之前 (songdisk-cli " +
+                   given + " " + verb.name + " ...)";
         }
         if (LooksLikeOption(extra))
-            return "unknown option " + extra + " for " + verb.name + "; " + OptionList(verb) +
-                   " (a value starting with - goes after --)";
+            return verb.name + " 沒有 " + extra + " 這個選項; " + OptionList(verb) +
+                   " (以 - 開頭的值請放在 -- 之後)";
         return "多餘的參數 " + extra + "; 用法: " + Synopsis(verb);
     }
     for (const Param& p : verb.params) {
@@ -185,7 +184,7 @@ std::optional<std::string> ReadParams(const CLI::App& sub, const Verb& verb, Inv
         std::vector<std::string> values = o->results();
         const std::size_t n = p.ValueCount();
         if (p.IsOption() && values.size() % n != 0)
-            return p.name + " needs " + p.values + "; usage: " + Synopsis(verb);
+            return p.name + " 須接 " + p.values + "; 用法: " + Synopsis(verb);
         if (!p.IsOption() && values.empty() && p.required)
             return "缺少 " + p.name + "; 用法: " + Synopsis(verb);
         // An option given more than once counts with its last values, unless it may repeat.
@@ -202,13 +201,12 @@ std::optional<int> AnswerHelp(const Parser& parser) {
     const Verb* helpFor = parser.ChosenVerb();
     if (chosen == parser.helpCommand) {
         if (!chosen->remaining().empty())
-            return ShowUsageError("help takes one COMMAND, not " + chosen->remaining().front(),
+            return ShowUsageError("help 只取一個 COMMAND, 而非 " + chosen->remaining().front(),
                                   nullptr);
         const auto named = chosen->get_option("COMMAND")->results();
         if (!named.empty() && named.front() != "help") {  // "help help" is the general help
             helpFor = FindVerb(named.front());
-            if (!helpFor)
-                return ShowUsageError(UnknownCommand(named.front()), nullptr);
+            if (!helpFor) return ShowUsageError(UnknownCommand(named.front()), nullptr);
         }
     } else if (parser.help->count() == 0 &&
                !(helpFor && chosen->get_option("--help")->count() > 0)) {
@@ -248,8 +246,7 @@ CommandLine ReadCommandLine(int argc, const char* const* argv) {
     if (!extras.empty()) {
         const std::string& extra = extras.front();
         if (LooksLikeOption(extra))
-            ShowUsageError("unknown option " + extra + "; global options: " + kGlobalOptions,
-                           nullptr);
+            ShowUsageError("沒有 " + extra + " 這個選項; 全域選項: " + kGlobalOptions, nullptr);
         else
             ShowUsageError(UnknownCommand(extra), nullptr);
         return result;
@@ -267,7 +264,7 @@ CommandLine ReadCommandLine(int argc, const char* const* argv) {
 
     Invocation inv;
     if (parser.yes->count() > 0 && parser.no->count() > 0) {
-        ShowUsageError("--yes and --no exclude each other; give one of them", nullptr);
+        ShowUsageError("--yes 與 --no 不能同時使用; 請擇一", nullptr);
         return result;
     }
     if (parser.yes->count() > 0) inv.answer = ConsolePrompts::Preset::Yes;
@@ -282,9 +279,8 @@ CommandLine ReadCommandLine(int argc, const char* const* argv) {
         try {
             inv.format = NumberArg(parser.format->results().back(), 0, 8, "--format");
         } catch (const UsageError& e) {
-            ShowUsageError(
-                std::string(e.what()) + "; the formats are listed by songdisk-cli help add-batch",
-                nullptr);
+            ShowUsageError(std::string(e.what()) + "; 格式列於 songdisk-cli help add-batch",
+                           nullptr);
             return result;
         }
     }

@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
             rc = ShowUsageError(e.what(), inv.verb);
         } catch (const QuestionUnanswered&) {
             std::fflush(stdout);
-            std::fputs("hint: answer with --yes or --no\n", stderr);
+            std::fputs("hint: 請以 --yes 或 --no 回答\n", stderr);
             rc = kUnanswered;
         }
         // A command that showed an error failed, whatever else it did.

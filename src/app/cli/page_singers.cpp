@@ -30,7 +30,9 @@ std::optional<std::size_t> RowNamed(const std::vector<SingerRow>& rows, std::str
 int SingerPageCommand(const Invocation& inv, ConsolePrompts& prompts, const std::string& action,
                       const std::vector<std::string>& changes) {
     if (action == "defaults")
-        throw UsageError("page singers has no 回復預設值; set NAME=LANGUAGE/CLASS or NAME=");
+        throw UsageError(
+            "page singers 沒有回復預設值; 可為 set NAME=LANGUAGE/CLASS 或 NAME=, learn, import "
+            "FILE");
     // The page reads and writes singer.bin only; it needs no start-up, but learning reads the
     // catalogue.
     SystemClock clock;
@@ -73,9 +75,9 @@ int SingerPageCommand(const Invocation& inv, ConsolePrompts& prompts, const std:
         } else {
             const std::size_t slash = choice->find('/');
             if (slash == std::string::npos)
-                throw UsageError("'" + change + "' is not NAME=LANGUAGE/CLASS (or NAME= to delete)");
-            AddSingerRow(*rows, *name, choice->substr(0, slash), choice->substr(slash + 1),
-                         prompts, write);
+                throw UsageError("'" + change + "' 不是 NAME=LANGUAGE/CLASS (刪除為 NAME=)");
+            AddSingerRow(*rows, *name, choice->substr(0, slash), choice->substr(slash + 1), prompts,
+                         write);
         }
         // A change refused (by a check or a No) or not written ends the command.
         if (!written) return kFailed;
