@@ -66,7 +66,7 @@ TEST_F(BulkCliTest, RangeNumbersAreWhatTheDialogTakes) {
     for (const char* bad : {"1a", "123456", "-5"}) {
         const CliResult r = Run({"export-range", bad, "200", out.path().string()});
         EXPECT_EQ(r.exit, 2) << r;
-        EXPECT_NE(r.err.find("FIRST takes 1 to 5 digits"), std::string::npos) << r;
+        EXPECT_NE(r.err.find("FIRST 須為 1 到 5 位數字"), std::string::npos) << r;
     }
 }
 

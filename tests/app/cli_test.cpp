@@ -217,7 +217,7 @@ TEST_F(CliTest, AMissingLibraryDirectoryIsNotMade) {
             std::vector<std::string> args = {"--library", library.string()};
             args.insert(args.end(), command.begin(), command.end());
             EXPECT_EQ(Run(args),
-                      (Result{1, "", "error: no library directory " + library.string() + "\n"}))
+                      (Result{1, "", "error: 找不到歌庫目錄: " + library.string() + "\n"}))
                 << command.front();
         }
     }

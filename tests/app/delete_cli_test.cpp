@@ -103,7 +103,7 @@ TEST_F(DeleteCliTest, ReplaceReorganiseAndTheFolderForm) {
     EXPECT_EQ(Listing(), "00101.mpg=00101 00102.vob=new 00103.mpg=00103 ");
     r = Run({"--yes", "folder-library", "sideways", top.string()});
     EXPECT_EQ(r.exit, 2) << r;
-    EXPECT_NE(r.err.find("folder-library takes make or restore"), std::string::npos) << r;
+    EXPECT_NE(r.err.find("folder-library 可為 make 或 restore"), std::string::npos) << r;
 }
 
 }  // namespace

@@ -144,7 +144,7 @@ std::string SetValueArg(int column, const std::string& value) {
             return std::to_string(NumberArg(value, 1, 11, header));
         case SingerPriority:
             if (value.empty()) return value;
-            if (DigitsValue(value) < 1 || DigitsValue(value) > 9) throw refuse("1-9 or empty");
+            if (DigitsValue(value) < 1 || DigitsValue(value) > 9) throw refuse("1-9 或空白");
             return std::to_string(DigitsValue(value));
         case SingerClass:
             return Utf8FromBig5(SingerClassName(SingerClassArg(value, header)));
@@ -152,14 +152,14 @@ std::string SetValueArg(int column, const std::string& value) {
             return Utf8FromBig5(SongClassName(SongClassArg(value, header)));
         case Volume:
             if (value.empty()) return value;
-            if (DigitsValue(value) < 1 || DigitsValue(value) > 15) throw refuse("1-15 or empty");
+            if (DigitsValue(value) < 1 || DigitsValue(value) > 15) throw refuse("1-15 或空白");
             return std::to_string(DigitsValue(value));
         case Channel:
             if (value.empty() || value == TUtf8(Txt::ChannelLeft) ||
                 value == TUtf8(Txt::ChannelRight))
                 return value;
             throw refuse(std::string(TUtf8(Txt::ChannelLeft)) + ", " + TUtf8(Txt::ChannelRight) +
-                         " or empty");
+                         " 或空白");
         case SongName:
         case SingerName:
             return value;

@@ -16,7 +16,8 @@ namespace songdisk::cli {
 namespace {
 
 constexpr const char* kGlobalUsage =
-    "songdisk-cli [--library DIR] [--yes | --no] [--format N] [--quiet] COMMAND [ARGS...]";
+    "songdisk-cli [--library DIR] [--yes | --no] [--format N] [--quiet]\n"
+    "                    COMMAND [ARGS...]";
 
 // The help is laid out for a terminal of this many columns.
 constexpr std::size_t kColumns = 80;
@@ -43,8 +44,8 @@ std::size_t DisplayWidth(std::string_view utf8) {
 
 // Lines of "  NAME  text" with the names padded to one width (the names are ASCII); a text too
 // long for the terminal goes on in lines indented to its column, broken at blanks.
-std::string Table(const std::vector<std::pair<std::string, std::string>>& rows) {
-    std::size_t width = 0;
+std::string Table(const std::vector<std::pair<std::string, std::string>>& rows,
+                  std::size_t width = 0) {
     for (const auto& r : rows) width = std::max(width, r.first.size());
     const std::size_t indent = width + 4;
     std::string out;
@@ -205,7 +206,7 @@ std::string VersionLine() {
 
 std::string GeneralHelp() {
     std::string out = VersionLine() +
-                      ": the command line of songdisk, the karaoke jukebox disk library manager\n"
+                      ": the command line of songdisk,\nthe karaoke jukebox disk library manager\n"
                       "\nusage: " +
                       std::string(kGlobalUsage) + "\n\nglobal options:\n";
     out += Table({
@@ -222,7 +223,11 @@ std::string GeneralHelp() {
     });
     // Every command once: those of no group (there should be none) come last.
     std::vector<const Verb*> left;
-    for (const Verb& v : Verbs()) left.push_back(&v);
+    std::size_t width = 0;  // one column for the commands of every group
+    for (const Verb& v : Verbs()) {
+        left.push_back(&v);
+        width = std::max(width, v.name.size());
+    }
     const auto group = [&](const char* title, const std::vector<const char*>& names) {
         std::vector<std::pair<std::string, std::string>> rows;
         for (const char* name : names) {
@@ -232,18 +237,19 @@ std::string GeneralHelp() {
             rows.emplace_back((*it)->name, (*it)->summary);
             left.erase(it);
         }
-        if (!rows.empty()) out += "\n" + std::string(title) + ":\n" + Table(rows);
+        if (!rows.empty()) out += "\n" + std::string(title) + ":\n" + Table(rows, width);
     };
     for (const CommandGroup& g : CommandGroups()) group(g.title, g.names);
     std::vector<const char*> rest;
     for (const Verb* v : left) rest.push_back(v->name.c_str());
     group("other", rest);
     out +=
-        "\nWithout --yes or --no a question is asked on the terminal; when standard input is not\n"
-        "one, the command stops with exit code 3. Data go to standard output; messages go to\n"
-        "standard error, one a line, starting with error:, warning:, info: or question:.\n"
-        "exit codes: 0 done, 1 failed, 2 usage error, 3 question not answered, 4 batch done in\n"
-        "part\n"
+        "\nWithout --yes or --no a question is asked on the terminal; when standard input\n"
+        "is not one, the command stops with exit code 3. Data go to standard output;\n"
+        "messages go to standard error, one a line, starting with error:, warning:, info:\n"
+        "or question:.\n"
+        "exit codes: 0 done, 1 failed, 2 usage error, 3 question not answered, 4 batch\n"
+        "done in part\n"
         "see: songdisk-cli help COMMAND\n";
     return out;
 }
