@@ -5,9 +5,12 @@
 #include <iostream>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "app/cli/arguments.h"
 #include "app/cli/help.h"
 #include "app/cli/verbs.h"
+#include "app/core/grid_commands.h"
 
 namespace {
 
@@ -36,16 +39,25 @@ std::string Roff(const std::string& text) {
 std::string CliManual() {
     std::string page = ".\\\" -*- coding: UTF-8 -*-\n";
     page += ".TH SONGDISK-CLI 1 \"\" \"" + songdisk::cli::VersionLine() + "\" \"User Commands\"\n";
-    page += ".SH NAME\nsongdisk\\-cli \\- the command\\-line twin of the songdisk karaoke library manager\n";
-    page += ".SH SYNOPSIS\n.B songdisk\\-cli\n[\\-\\-library DIR] [\\-\\-yes | \\-\\-no] [\\-\\-format N] COMMAND [ARGS...]\n";
+    page +=
+        ".SH NAME\nsongdisk\\-cli \\- the command\\-line twin of the songdisk karaoke library "
+        "manager\n";
+    page +=
+        ".SH SYNOPSIS\n.B songdisk\\-cli\n[\\-\\-library DIR] [\\-\\-yes | \\-\\-no] [\\-\\-format "
+        "N] [\\-\\-quiet] COMMAND [ARGS...]\n";
     page += ".SH DESCRIPTION\n.nf\n" + Roff(songdisk::cli::GeneralHelp()) + ".fi\n";
     page += ".SH COMMANDS\n";
     for (const Verb& verb : Verbs()) {
         page += ".SS " + Roff(verb.name);
         page += ".nf\n" + Roff(songdisk::cli::VerbHelp(verb)) + ".fi\n";
     }
-    page += ".SH EXIT STATUS\n0 done; 1 the command failed; 2 usage error; 3 a question needed an answer; "
-            "4 a batch command did part of its work.\n";
+    page +=
+        ".SH ENVIRONMENT\n.TP\n.B SONGDISK_LIBRARY\nThe library directory when \\-\\-library is "
+        "not given.\n";
+    page +=
+        ".SH EXIT STATUS\n0 done; 1 the command failed; 2 usage error; 3 a question needed an "
+        "answer; "
+        "4 a batch command did part of its work.\n";
     page += ".SH SEE ALSO\n.BR songdisk (1)\n";
     return page;
 }
@@ -75,51 +87,116 @@ std::string GuiManual() {
     return page;
 }
 
+// The words completed for a command's arguments, by the number of arguments before the one
+// being typed. The lists are those the commands accept (their usage errors name the same).
+struct ArgumentWords {
+    const char* verb;
+    int position;
+    std::string words;
+};
+
+std::vector<ArgumentWords> ArgumentWordList() {
+    std::string columns, marks;
+    for (int c = 0; c < 19; ++c) {
+        columns += (columns.empty() ? "" : " ") + songdisk::cli::ColumnHeader(c);
+        if (songdisk::IsToggleColumn(c))
+            marks += (marks.empty() ? "" : " ") + songdisk::cli::ColumnHeader(c);
+    }
+    return {
+        {"page", 0, "basic menu-1 menu-2 menu-3 zr report singers cloud"},
+        {"page", 1, "set defaults learn import"},
+        {"cloud", 0, "upload sync"},
+        {"select", 0, "clear invert"},
+        {"folder-library", 0, "make restore"},
+        {"songbook", 0,
+         "all new popular favourite oldies classic selected singer singer-new range"},
+        {"set", 1, columns},
+        {"toggle", 1, marks},
+    };
+}
+
 std::string Completion() {
     std::string verbs;
     for (const Verb& verb : Verbs()) verbs += (verbs.empty() ? "" : " ") + verb.name;
+    std::string sortValues;
+    for (const char* key : {"name", "singer", "class"})
+        for (const char* state : {"0", "1", "2"})
+            sortValues += (sortValues.empty() ? "" : " ") + std::string(key) + ":" + state;
     std::string out =
         "# bash completion for songdisk-cli, made from its verb table\n"
         "_songdisk_cli() {\n"
-        "    local cur prev verb i\n"
+        "    local cur prev verb i j args\n"
         "    cur=\"${COMP_WORDS[COMP_CWORD]}\"\n"
         "    prev=\"${COMP_WORDS[COMP_CWORD-1]}\"\n"
         "    case \"$prev\" in\n"
         "        --library) COMPREPLY=($(compgen -d -- \"$cur\")); return ;;\n"
         "        --format) COMPREPLY=($(compgen -W \"0 1 2 3 4 5 6 7 8\" -- \"$cur\")); return ;;\n"
+        "        --sort) COMPREPLY=($(compgen -W \"" +
+        sortValues +
+        "\" -- \"$cur\")); return ;;\n"
+        "        --class|--singer-class) return ;;\n"
         "    esac\n"
         "    verb=\n"
         "    for ((i = 1; i < COMP_CWORD; i++)); do\n"
         "        case \"${COMP_WORDS[i]}\" in\n"
-        "            --library|--format) ((i++)) ;;\n"
+        "            --library|--format|--wait) ((i++)) ;;\n"
         "            -*) ;;\n"
         "            *) verb=\"${COMP_WORDS[i]}\"; break ;;\n"
         "        esac\n"
         "    done\n"
         "    if [[ -z \"$verb\" ]]; then\n"
         "        if [[ \"$cur\" == -* ]]; then\n"
-        "            COMPREPLY=($(compgen -W \"--library --yes --no --format --help --version\" -- \"$cur\"))\n"
+        "            COMPREPLY=($(compgen -W \"--library --yes --no --format --quiet --help "
+        "--version\" -- \"$cur\"))\n"
         "        else\n"
-        "            COMPREPLY=($(compgen -W \"" + verbs + " help\" -- \"$cur\"))\n"
+        "            COMPREPLY=($(compgen -W \"" +
+        verbs +
+        " help\" -- \"$cur\"))\n"
         "        fi\n"
         "        return\n"
         "    fi\n"
         "    case \"$verb\" in\n"
-        "        help) COMPREPLY=($(compgen -W \"" + verbs + "\" -- \"$cur\")); return ;;\n";
+        "        help) COMPREPLY=($(compgen -W \"" +
+        verbs + "\" -- \"$cur\")); return ;;\n";
     for (const Verb& verb : Verbs()) {
         std::set<std::string> options{"--help"};
         for (const auto& p : verb.params)
             if (p.IsOption()) options.insert(p.name);
         std::string words;
         for (const std::string& o : options) words += (words.empty() ? "" : " ") + o;
-        out += "        " + verb.name + ") if [[ \"$cur\" == -* ]]; then COMPREPLY=($(compgen -W \"" +
-               words + "\" -- \"$cur\")); return; fi ;;\n";
+        out += "        " + verb.name +
+               ") if [[ \"$cur\" == -* ]]; then COMPREPLY=($(compgen -W \"" + words +
+               "\" -- \"$cur\")); return; fi ;;\n";
     }
+    out +=
+        "    esac\n"
+        "    args=0\n"
+        "    for ((j = i + 1; j < COMP_CWORD; j++)); do\n"
+        "        [[ \"${COMP_WORDS[j]}\" == -* ]] || args=$((args + 1))\n"
+        "    done\n"
+        "    case \"$verb $args\" in\n";
+    for (const ArgumentWords& a : ArgumentWordList())
+        out += "        \"" + std::string(a.verb) + " " + std::to_string(a.position) +
+               "\") COMPREPLY=($(compgen -W \"" + a.words + "\" -- \"$cur\")); return ;;\n";
     out +=
         "    esac\n"
         "    COMPREPLY=($(compgen -f -- \"$cur\"))\n"
         "}\n"
         "complete -o filenames -F _songdisk_cli songdisk-cli\n";
+    return out;
+}
+
+// The command reference of the repository (docs/commands.md): the general help and every
+// command's help, as songdisk-cli prints them.
+std::string Reference() {
+    std::string out =
+        "# songdisk-cli: the command reference\n\n"
+        "Made by the build from the command table (`tools/make_cli_docs.cpp`), with the manual "
+        "pages; `songdisk-cli help` and `songdisk-cli help COMMAND` print the same texts.\n\n"
+        "```\n" +
+        songdisk::cli::GeneralHelp() + "```\n";
+    for (const Verb& verb : Verbs())
+        out += "\n## " + verb.name + "\n\n```\n" + songdisk::cli::VerbHelp(verb) + "```\n";
     return out;
 }
 
@@ -134,12 +211,12 @@ bool Write(const std::string& path, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::cerr << "usage: make_cli_docs CLI_MANUAL GUI_MANUAL COMPLETION\n";
+    if (argc != 4 && argc != 5) {
+        std::cerr << "usage: make_cli_docs CLI_MANUAL GUI_MANUAL COMPLETION [REFERENCE]\n";
         return 2;
     }
     return Write(argv[1], CliManual()) && Write(argv[2], GuiManual()) &&
-                   Write(argv[3], Completion())
+                   Write(argv[3], Completion()) && (argc == 4 || Write(argv[4], Reference()))
                ? 0
                : 1;
 }

@@ -59,6 +59,8 @@ bool AddSingerLine(std::string_view line, SingerDatabase& database) {
     return true;
 }
 
+}  // namespace
+
 std::string LineNumbersText(const std::vector<int>& numbers) {
     std::string text;
     for (std::size_t i = 0; i < numbers.size() && i < kListedLinesMax; ++i) {
@@ -71,8 +73,6 @@ std::string LineNumbersText(const std::vector<int>& numbers) {
     }
     return text;
 }
-
-}  // namespace
 
 void ParseSingerFile(std::string_view data, SingerDatabase& database, PhoneticTable& phonetics) {
     database = SingerDatabase{};

@@ -49,6 +49,9 @@ void ParseSingerFile(std::string_view data, SingerDatabase& database, PhoneticTa
 std::vector<std::string> SingerLoadMessages(const SingerDatabase& database,
                                             const std::filesystem::path& root);
 
+// "3, 7, 12" for line numbers; past twenty, the count of them all.
+std::string LineNumbersText(const std::vector<int>& numbers);
+
 // Byte offset of the separator line in the file's bytes, npos when there is none. Lines end at
 // CR LF, CR or LF.
 std::size_t SingerSeparatorOffset(std::string_view data);

@@ -1,12 +1,16 @@
 #include "intake/singer_rows.h"
 
 #include <array>
+#include <map>
+#include <unordered_map>
 
 #include "catalogue/record.h"
+#include "catalogue/song_table.h"
 #include "intake/singer_database.h"
 #include "platform/files.h"
 #include "platform/prompts.h"
 #include "text/big5.h"
+#include "text/codec.h"
 #include "text/counts.h"
 #include "text/lines.h"
 #include "text/names.h"
@@ -221,6 +225,161 @@ void SetSingerRowClass(std::vector<SingerRow>& rows, std::size_t row, std::strin
     std::vector<SingerRow> changed = rows;
     changed[row].singerClass = std::string(singerClass);
     Commit(rows, std::move(changed), write);
+}
+
+namespace {
+
+// Votes for one singer's language and class; the most frequent wins, the first counted among
+// equals.
+struct SingerVotes {
+    std::string name;
+    std::vector<std::pair<int, int>> languages;  // code, count, in the order first counted
+    std::vector<std::pair<int, int>> soloClasses;
+    std::vector<std::pair<int, int>> sharedClasses;
+
+    static void Count(std::vector<std::pair<int, int>>& votes, int code) {
+        for (auto& [c, n] : votes)
+            if (c == code) {
+                ++n;
+                return;
+            }
+        votes.emplace_back(code, 1);
+    }
+    static int Most(const std::vector<std::pair<int, int>>& votes) {
+        int best = 0, count = 0;
+        for (const auto& [c, n] : votes)
+            if (n > count) best = c, count = n;
+        return best;
+    }
+    const std::vector<std::pair<int, int>>& Classes() const {
+        return soloClasses.empty() ? sharedClasses : soloClasses;
+    }
+    bool Disagree() const { return languages.size() > 1 || Classes().size() > 1; }
+};
+
+int DigitCode(std::string_view cell) {
+    return cell.size() == 1 && cell[0] >= '0' && cell[0] <= '9' ? cell[0] - '0' : 0;
+}
+
+// A class or language by its name or its code, 0 for neither.
+int CodeOf(std::string_view text, int last, const std::string& (*nameOf)(int)) {
+    for (int code = 1; code <= last; ++code)
+        if (text == nameOf(code) || text == std::to_string(code)) return code;
+    return 0;
+}
+
+std::optional<SingerRow> ImportLine(std::string_view line) {
+    const std::size_t eq = line.find('=');
+    if (eq == std::string_view::npos) return std::nullopt;
+    const std::string name = TrimBlanks(line.substr(0, eq));
+    const std::string choice = TrimBlanks(line.substr(eq + 1));
+    const std::size_t slash = choice.find('/');
+    if (name.empty() || name.size() > kSingerNameWidth || slash == std::string::npos)
+        return std::nullopt;
+    const int language = CodeOf(TrimBlanks(choice.substr(0, slash)), 9, SongClassName);
+    const int singerClass = CodeOf(TrimBlanks(choice.substr(slash + 1)), 6, SingerClassName);
+    if (language == 0 || singerClass == 0) return std::nullopt;
+    return SingerRow{name, SongClassName(language), SingerClassName(singerClass)};
+}
+
+}  // namespace
+
+void LearnSingerRows(std::vector<SingerRow>& rows, const SongTable& songs, Prompts& prompts,
+                     const SingerRowsWriter& write) {
+    std::vector<SingerVotes> found;
+    std::unordered_map<std::string, std::size_t> foundAt;  // by lower-cased name
+    for (std::size_t r = 0; r < songs.size(); ++r) {
+        std::vector<std::string> singers;
+        for (const std::string& part : SplitSingers(songs.Cell(r, SingerName)))
+            if (!TrimBlanks(part).empty()) singers.push_back(TrimBlanks(part));
+        const int language = DigitCode(songs.Cell(r, SongClass));
+        const int singerClass = DigitCode(songs.Cell(r, SingerClass));
+        for (const std::string& singer : singers) {
+            if (singer.size() > kSingerNameWidth || RowNamed(rows, singer)) continue;
+            const auto [it, added] = foundAt.try_emplace(LowerBig5(singer), found.size());
+            if (added) found.push_back(SingerVotes{singer, {}, {}, {}});
+            SingerVotes& votes = found[it->second];
+            if (language >= 1 && language <= 9) SingerVotes::Count(votes.languages, language);
+            if (singerClass >= 1 && singerClass <= 6)
+                SingerVotes::Count(singers.size() == 1 ? votes.soloClasses : votes.sharedClasses,
+                                   singerClass);
+        }
+    }
+    if (found.empty()) {
+        prompts.ShowInfo(T(Txt::SingersLearnNone));
+        return;
+    }
+    std::vector<SingerRow> changed = rows;
+    for (const SingerVotes& votes : found) {
+        const int language = SingerVotes::Most(votes.languages);
+        const int singerClass = SingerVotes::Most(votes.Classes());
+        SingerRow row{votes.name, language ? SongClassName(language) : SongClassName(5),
+                      singerClass ? SingerClassName(singerClass) : SingerClassName(5)};
+        if (votes.Disagree())
+            prompts.ShowInfo(T(Txt::SingerLearnMixedPrefix) + row.name + T(Txt::SingerLearnMixedMid) +
+                             row.language + "/" + row.singerClass);
+        changed.push_back(std::move(row));
+    }
+    if (Commit(rows, std::move(changed), write))
+        prompts.ShowInfo(T(Txt::SingersLearnedPrefix) + std::to_string(found.size()) +
+                         T(Txt::SingersLearnedSuffix));
+}
+
+SingerImport ReadSingerImport(std::string_view bytes) {
+    SingerImport result;
+    constexpr std::string_view kBom = "\xEF\xBB\xBF";
+    if (bytes.substr(0, kBom.size()) == kBom) bytes.remove_prefix(kBom.size());
+    // Big5 text is seldom well-formed UTF-8; text that is both (ASCII) reads the same either way.
+    const bool utf8 = IsUtf8(bytes);
+    const std::vector<std::string> lines = SplitLines(bytes);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::string line = lines[i];
+        if (utf8) {
+            Big5Result big5 = Big5FromUtf8(line);
+            if (!big5.ok) {
+                result.refused.push_back(static_cast<int>(i + 1));
+                continue;
+            }
+            line = std::move(big5.text);
+        }
+        const std::string trimmed = TrimBlanks(line);
+        if (trimmed.empty() || trimmed[0] == '#') continue;
+        if (auto row = ImportLine(trimmed))
+            result.rows.push_back(std::move(*row));
+        else
+            result.refused.push_back(static_cast<int>(i + 1));
+    }
+    return result;
+}
+
+void ImportSingerRows(std::vector<SingerRow>& rows, std::string_view bytes, Prompts& prompts,
+                      const SingerRowsWriter& write) {
+    const SingerImport import = ReadSingerImport(bytes);
+    if (!import.refused.empty()) {
+        prompts.ShowError(T(Txt::SingerImportRefused) + LineNumbersText(import.refused) +
+                          T(Txt::SingerImportRefusedEnd));
+        return;
+    }
+    if (import.rows.empty()) {
+        prompts.ShowError(T(Txt::SingerImportEmpty));
+        return;
+    }
+    std::vector<SingerRow> changed = rows;
+    std::size_t added = 0, replaced = 0;
+    for (const SingerRow& row : import.rows) {
+        if (const auto existing = RowNamed(changed, row.name)) {
+            changed[*existing] = row;
+            ++replaced;
+        } else {
+            changed.push_back(row);
+            ++added;
+        }
+    }
+    if (Commit(rows, std::move(changed), write))
+        prompts.ShowInfo(T(Txt::SingersImportedPrefix) + std::to_string(import.rows.size()) +
+                         T(Txt::SingersImportedMid) + std::to_string(added) +
+                         T(Txt::SingersImportedReplaced) + std::to_string(replaced) +
+                         T(Txt::SingersImportedEnd));
 }
 
 std::vector<std::string> SingerLanguageItems() {

@@ -14,6 +14,7 @@
 namespace songdisk {
 
 class Prompts;
+class SongTable;
 
 struct SingerRow {
     std::string name;         // without trailing blanks
@@ -66,6 +67,27 @@ void SetSingerRowLanguage(std::vector<SingerRow>& rows, std::size_t row, std::st
                           const SingerRowsWriter& write);
 void SetSingerRowClass(std::vector<SingerRow>& rows, std::size_t row, std::string_view singerClass,
                        const SingerRowsWriter& write);
+
+// "學習歌庫歌手": every singer of the songs whom no row names (letter case ignored) is added with
+// the language and class most of their songs have (a song of several singers gives its
+// language, and its class only to a singer who has no song alone). Each singer whose songs
+// disagree is reported with what was taken; then the rows are written once, and the count
+// shown. Nothing is written when every singer is known already.
+void LearnSingerRows(std::vector<SingerRow>& rows, const SongTable& songs, Prompts& prompts,
+                     const SingerRowsWriter& write);
+
+// The singers of an import file: lines NAME=LANGUAGE/CLASS, UTF-8 or Big5, with the language
+// and class by name (國語, 女歌手) or code (1, 2). Blank lines and lines starting with "#" are
+// skipped; refused holds the numbers of the lines that cannot be read.
+struct SingerImport {
+    std::vector<SingerRow> rows;
+    std::vector<int> refused;
+};
+SingerImport ReadSingerImport(std::string_view bytes);
+// Adds the singers of an import file, replacing the rows of the same names, and writes the rows
+// once. A file with any refused line changes nothing and names those lines.
+void ImportSingerRows(std::vector<SingerRow>& rows, std::string_view bytes, Prompts& prompts,
+                      const SingerRowsWriter& write);
 
 // The item lists of the page: the nine languages in list order ("其他" last), used by the
 // language list and the language cells; the six class names in the class list's order

@@ -96,6 +96,7 @@ TEST_F(AddCliTest, AddBatchPrintsTheResultOrTheStatusLine) {
                       "--------失敗歌曲--------\n"
                       "a.wmv                          原因:歌曲影音檔格式不支援\n"
                       "春風_王五_男_國語.mpg          原因:資料庫內找不到該歌手\n"
+                      "請先將歌手加入歌手資料庫: 系統設定的「歌手資料庫」頁, 或 songdisk-cli page singers set 名稱=語言/類別 (例如 鄧麗君=國語/女歌手); 歌庫中已有歌曲的歌手可由「學習歌庫歌手」或 songdisk-cli page singers learn 一次加入\n"
                       "--------*警示歌曲已加入*--------\n"
                       "--------成功歌曲--------\n",
                       ""}));
@@ -104,8 +105,11 @@ TEST_F(AddCliTest, AddBatchPrintsTheResultOrTheStatusLine) {
               (Result{0, "批量加入1首歌曲全部成功\n", ""}));
     EXPECT_EQ(WithoutPhonetic(Run({"list", "--class", "2"}).out),
               "00104\t春風\t~\t2\t張三\t\t1\t2\t9\t*\n");
+    // Without a path the command line has nothing to stand for the selection: a usage error.
     EXPECT_EQ(Run({"--format", "1", "add-batch"}),
-              (Result{1, "", "warning: 請於歌曲列表中選擇欲新增之歌曲影音檔!\n"}));
+              (Result{2, "",
+                      "error: 缺少 PATH; 用法: songdisk-cli add-batch [OPTIONS] PATH...\n"
+                      "說明: songdisk-cli help add-batch\n"}));
     EXPECT_EQ(Run({"--format", "5", "add-batch", Media("a.mpg")}).exit, 2);
 }
 

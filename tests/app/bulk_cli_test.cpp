@@ -39,14 +39,16 @@ TEST_F(BulkCliTest, ExitCodesAndMessages) {
         std::string err;
     } cases[] = {
         {{"--no", "clear-new"}, 0, "question: 注意:此動怍會永遠清除新歌標示. 確定要執行? -> no\n"},
-        {{"clear-new"}, 3,
-         "question: 注意:此動怍會永遠清除新歌標示. 確定要執行?\nhint: answer with --yes or --no\n"},
+        {{"clear-new"},
+         3,
+         "question: 注意:此動怍會永遠清除新歌標示. 確定要執行?\nhint: 請以 --yes 或 --no 回答\n"},
         {{"regen-strokes"}, 0, "info: 歌曲筆劃產生完成!\n"},
         {{"clear-ranking"}, 0, ""},
         {{"export-range", "500", "600", out.path().string()}, 1, "warning: 範圍內無資料!\n"},
         {{"export-range", "1", "", out.path().string()}, 1, "error: 請輸出結束編號!\n"},
         // 00102 has no media file: one song exported, one reported.
-        {{"export-range", "1", "102", out.path().string()}, 4,
+        {{"export-range", "1", "102", out.path().string()},
+         4,
          "error: 找不到" + (lib.path() / "001" / "00102.*").string() +
              "\ninfo: 範圍內的歌曲匯出完成\n"},
         {{"export-new", (out.path() / "new.txt").string()}, 0, "info: 新歌匯出完成\n"},
@@ -64,7 +66,7 @@ TEST_F(BulkCliTest, RangeNumbersAreWhatTheDialogTakes) {
     for (const char* bad : {"1a", "123456", "-5"}) {
         const CliResult r = Run({"export-range", bad, "200", out.path().string()});
         EXPECT_EQ(r.exit, 2) << r;
-        EXPECT_NE(r.err.find("FIRST takes 1 to 5 digits"), std::string::npos) << r;
+        EXPECT_NE(r.err.find("FIRST 須為 1 到 5 位數字"), std::string::npos) << r;
     }
 }
 

@@ -46,69 +46,73 @@ TEST_F(CliHelpTest, GeneralHelpListsEveryCommandAndTheGlobalOptions) {
     EXPECT_EQ(Help({"help"}), help);
     EXPECT_EQ(Help({"help", "help"}), help);
     EXPECT_EQ(help.substr(0, help.find('\n') + 1),
-              "songdisk-cli " SONGDISK_VERSION
-              ": the command line of songdisk, the karaoke jukebox disk library manager\n");
+              "songdisk-cli " SONGDISK_VERSION ": the command line of songdisk,\n");
     EXPECT_NE(help.find("\nusage: songdisk-cli [--library DIR] [--yes | --no] [--format N] "
-                        "COMMAND [ARGS...]\n"),
+                        "[--quiet]\n                    COMMAND [ARGS...]\n"),
               std::string::npos);
     EXPECT_EQ(Block(help, "global options:"),
               "global options:\n"
-              "  --library DIR  the library directory (default: the current directory)\n"
+              "  --library DIR  the library directory (default: $SONGDISK_LIBRARY, else the\n"
+              "                 current directory)\n"
               "  --yes          answer yes to every question the command asks\n"
               "  --no           answer no to every question the command asks\n"
               "  --format N     the file-name format 0-8 for this run, instead of setting.ini's\n"
               "                 SongNameFormat (see songdisk-cli help add-batch)\n"
-              "  --help         this help; COMMAND --help or help COMMAND for one command\n"
-              "  --version      print the version\n");
-    EXPECT_EQ(
-        Block(help, "commands:"),
-        "commands:\n"
-        "  init                create an empty library in DIR\n"
-        "  check               convert older catalogue files and run the load check of song.qj2\n"
-        "  dump                print the catalogue as stored, one record a line, 18 fields tab-separated\n"
-        "  open                run the start-up; print the number of songs and of singers\n"
-        "  list                print the songs the grid shows, in its order\n"
-        "  set                 change one cell as editing it in the grid does\n"
-        "  toggle              toggle a mark of a song as a click in the grid does\n"
-        "  select              clear or invert the selection marks (選擇) of every song\n"
-        "  add                 add one song as the add form's 新增 does\n"
-        "  add-batch           add songs as 批量 does, reading each song out of its file's path\n"
-        "  mkdirs              make the 500 blank directories of a new library disk on DIR\n"
-        "  text                print the strokes, word counts, phonetic and kana codes of a name\n"
-        "  parse-name          print what the file-name parser reads out of a path\n"
-        "  settings            print the settings in effect, one Section/Key=value a line\n"
-        "  singers             print the singer picker, top first\n"
-        "  clear-new           清除新進歌曲標示: clear the 新進 mark of every song\n"
-        "  clear-priority      清除歌星優先標示: clear the 優先 of every song and singer\n"
-        "  regen-phonetic      重新產生拼音: compute the 拼音 of every song again\n"
-        "  regen-strokes       重新產生歌曲筆劃: compute the 筆劃 of every song name again\n"
-        "  rejudge-duets       重新判斷雙人對唱歌曲: make songs by two singers duets (歌星種類 6)\n"
-        "  reset-volume        重設所有歌曲音量為預設值: give every song the default volume\n"
-        "  clear-ranking       清除點歌排行榜: delete 000/SongTop.zrx, the ZR jukebox's request ranking\n"
-        "  export-new          匯出新歌: copy the songs marked 新進 beside FILE, with FILE as their catalogue\n"
-        "  export-range        依範圍匯出歌曲: copy the songs numbered FIRST to LAST into DIR by name\n"
-        "  close               ask the closing questions of the program and do what they ask\n"
-        "  zr-export           write the ZR jukebox index (輸出ZR點歌機索引檔)\n"
-        "  page                print or change a page of the settings dialog\n"
-        "  delete              delete a song (刪除); the last song takes its number\n"
-        "  delete-marked       mark songs 刪 and delete them all (選刪)\n"
-        "  special-delete      replace a song's media by the picture 000/000.jpg (特刪)\n"
-        "  replace             replace a song's media file by FILE (取代)\n"
-        "  reorganise          make a directory's entries anew in number order (歌庫磁碟重組)\n"
-        "  folder-library      move the media into folders by language, class and singer, or back\n"
-        "  songbook            write a song book workbook of the menu 歌簿 (總歌簿.xls, 歌手歌簿.xls, ...)\n"
-        "  import              匯入歌曲: import the songs of another library's catalogue FILE\n"
-        "  import-qj2          匯入QJ2: import a song.qj2 catalogue FILE (--by-words: 匯入QJ2(以字數排序))\n"
-        "  import-jetktv       匯入統一卡拉OK/JETKTV: import the songs of a 統一/JETKTV list FILE\n"
-        "  import-other        匯入其他: import the songs of a fixed-width 其他 list FILE\n"
-        "  convert-songlist    songlist.txt 轉 song1.txt: convert IN into a song1.txt catalogue OUT\n"
-        "  jetktv-from-folder  以目錄建立統一JETKTV檔: write JETKTV.txt listing the media files under DIR\n"
-        "  doctor              check the library disk's health (歌庫健康檢查)\n"
-        "  server-check        the start-up's server probe, message check and version check\n"
-        "  whats-new           print the new-functions page (新增功能說明)\n"
-        "  cloud               upload the cloud song book or bring back its favourites (雲端歌簿)\n");
+              "  --quiet        show only error: lines on standard error\n"
+              "  --help, -h     this help; COMMAND --help or help COMMAND for one command\n"
+              "  --version, -V  print the version\n");
+    // The commands in the groups of the menus, each once; a summary too long for a line goes
+    // on under itself.
+    EXPECT_EQ(Block(help, "tools (工具):"),
+              "tools (工具):\n"
+              "  clear-new           清除新進歌曲標示: clear the 新進 mark of every song\n"
+              "  clear-priority      清除歌星優先標示: clear the 優先 of every song and singer\n"
+              "  regen-phonetic      重新產生拼音: compute the 拼音 of every song again\n"
+              "  regen-strokes       重新產生歌曲筆劃: compute the 筆劃 of every song name\n"
+              "                      again\n"
+              "  rejudge-duets       重新判斷雙人對唱歌曲: make songs by two singers duets\n"
+              "                      (歌星種類 6)\n"
+              "  reset-volume        重設所有歌曲音量為預設值: give every song the default\n"
+              "                      volume\n"
+              "  clear-ranking       清除點歌排行榜: delete 000/SongTop.zrx, the ZR jukebox's\n"
+              "                      request ranking\n"
+              "  zr-export           write the ZR jukebox index (輸出ZR點歌機索引檔)\n"
+              "  reorganise          make a directory's entries anew in number order\n"
+              "                      (歌庫磁碟重組)\n"
+              "  folder-library      move the media into folders by language, class and singer,\n"
+              "                      or back\n"
+              "  doctor              check the library disk's health (歌庫健康檢查)\n");
+    std::size_t headings = 0, commands = 0;
+    for (const char* heading : {"\nlibrary (檔案):\n", "\nsongs (the grid and the add area):\n",
+                                "\ntools (工具):\n", "\nimport and export (匯入, 匯出):\n",
+                                "\nsong books (歌簿):\n", "\nsettings (系統設定):\n",
+                                "\nonline (線上服務):\n", "\nnames (facts about a name):\n"}) {
+        const std::size_t at = help.find(heading);
+        EXPECT_NE(at, std::string::npos) << heading;
+        EXPECT_GT(at, headings) << heading;
+        headings = at;
+    }
+    EXPECT_EQ(help.find("\nother:\n"), std::string::npos);
+    std::size_t start = 0;
+    while (start < help.size()) {
+        const std::size_t end = help.find('\n', start);
+        const std::string line = help.substr(start, end - start);
+        // The terminal's columns: a character of three UTF-8 bytes (all Chinese here) takes two.
+        std::size_t width = 0;
+        for (std::size_t i = 0; i < line.size();) {
+            const unsigned char c = static_cast<unsigned char>(line[i]);
+            const std::size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+            width += n == 3 ? 2 : 1;
+            i += n;
+        }
+        EXPECT_LE(width, 80u) << line;
+        if (line.rfind("  ", 0) == 0 && line.size() > 2 && line[2] != ' ' && line[2] != '-')
+            ++commands;
+        start = end + 1;
+    }
+    EXPECT_EQ(commands, 45u);
     EXPECT_NE(help.find("\nexit codes: 0 done, 1 failed, 2 usage error, 3 question not "
-                        "answered, 4 batch done in part\nsee: songdisk-cli help COMMAND\n"),
+                        "answered, 4 batch\ndone in part\nsee: songdisk-cli help COMMAND\n"),
               std::string::npos);
 }
 
@@ -118,15 +122,16 @@ TEST_F(CliHelpTest, EveryCommandHasItsOwnHelpThreeWays) {
     };
     const Case cases[] = {
         {"init", "songdisk-cli init"},
+        {"demo", "songdisk-cli demo DIR"},
         {"check", "songdisk-cli check"},
-        {"dump", "songdisk-cli dump"},
+        {"dump", "songdisk-cli dump [FILE]"},
         {"open", "songdisk-cli open"},
         {"list", "songdisk-cli list [OPTIONS]"},
         {"set", "songdisk-cli set NUMBER COLUMN VALUE"},
         {"toggle", "songdisk-cli toggle NUMBER COLUMN"},
         {"select", "songdisk-cli select ACTION"},
         {"add", "songdisk-cli add [OPTIONS] FILE"},
-        {"add-batch", "songdisk-cli add-batch [OPTIONS] [PATH...]"},
+        {"add-batch", "songdisk-cli add-batch [OPTIONS] PATH..."},
         {"mkdirs", "songdisk-cli mkdirs DIR"},
         {"text", "songdisk-cli text TEXT"},
         {"parse-name", "songdisk-cli parse-name PATH"},
@@ -212,7 +217,7 @@ TEST_F(CliHelpTest, CommandHelpShowsTheAcceptedValues) {
          "  歌號 (0), 筆劃 (8) and 特刪 (10) are not changed by set\n"},
         {"set", "examples:",
          "examples:\n"
-         "  songdisk-cli set 101 歌名 月亮代表我的心\n"
+         "  songdisk-cli set 101 歌名 小城故事\n"
          "  songdisk-cli set 101 歌星種類 女歌手\n"
          "  songdisk-cli set 101 15 12\n"
          "  songdisk-cli set 101 聲道 ''\n"},
@@ -236,9 +241,10 @@ TEST_F(CliHelpTest, CommandHelpShowsTheAcceptedValues) {
          "  --class CLASS         song class, by name or code\n"
          "  --words W             word count 1-11 (11: more than ten)\n"
          "  --strokes S           stroke count 0-99\n"
-         "  --phonetic P          phonetic code: letters only, upper-cased, at most 10 (others "
-         "are dropped)\n"
-         "  --fuzzy               歌名模糊比對: show similar names first and ask whether to add\n"},
+         "  --phonetic P          phonetic code: letters only, upper-cased, at most 10\n"
+         "                        (others are dropped)\n"
+         "  --fuzzy               歌名模糊比對: show similar names first and ask whether\n"
+         "                        to add\n"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Block(Help({"help", c.command}), c.firstLine), c.block) << c.command;
@@ -293,106 +299,100 @@ TEST_F(CliHelpTest, FormatExamplesReadAsShown) {
 
 TEST_F(CliHelpTest, UsageErrorsNameTheChoicesAndPointToTheHelp) {
     const std::string commands =
-        "commands: init, check, dump, open, list, set, toggle, select, add, add-batch, mkdirs, "
+        "命令: init, demo, check, dump, open, list, set, toggle, select, add, add-batch, mkdirs, "
         "text, parse-name, settings, singers, clear-new, clear-priority, regen-phonetic, "
         "regen-strokes, rejudge-duets, reset-volume, clear-ranking, export-new, export-range, "
         "close, zr-export, page, delete, delete-marked, special-delete, replace, reorganise, "
-        "folder-library, songbook, import, import-qj2, import-jetktv, import-other, convert-songlist, "
-        "jetktv-from-folder, doctor, server-check, whats-new, cloud\nsee: songdisk-cli help\n";
+        "folder-library, songbook, import, import-qj2, import-jetktv, import-other, "
+        "convert-songlist, "
+        "jetktv-from-folder, doctor, server-check, whats-new, cloud\n說明: songdisk-cli help\n";
     const std::string columns =
         "歌號 (0), 歌名 (1), 拼音 (2), 字數 (3), 歌星名 (4), 優先 (5), 歌星種類 (6), "
         "歌曲種類 (7), 筆劃 (8), 新進 (9), 特刪 (10), 流行 (11), 最愛 (12), 懷舊 (13), "
         "經典 (14), 音量 (15), 聲道 (16), 選擇 (17), 刪 (18)";
     const std::string settable =
-        "set changes 歌名 (1), 拼音 (2), 字數 (3), 歌星名 (4), 優先 (5), 歌星種類 (6), "
+        "set 可改 歌名 (1), 拼音 (2), 字數 (3), 歌星名 (4), 優先 (5), 歌星種類 (6), "
         "歌曲種類 (7), 音量 (15), 聲道 (16)\n";
-    const std::string seeSet = "see: songdisk-cli help set\n";
-    const std::string seeList = "see: songdisk-cli help list\n";
+    const std::string seeSet = "說明: songdisk-cli help set\n";
+    const std::string seeList = "說明: songdisk-cli help list\n";
     struct Case {
         std::vector<std::string> args;
         std::string err;
     };
     const Case cases[] = {
-        {{}, "error: no command given; " + commands},
-        {{"bogus"}, "error: unknown command bogus; " + commands},
-        {{"help", "bogus"}, "error: unknown command bogus; " + commands},
+        {{}, "error: 沒有指定命令; " + commands},
+        {{"bogus"}, "error: 沒有 bogus 這個命令; " + commands},
+        {{"help", "bogus"}, "error: 沒有 bogus 這個命令; " + commands},
         {{"--bogus", "open"},
-         "error: unknown option --bogus; global options: --library DIR, --yes, --no, --format N, "
-         "--wait SECONDS, "
-         "--help, --version\nsee: songdisk-cli help\n"},
+         "error: 沒有 --bogus 這個選項; 全域選項: --library DIR, --yes, --no, --format N, "
+         "--wait SECONDS, --quiet, --help, --version\n說明: songdisk-cli help\n"},
         {{"--format", "9", "open"},
-         "error: --format takes a number from 0 to 8, not '9'; the formats are listed by "
-         "songdisk-cli help add-batch\nsee: songdisk-cli help\n"},
-        {{"--format"}, "error: --format needs N, a format 0-8\nsee: songdisk-cli help\n"},
+         "error: --format 須為 0 到 8 的數字, 而非 '9'; 格式列於 songdisk-cli help add-batch\n"
+         "說明: songdisk-cli help\n"},
+        {{"--format"}, "error: --format 須接 N, 格式 0-8\n說明: songdisk-cli help\n"},
         {{"--yes", "--no", "close"},
-         "error: --yes and --no exclude each other; give one of them\nsee: songdisk-cli help\n"},
+         "error: --yes 與 --no 不能同時使用; 請擇一\n說明: songdisk-cli help\n"},
         {{"close", "--yes"},
-         "error: --yes is a global option: give it before the command (songdisk-cli --yes close "
-         "...)\nsee: songdisk-cli help close\n"},
+         "error: --yes 是全域選項: 請放在命令之前 (songdisk-cli --yes close ...)\n"
+         "說明: songdisk-cli help close\n"},
+        {{"list", "--library", "/media/disk"},
+         "error: --library 是全域選項: 請放在命令之前 (songdisk-cli --library /media/disk list "
+         "...)\n說明: songdisk-cli help list\n"},
+        {{"list", "--format"},
+         "error: --format 是全域選項: 請放在命令之前 (songdisk-cli --format N list ...)\n"
+         "說明: songdisk-cli help list\n"},
         {{"open", "extra"},
-         "error: unexpected argument extra; usage: songdisk-cli open\nsee: songdisk-cli help "
-         "open\n"},
+         "error: 多餘的參數 extra; 用法: songdisk-cli open\n說明: songdisk-cli help open\n"},
         {{"set", "101"},
-         "error: missing COLUMN; usage: songdisk-cli set NUMBER COLUMN VALUE\n" + seeSet},
-        {{"set", "101", "XYZ", "v"},
-         "error: unknown column XYZ; columns: " + columns + "\n" + seeSet},
+         "error: 缺少 COLUMN; 用法: songdisk-cli set NUMBER COLUMN VALUE\n" + seeSet},
+        {{"set", "101", "XYZ", "v"}, "error: 沒有 XYZ 這個欄位; 欄位: " + columns + "\n" + seeSet},
         {{"set", "123456", "歌名", "x"},
-         "error: NUMBER must be a song number of 1 to 5 digits, not '123456' (101 stands for "
-         "00101)\n" +
-             seeSet},
+         "error: NUMBER 須為 1 到 5 位數字的歌號, 而非 '123456' (101 即 00101)\n" + seeSet},
         {{"set", "1a", "歌名", "x"},
-         "error: NUMBER must be a song number of 1 to 5 digits, not '1a' (101 stands for "
-         "00101)\n" +
-             seeSet},
+         "error: NUMBER 須為 1 到 5 位數字的歌號, 而非 '1a' (101 即 00101)\n" + seeSet},
         {{"set", "101", "新進", "*"},
-         "error: column 新進 is a mark: toggle it with songdisk-cli toggle; " + settable + seeSet},
-        {{"set", "101", "0", "00102"},
-         "error: column 歌號 cannot be changed; " + settable + seeSet},
-        {{"set", "101", "音量", "16"}, "error: 音量 takes 1-15 or empty, not '16'\n" + seeSet},
-        {{"set", "101", "聲道", "中"}, "error: 聲道 takes 左, 右 or empty, not '中'\n" + seeSet},
-        {{"set", "101", "優先", "0"}, "error: 優先 takes 1-9 or empty, not '0'\n" + seeSet},
+         "error: 欄位 新進 是標示: 請用 songdisk-cli toggle 切換; " + settable + seeSet},
+        {{"set", "101", "0", "00102"}, "error: 欄位 歌號 不能修改; " + settable + seeSet},
+        {{"set", "101", "音量", "16"}, "error: 音量 可為 1-15 或空白, 而非 '16'\n" + seeSet},
+        {{"set", "101", "聲道", "中"}, "error: 聲道 可為 左, 右 或空白, 而非 '中'\n" + seeSet},
+        {{"set", "101", "優先", "0"}, "error: 優先 可為 1-9 或空白, 而非 '0'\n" + seeSet},
         {{"set", "101", "歌曲種類", "10"},
-         "error: unknown song class '10' for 歌曲種類; song classes: 1 國語, 2 台語, 3 粵語, "
+         "error: 歌曲種類 沒有 '10' 這個歌曲種類; 歌曲種類: 1 國語, 2 台語, 3 粵語, "
          "4 英語, 5 其他, 6 日語, 7 客語, 8 越語, 9 兒歌\n" +
              seeSet},
         {{"set", "101", "歌星種類", ""},
-         "error: unknown singer class '' for 歌星種類; singer classes: 1 男歌手, 2 女歌手, "
+         "error: 歌星種類 沒有 '' 這個歌星種類; 歌星種類: 1 男歌手, 2 女歌手, "
          "3 團體歌手, 4 外語歌手, 5 其他, 6 雙人對唱\n" +
              seeSet},
         {{"toggle", "101", "歌名"},
-         "error: column 歌名 is not a mark; marks: 新進 (9), 流行 (11), 最愛 (12), 懷舊 (13), "
-         "經典 (14), 選擇 (17), 刪 (18)\nsee: songdisk-cli help toggle\n"},
+         "error: 欄位 歌名 不是標示; 標示: 新進 (9), 流行 (11), 最愛 (12), 懷舊 (13), "
+         "經典 (14), 選擇 (17), 刪 (18)\n說明: songdisk-cli help toggle\n"},
         {{"list", "--bogus"},
-         "error: unknown option --bogus for list; options: --new, --special-deleted, --selected, "
+         "error: list 沒有 --bogus 這個選項; 選項: --new, --special-deleted, --selected, "
          "--hide-special-deleted, --search, --class, --favourite, --range, --sort, --display, "
-         "--header, --json, --help (a value starting with - goes after --)\n" +
+         "--header, --json, --help (以 - 開頭的值請放在 -- 之後)\n" +
              seeList},
-        {{"list", "--search"}, "error: --search needs TEXT\n" + seeList},
+        {{"list", "--search"}, "error: --search 須接 TEXT\n" + seeList},
         {{"list", "--range", "101"},
-         "error: --range needs FIRST LAST; usage: songdisk-cli list [OPTIONS]\n" + seeList},
+         "error: --range 須接 FIRST LAST; 用法: songdisk-cli list [OPTIONS]\n" + seeList},
         {{"list", "--sort", "name:3"},
-         "error: sort state of name must be 1 (grouped), 2 (ordered) or 0 (catalogue order), "
-         "not '3'\n" +
-             seeList},
+         "error: name 的排序狀態須為 1 (分組), 2 (排序) 或 0 (歌庫順序), 而非 '3'\n" + seeList},
         {{"list", "--sort", "year:1"},
-         "error: unknown sort key 'year'; keys: name, singer, class, as KEY:STATE (name:1)\n" +
+         "error: 沒有 'year' 這個排序鍵; 排序鍵: name, singer, class, 寫成 KEY:STATE (name:1)\n" +
              seeList},
-        {{"list", "--favourite", "5"},
-         "error: --favourite takes a number from 0 to 4, not '5'\n" + seeList},
+        {{"list", "--favourite", "5"}, "error: --favourite 須為 0 到 4 的數字, 而非 '5'\n" + seeList},
         {{"list", "--header", "--json"},
-         "error: --header and --json exclude each other: JSON lines name their columns\n" +
-             seeList},
+         "error: --header 與 --json 不能同時使用: JSON 的每行已有欄位名稱\n" + seeList},
         {{"select", "all"},
-         "error: unknown action all; select takes clear or invert\nsee: songdisk-cli help "
-         "select\n"},
+         "error: 沒有 all 這個動作; select 可為 clear 或 invert\n說明: songdisk-cli help select\n"},
         {{"add", "a.mpg", "--singer-class", "7"},
-         "error: unknown singer class '7' for --singer-class; singer classes: 1 男歌手, "
-         "2 女歌手, 3 團體歌手, 4 外語歌手, 5 其他, 6 雙人對唱\nsee: songdisk-cli help add\n"},
+         "error: --singer-class 沒有 '7' 這個歌星種類; 歌星種類: 1 男歌手, "
+         "2 女歌手, 3 團體歌手, 4 外語歌手, 5 其他, 6 雙人對唱\n說明: songdisk-cli help add\n"},
         {{"add", "a.mpg", "--words", "12"},
-         "error: --words takes a number from 1 to 11, not '12'\nsee: songdisk-cli help add\n"},
+         "error: --words 須為 1 到 11 的數字, 而非 '12'\n說明: songdisk-cli help add\n"},
         {{"singers", "--display"},
-         "error: --display goes with --json; without it the entries are shown as the picker "
-         "shows them\nsee: songdisk-cli help singers\n"},
+         "error: --display 須與 --json 一起使用; 沒有 --json 時, 歌手依選單的樣子顯示\n"
+         "說明: songdisk-cli help singers\n"},
     };
     // Usage is checked before the library: the directory named need not exist, and is not
     // made.

@@ -75,7 +75,7 @@ TEST_F(CliLibraryTest, EditsGoThroughTheGridRules) {
     // The same song is refused with the program's message and exit 1.
     CliResult r = Run({"set", "00103", "歌名", "HELLO"});
     EXPECT_EQ(r.exit, 1);
-    EXPECT_EQ(r.err, "error:  歌庫中已有相同歌曲(歌名,歌手及語言皆相同)存在!\n");
+    EXPECT_EQ(r.err, "error: 歌庫中已有相同歌曲(歌名,歌手及語言皆相同)存在!\n");
     EXPECT_EQ(Run({"set", "00103", "新進", "*"}).exit, 2);
     EXPECT_EQ(Run({"toggle", "00103", "歌名"}).exit, 2);
     EXPECT_EQ(Run({"set", "00103", "音量", "99"}).exit, 2);
@@ -129,7 +129,7 @@ TEST_F(CliLibraryTest, SettingsSingersAndClose) {
     EXPECT_EQ(r.exit, 3);
     EXPECT_EQ(r.err,
               "question: 修改後ZR索引檔並未重新輸出, 是否執行輸出?\n"
-              "hint: answer with --yes or --no\n");
+              "hint: 請以 --yes 或 --no 回答\n");
     r = Run({"--no", "close"});
     EXPECT_EQ(r.exit, 0);
     EXPECT_EQ(r.err, "question: 修改後ZR索引檔並未重新輸出, 是否執行輸出? -> no\n");
@@ -155,7 +155,7 @@ TEST_F(CliLibraryTest, NumbersArePaddedAndUnknownSongsNamed) {
         {{"toggle", "0", "刪"}, "00000"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Run(c.args), (CliResult{1, "", "error: no song " + c.number + "\n"}));
+        EXPECT_EQ(Run(c.args), (CliResult{1, "", "error: 歌庫中沒有歌號 " + c.number + "\n"}));
     EXPECT_EQ(test::ReadBytes(lib.path() / "song.qj2"), catalogue);
 }
 
@@ -186,8 +186,8 @@ TEST_F(CliLibraryTest, WordCountTakesOneToEleven) {
     for (const std::string value : {"x", "-5", "0", "12", ""})
         EXPECT_EQ(Run({"set", "101", "字數", value}),
                   (CliResult{2, "",
-                             "error: 字數 takes a number from 1 to 11, not '" + value +
-                                 "'\nsee: songdisk-cli help set\n"}));
+                             "error: 字數 須為 1 到 11 的數字, 而非 '" + value +
+                                 "'\n說明: songdisk-cli help set\n"}));
     EXPECT_EQ(Ok({"list"}).out, before);
     for (const auto& [value, stored] : {std::pair{"11", "11"}, {"07", "7"}}) {
         Ok({"set", "101", "3", value});

@@ -25,9 +25,8 @@ protected:
     }
 
     std::string MissingMessage(const fs::path& library) const {
-        return "error: no song.qj2 in " + library.string() +
-               "\ncreate an empty library there with: songdisk-cli --library " + library.string() +
-               " init\n";
+        return "error: 目錄中沒有song.qj2: " + library.string() +
+               "\n在此建立空的歌庫: songdisk-cli --library " + library.string() + " init\n";
     }
 
     test::TempDir io;
@@ -106,6 +105,40 @@ TEST_F(CliTest, DumpPrintsTheStoredFieldsUnscrambled) {
                          ""}));
     // No start-up: nothing written.
     EXPECT_EQ(test::DirContents(lib), (Files{{"song.qj2", stored}}));
+    // Another catalogue, such as the backup, given by its path needs no library.
+    test::WriteBytes(dir / "song.qj2.bak", stored);
+    EXPECT_EQ(Run({"dump", (dir / "song.qj2.bak").string()}), r);
+    EXPECT_EQ(Run({"dump", (dir / "none").string()}),
+              (Result{1, "", "error: 無法讀取檔案: " + (dir / "none").string() + "\n"}));
+}
+
+// The library from the environment, the version's short option, and a slip of the fingers.
+TEST_F(CliTest, EnvironmentLibraryShortVersionAndNearestCommand) {
+    ASSERT_EQ(RunIn(lib, {"init"}).exit, 0);
+    ::setenv("SONGDISK_LIBRARY", lib.c_str(), 1);
+    const Result opened = Run({"open"});
+    const Result other = Run({"--library", (dir / "none").string(), "open"});
+    ::unsetenv("SONGDISK_LIBRARY");
+    EXPECT_EQ(opened, (Result{0, "songs: 0\nsingers: 0\n", ""}));
+    EXPECT_EQ(other.exit, 1);
+    EXPECT_EQ(Run({"-V"}), (Result{0, "songdisk-cli " SONGDISK_VERSION "\n", ""}));
+    EXPECT_EQ(
+        Run({"lsit"}),
+        (Result{2, "", "error: 沒有 lsit 這個命令; 您是指 list 嗎?\n說明: songdisk-cli help\n"}));
+    EXPECT_EQ(Run({"help", "zr-exprot"}).err,
+              "error: 沒有 zr-exprot 這個命令; 您是指 zr-export 嗎?\n說明: songdisk-cli help\n");
+    const Result far = Run({"karaoke"});
+    EXPECT_EQ(far.exit, 2);
+    EXPECT_EQ(far.err.rfind("error: 沒有 karaoke 這個命令; 命令: init, demo, ", 0), 0u) << far;
+}
+
+// The demo library is made from the shipped demo songs, once.
+TEST_F(CliTest, DemoMakesTheDemoLibrary) {
+    EXPECT_EQ(Run({"--quiet", "demo", lib.string()}), (Result{0, "songs: 4\n", ""}));
+    const Result list = RunIn(lib, {"list"});
+    EXPECT_EQ(list.exit, 0);
+    EXPECT_NE(list.out.find("00103\t月亮代表我的心\t"), std::string::npos) << list;
+    EXPECT_EQ(Run({"demo", lib.string()}).exit, 1);
 }
 
 TEST_F(CliTest, TextPrintsCounts) {
@@ -140,7 +173,7 @@ TEST_F(CliTest, UsageErrors) {
         {"--format", "x", "--library", lib.string(), "check"},
         {"--library", lib.string(), "init", "extra"},
         {"--library", lib.string(), "check", "extra"},
-        {"--library", lib.string(), "dump", "extra"},
+        {"--library", lib.string(), "dump", "a", "b"},
         {"--library", lib.string(), "text"},
         {"--library", lib.string(), "text", "a", "b"},
     };
@@ -184,7 +217,7 @@ TEST_F(CliTest, AMissingLibraryDirectoryIsNotMade) {
             std::vector<std::string> args = {"--library", library.string()};
             args.insert(args.end(), command.begin(), command.end());
             EXPECT_EQ(Run(args),
-                      (Result{1, "", "error: no library directory " + library.string() + "\n"}))
+                      (Result{1, "", "error: 找不到歌庫目錄: " + library.string() + "\n"}))
                 << command.front();
         }
     }

@@ -17,10 +17,9 @@ class DeleteCliTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(Run({"init"}).exit, 0);
-        test::WriteBytes(lib / "song.qj2",
-                         test::PlainFile({test::PlainLine("00101", "one"),
-                                          test::PlainLine("00102", "two"),
-                                          test::PlainLine("00103", "three")}));
+        test::WriteBytes(lib / "song.qj2", test::PlainFile({test::PlainLine("00101", "one"),
+                                                            test::PlainLine("00102", "two"),
+                                                            test::PlainLine("00103", "three")}));
         fs::create_directories(lib.path() / "001");
         for (const char* number : {"00101", "00102", "00103"})
             test::WriteBytes(lib.path() / "001" / (std::string(number) + ".mpg"), number);
@@ -48,20 +47,30 @@ TEST_F(DeleteCliTest, ExitCodesAndMessages) {
         std::string err;
         std::string files;  // 001 afterwards
     } cases[] = {
-        {{"delete", "102"}, 3,
-         "question: 注意:此動怍會永遠清除[two]這首歌. 確定要執行?\nhint: answer with --yes or --no\n",
+        {{"delete", "102"},
+         3,
+         "question: 注意:此動怍會永遠清除[two]這首歌. 確定要執行?\nhint: 請以 --yes 或 --no 回答\n",
          "00101.mpg=00101 00102.mpg=00102 00103.mpg=00103 "},
-        {{"--no", "delete", "102"}, 0, "question: 注意:此動怍會永遠清除[two]這首歌. 確定要執行? -> no\n",
+        {{"--no", "delete", "102"},
+         0,
+         "question: 注意:此動怍會永遠清除[two]這首歌. 確定要執行? -> no\n",
          "00101.mpg=00101 00102.mpg=00102 00103.mpg=00103 "},
-        {{"--yes", "delete", "109"}, 1, "error: no song 00109\n",
+        {{"--yes", "delete", "109"},
+         1,
+         "error: 歌庫中沒有歌號 00109\n",
          "00101.mpg=00101 00102.mpg=00102 00103.mpg=00103 "},
-        {{"--yes", "special-delete", "101"}, 1, "error: 找不到" + (lib.path() / "000" / "000.jpg").string() + "\n",
+        {{"--yes", "special-delete", "101"},
+         1,
+         "error: 找不到" + (lib.path() / "000" / "000.jpg").string() + "\n",
          "00101.mpg=00101 00102.mpg=00102 00103.mpg=00103 "},
-        {{"--yes", "delete", "102"}, 0,
+        {{"--yes", "delete", "102"},
+         0,
          "question: 注意:此動怍會永遠清除[two]這首歌. 確定要執行? -> yes\ninfo: 刪除完成\n",
          "00101.mpg=00101 00102.mpg=00103 "},
-        {{"--yes", "delete-marked", "101", "102"}, 0,
-         "question: 注意:此動怍會永遠清除所選擇的2首歌. 確定要執行? -> yes\ninfo: 全部刪除完成\n", ""},
+        {{"--yes", "delete-marked", "101", "102"},
+         0,
+         "question: 注意:此動怍會永遠清除所選擇的2首歌. 確定要執行? -> yes\ninfo: 全部刪除完成\n",
+         ""},
     };
     for (const auto& c : cases) {
         const CliResult r = Run(c.args);
@@ -94,7 +103,7 @@ TEST_F(DeleteCliTest, ReplaceReorganiseAndTheFolderForm) {
     EXPECT_EQ(Listing(), "00101.mpg=00101 00102.vob=new 00103.mpg=00103 ");
     r = Run({"--yes", "folder-library", "sideways", top.string()});
     EXPECT_EQ(r.exit, 2) << r;
-    EXPECT_NE(r.err.find("folder-library takes make or restore"), std::string::npos) << r;
+    EXPECT_NE(r.err.find("folder-library 可為 make 或 restore"), std::string::npos) << r;
 }
 
 }  // namespace

@@ -151,9 +151,8 @@ TEST_F(StartupTest, MissingCatalogueStopsAndSaysHowToCreateOne) {
     const auto errors = Utf8(prompts.TextsOf(Kind::Error));
     ASSERT_EQ(errors.size(), 1u);
     const std::string root = Root().string();
-    EXPECT_EQ(errors[0], "no song.qj2 in " + root +
-                             "\ncreate an empty library there with: songdisk-cli --library " +
-                             root + " init");
+    EXPECT_EQ(errors[0], "目錄中沒有song.qj2: " + root +
+                             "\n在此建立空的歌庫: songdisk-cli --library " + root + " init");
     EXPECT_FALSE(fs::exists(dir / "song.qj2"));
     EXPECT_EQ(prompts.entries.back().kind, Kind::WaitClosed);
 }

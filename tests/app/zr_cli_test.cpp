@@ -32,7 +32,8 @@ protected:
 TEST_F(ZrCliTest, ExportTellsWhatIsMissingAndExitsFourForAPartialIndex) {
     const std::string missing = "error: 找不到" + (lib / "001" / "00102.*").string() + "\n";
     EXPECT_EQ(Run({"zr-export"}), (CliResult{4, "", missing + "info: ZR索引檔產生完成\n"}));
-    EXPECT_EQ(test::ReadBytes(lib / "000" / "index.zrx"), "00101000000000038");  // C/001/00101.mpg;Hello;singer;00101;00;
+    EXPECT_EQ(test::ReadBytes(lib / "000" / "index.zrx"),
+              "00101000000000038");  // C/001/00101.mpg;Hello;singer;00101;00;
     test::WriteBytes(lib / "001" / "00102.mpg", "media");
     EXPECT_EQ(Run({"zr-export"}), (CliResult{0, "", "info: ZR索引檔產生完成\n"}));
     // The closing question's Yes runs it: okdata.zrx is then newer than the catalogue.
@@ -66,8 +67,8 @@ TEST_F(ZrCliTest, PageZrPrintsSetsAndRestores) {
     const CliResult unknown = Run({"page", "colours"});
     EXPECT_EQ(unknown.exit, 2);
     EXPECT_EQ(unknown.err,
-              "error: unknown page colours; pages: basic, menu-1, menu-2, menu-3, zr, report, "
-              "singers, cloud\nsee: songdisk-cli help page\n");
+              "error: 沒有 colours 這一頁; 頁: basic, menu-1, menu-2, menu-3, zr, report, "
+              "singers, cloud\n說明: songdisk-cli help page\n");
     EXPECT_EQ(Run({"page", "zr", "set", "ComboBox5=21"}).exit, 2);
     EXPECT_EQ(Run({"page", "zr", "set", "Edit1=x"}).exit, 2);
     EXPECT_EQ(Run({"page", "zr", "set"}).exit, 2);

@@ -1,6 +1,8 @@
 // The add area: filling the form from a clicked file, recomputing the name's fields, the
 // checks of "新增" in their order, the caption labels, the singer combo box, "批量" with its
 // result dialog and the dialog's save.
+#include "app/gui/add_area.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -10,9 +12,9 @@
 #include "test_support.h"
 #include "app/gui/add_area.h"
 #include "app/gui/songs_result_form.h"
+#include "intake/singer_database.h"
 #include "lists/list_fixture.h"
 #include "platform/data_dir.h"
-#include "intake/singer_database.h"
 #include "text/codec.h"
 
 namespace songdisk::gui {
@@ -109,11 +111,20 @@ TEST_F(AddAreaTest, AddChecksTheFormInOrderThenAdds) {
     area->AddSong();
     Select({"a.mpg", "b.mpg"});
     area->AddSong();
-    EXPECT_EQ(Warnings(),
-              (std::vector<std::string>{B("請輸入歌曲名稱!"), B("請輸入歌手名稱!"),
-                                        B("請輸入歌曲第一個字的筆劃!"), B("請選取字部!"),
-                                        B("請選取歌手性別!"), B("請選取歌曲種類!"),
-                                        B("請選取歌曲影音檔!"), B("選擇超過一首歌曲請用批量加歌!")}));
+    EXPECT_EQ(
+        Warnings(),
+        (std::vector<std::string>{
+            B("請輸入歌曲名稱!"),
+            B("請輸入歌手名稱!\n請先將歌手加入歌手資料庫: 系統設定的「歌手資料庫」頁, 或 "
+              "songdisk-cli page singers set 名稱=語言/類別 (例如 鄧麗君=國語/女歌手); "
+              "歌庫中已有歌曲的歌手可由「學習歌庫歌手」或 songdisk-cli page singers learn "
+              "一次加入"),
+            B("請輸入歌曲第一個字的筆劃!"), B("請選取字部!"),
+            B("請選取歌手性別!\n請先將歌手加入歌手資料庫: 系統設定的「歌手資料庫」頁, 或 "
+              "songdisk-cli page singers set 名稱=語言/類別 (例如 鄧麗君=國語/女歌手); "
+              "歌庫中已有歌曲的歌手可由「學習歌庫歌手」或 songdisk-cli page singers learn "
+              "一次加入"),
+            B("請選取歌曲種類!"), B("請選取歌曲影音檔!"), B("選擇超過一首歌曲請用批量加歌!")}));
     EXPECT_EQ(t.lib().allSong().size(), 0u);
 
     Select({"a.mpg"});
@@ -190,10 +201,16 @@ TEST_F(AddAreaTest, BatchShowsTheResultDialogWhichSavesItsText) {
     };
     area->AddBatch();
     // The list shows the files by name: 小城故事 first, then 春風, then 甜蜜蜜.
-    const char* lines[] = {"批量加3首歌,成功1首,警示0首,失敗2首", "--------失敗歌曲--------",
+    const char* lines[] = {"批量加3首歌,成功1首,警示0首,失敗2首",
+                           "--------失敗歌曲--------",
                            "春風_王五_男_國語.mpg          原因:資料庫內找不到該歌手",
                            "甜蜜蜜_鄧麗君_女_國語.wmv      原因:歌曲影音檔格式不支援",
-                           "--------*警示歌曲已加入*--------", "--------成功歌曲--------",
+                           "請先將歌手加入歌手資料庫: 系統設定的「歌手資料庫」頁, 或 songdisk-cli "
+                           "page singers set 名稱=語言/類別 (例如 鄧麗君=國語/女歌手); "
+                           "歌庫中已有歌曲的歌手可由「學習歌庫歌手」或 songdisk-cli page singers "
+                           "learn 一次加入",
+                           "--------*警示歌曲已加入*--------",
+                           "--------成功歌曲--------",
                            "小城故事_鄧麗君_女_國語.MPG"};
     QStringList expected;
     std::string bytes;

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QKeyEvent>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
@@ -44,8 +44,8 @@ TEST(ServerPageWindowTest, MessageWindowShowsThePageWithoutAContextMenu) {
 
     // Right-button presses, releases and double clicks are eaten before the browser sees them.
     QWidget* viewport = window.browser().viewport();
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
-                              QEvent::MouseButtonDblClick}) {
+    for (QEvent::Type type :
+         {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick}) {
         QMouseEvent right(type, QPointF(5, 5), QPointF(5, 5), Qt::RightButton, Qt::RightButton,
                           Qt::NoModifier);
         EXPECT_TRUE(window.eventFilter(viewport, &right));
@@ -70,7 +70,8 @@ TEST(ServerPageWindowTest, NewFunctionsWindowStaysEmptyWhenThePageFails) {
 
 TEST(CloudSettingsPageTest, LoadApplyAndTheTenBytePassword) {
     test::ListLibrary t;
-    test::WriteBytes(t.root() / "setting.ini", "[Cbook Setting]\r\nEnable=yes\r\nPassword=6389C2\r\n");
+    test::WriteBytes(t.root() / "setting.ini",
+                     "[Cbook Setting]\r\nEnable=yes\r\nPassword=6389C2\r\n");
     CloudSettingsPage page(t.lib());
     page.Load();
     EXPECT_EQ(page.Title(), QString::fromUtf8("雲端歌簿"));
@@ -124,7 +125,8 @@ protected:
 TEST_F(OnlineMenuTest, NewFunctionsWithoutServerSaysSo) {
     Trigger("新增功能說明");
     EXPECT_EQ(t.prompts().TextsOf(K::Error),
-              std::vector<std::string>{B("您的電腦目前並非連網狀態，請連上網路後再試試！")});
+              std::vector<std::string>{B("尚未設定線上服務的伺服器: 請在歌庫的 setting.ini 的 "
+                                         "[Online] 段加入 Primary=主機名稱 (或 主機名稱:埠號)")});
 }
 
 TEST_F(OnlineMenuTest, CloudCommandsRunWhileTheWindowKeepsPainting) {

@@ -229,5 +229,22 @@ TEST_F(SettingsDialogTest, SingerPageEditsSingerBin) {
               B("張三") + std::string(26, ' ') + "1 1\r\n" + rest);
 }
 
+// "學習歌庫歌手" adds the catalogue's singers; the window's file-name parser knows them at once.
+TEST_F(SettingsDialogTest, SingerPageLearnsTheSingersOfTheCatalogue) {
+    t.Add(test::Song("00101", "Hello", "Adele", '2', '4'));
+    t.Add(test::Song("00102", "Other", "adele", '2', '4'));
+    auto dialog = Open();
+    auto& page = PageOf<SingerSettingsPage>(*dialog, Txt::SingerPageTitle);
+    ASSERT_EQ(page.grid().rowCount(), 0);
+    QTest::mouseClick(&page.learnButton(), Qt::LeftButton);
+    ASSERT_EQ(page.grid().rowCount(), 1);
+    EXPECT_EQ(page.grid().item(0, 0)->text(), U("Adele"));
+    EXPECT_EQ(page.grid().item(0, 1)->text(), U("英語"));
+    EXPECT_EQ(page.grid().item(0, 2)->text(), U("女歌手"));
+    EXPECT_EQ(t.prompts().TextsOf(K::Info),
+              std::vector<std::string>{B("已將歌庫中的1位歌手加入歌手資料庫")});
+    EXPECT_EQ(t.lib().singerDatabase().names, std::vector<std::string>{"Adele"});
+}
+
 }  // namespace
 }  // namespace songdisk::gui

@@ -115,10 +115,16 @@ TEST_F(AddSongTest, AddedSongIsStoredAndTheFormCleared) {
 }
 
 TEST_F(AddSongTest, FormIsCheckedInOrder) {
+    // A missing singer or class is one the file name did not give: the warning says how to
+    // make the singer known.
+    const std::string kSingerHint =
+        "請先將歌手加入歌手資料庫: 系統設定的「歌手資料庫」頁, 或 songdisk-cli page singers set "
+        "名稱=語言/類別 (例如 鄧麗君=國語/女歌手); 歌庫中已有歌曲的歌手可由「學習歌庫歌手」或 "
+        "songdisk-cli page singers learn 一次加入";
     struct Case {
         const char* what;
         std::function<void(AddForm&, std::vector<fs::path>&)> spoil;
-        const char* warning;
+        std::string warning;
     } cases[] = {
         {"two files",
          [&](AddForm& f, auto& sel) {
@@ -138,7 +144,7 @@ TEST_F(AddSongTest, FormIsCheckedInOrder) {
              f.singer.clear();
              f.strokes.clear();
          },
-         "請輸入歌手名稱!"},
+         "請輸入歌手名稱!\n" + kSingerHint},
         {"no strokes",
          [](AddForm& f, auto&) {
              f.strokes.clear();
@@ -156,7 +162,7 @@ TEST_F(AddSongTest, FormIsCheckedInOrder) {
              f.singerClass = 0;
              f.songClass = 0;
          },
-         "請選取歌手性別!"},
+         "請選取歌手性別!\n" + kSingerHint},
         {"no song class",
          [](AddForm& f, auto& sel) {
              f.songClass = 0;

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "catalogue/record.h"
+#include "catalogue/song_table.h"
 #include "platform/prompts.h"
 #include "test_support.h"
 #include "text/codec.h"
@@ -200,6 +203,83 @@ TEST_F(SingerPageTest, CellChoicesAreWrittenWhenTheyDiffer) {
     SetSingerRowClass(rows, 1, Big5Literal("其他"), write);
     EXPECT_EQ(rows, (std::vector{Row("甲", "客語", "男歌手"), Row("ABC", "英語", "其他")}));
     EXPECT_EQ(writes.size(), 2u);
+}
+
+// A catalogue of songs, each a singer field, a singer class and a song class.
+SongTable Songs(const std::vector<std::tuple<std::string, int, int>>& songs) {
+    SongTable table;
+    for (const auto& [singer, singerClass, songClass] : songs) {
+        SongRow row{};
+        row[SingerName] = Big5Literal(singer);
+        row[SingerClass] = std::to_string(singerClass);
+        row[SongClass] = std::to_string(songClass);
+        table.Append(row);
+    }
+    return table;
+}
+
+TEST_F(SingerPageTest, LearnAddsTheUnknownSingersOfTheSongsWithTheirMostFrequentClasses) {
+    // 丙: two songs in 台語 against one in 國語; 丁 and 戊 sing a duet (class 6), 丁 also alone;
+    // abc is known as ABC; 甲 is known.
+    const SongTable songs = Songs({{"丙", 1, 1},
+                                   {"丙", 1, 2},
+                                   {"abc", 3, 4},
+                                   {"丁　戊", 6, 1},
+                                   {"丙", 1, 2},
+                                   {"丁", 2, 1},
+                                   {"甲", 2, 2},
+                                   {"", 1, 1}});
+    LearnSingerRows(rows, songs, prompts, write);
+    const std::vector<SingerRow> expected = {
+        Row("甲", "國語", "男歌手"), Row("ABC", "英語", "團體歌手"), Row("丙", "台語", "男歌手"),
+        Row("丁", "國語", "女歌手"), Row("戊", "國語", "雙人對唱")};
+    EXPECT_EQ(rows, expected);
+    EXPECT_EQ(writes, std::vector<std::vector<SingerRow>>{expected});
+    EXPECT_EQ(
+        prompts.entries,
+        (std::vector{Said(Kind::Info, "歌手[丙]的歌曲語言或類別不一致, 取最多者: 台語/男歌手"),
+                     Said(Kind::Info, "已將歌庫中的3位歌手加入歌手資料庫")}));
+
+    // Learning again finds nothing and writes nothing.
+    prompts.entries.clear();
+    LearnSingerRows(rows, songs, prompts, write);
+    EXPECT_EQ(writes.size(), 1u);
+    EXPECT_EQ(prompts.entries, std::vector{Said(Kind::Info, "歌庫中的歌手都已在歌手資料庫中")});
+}
+
+TEST(SingerRows, ImportReadsUtf8AndBig5AndNamesTheLinesItRefuses) {
+    const std::string utf8 =
+        "\xEF\xBB\xBF# singers\n鄧麗君=國語/女歌手\r\n\n 張學友 = 3 / 1 \nBand=英語\n=國語/男歌手\n"
+        "x=火星語/男歌手\n" +
+        std::string(31, 'n') + "=1/1\n";
+    const SingerImport fromUtf8 = ReadSingerImport(utf8);
+    EXPECT_EQ(fromUtf8.rows,
+              (std::vector{Row("鄧麗君", "國語", "女歌手"), Row("張學友", "粵語", "男歌手")}));
+    EXPECT_EQ(fromUtf8.refused, (std::vector{5, 6, 7, 8}));
+
+    const SingerImport fromBig5 = ReadSingerImport(Big5Literal("美空雲雀=日語/女歌手\r\n"));
+    EXPECT_EQ(fromBig5.rows, std::vector{Row("美空雲雀", "日語", "女歌手")});
+    EXPECT_TRUE(fromBig5.refused.empty());
+}
+
+TEST_F(SingerPageTest, ImportReplacesByNameAndWritesOnceOrNothing) {
+    ImportSingerRows(rows, "abc=6/4\n乙=國語/女歌手\n", prompts, write);
+    const std::vector<SingerRow> expected = {
+        Row("甲", "國語", "男歌手"), Row("abc", "日語", "外語歌手"), Row("乙", "國語", "女歌手")};
+    EXPECT_EQ(rows, expected);
+    EXPECT_EQ(writes.size(), 1u);
+    EXPECT_EQ(prompts.entries, std::vector{Said(Kind::Info, "已匯入2位歌手 (新增1, 取代1)")});
+
+    prompts.entries.clear();
+    ImportSingerRows(rows, "丙=國語/女歌手\n丁\n", prompts, write);
+    ImportSingerRows(rows, "# nothing\n", prompts, write);
+    EXPECT_EQ(rows, expected);
+    EXPECT_EQ(writes.size(), 1u);
+    EXPECT_EQ(prompts.entries,
+              (std::vector{Said(Kind::Error,
+                                "無法匯入的歌手資料行 (每行須為 名稱=語言/類別), 未寫入任何歌手: "
+                                "第2行"),
+                           Said(Kind::Error, "檔案中沒有歌手資料")}));
 }
 
 TEST(SingerRows, ItemLists) {

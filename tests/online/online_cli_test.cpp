@@ -61,14 +61,17 @@ TEST_F(OnlineCliTest, ServerCheckShowsTheMessageAndOffersTheUpdate) {
     // Put away: the same message is not shown again, a newer one is.
     web.Set(VersionTarget("K1"), {"4.3"});
     EXPECT_EQ(Run({"server-check", "--read"}).exit, 0);
-    EXPECT_NE(test::ReadBytes(lib / "setting.ini").find("LastMessageNumber=12\r\n"), std::string::npos);
+    EXPECT_NE(test::ReadBytes(lib / "setting.ini").find("LastMessageNumber=12\r\n"),
+              std::string::npos);
     EXPECT_EQ(Run({"server-check"}),
               (CliResult{0, "reachable: yes\nmessage: 12\nlatest-version: 4.3\n", ""}));
 }
 
 TEST_F(OnlineCliTest, WhatsNew) {
     EXPECT_EQ(Run({"whats-new"}),
-              (CliResult{1, "", "error: 您的電腦目前並非連網狀態，請連上網路後再試試！\n"}));
+              (CliResult{1, "",
+                         "error: 尚未設定線上服務的伺服器: 請在歌庫的 setting.ini 的 [Online] "
+                         "段加入 Primary=主機名稱 (或 主機名稱:埠號)\n"}));
     Online(Web());
     web.Set(std::string(kNewFunctionsPagePath),
             {"<meta charset=big5><h1>" + Big5Literal("新功能") + "</h1>one &amp; two"});
@@ -88,7 +91,7 @@ TEST_F(OnlineCliTest, CloudPageAndUpload) {
     Online(Web() + "FtpHost=127.0.0.1:" + std::to_string(ftp.port()) +
            "\r\nFtpUser=user\r\nFtpPassword=12345\r\nInstallationId=K2\r\n");
     EXPECT_EQ(Run({"cloud", "upload"}),
-              (CliResult{1, "", "info: 雲端歌簿尚未啟動, 請先在設定中啟動雲端歌簿功能.\n"}));
+              (CliResult{1, "", "error: 雲端歌簿尚未啟動, 請先在設定中啟動雲端歌簿功能.\n"}));
     EXPECT_EQ(Run({"page", "cloud"}), (CliResult{0, "Enable=no\nPassword=\n", ""}));
     EXPECT_EQ(Run({"page", "cloud", "set", "Enable=yes"}),
               (CliResult{1, "", "error: 請輸入自訂密碼.\n"}));

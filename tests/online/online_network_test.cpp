@@ -424,7 +424,7 @@ TEST_F(CloudExchange, SwitchedOffCommandsSayHowToSwitchOn) {
     t.lib().settings().cbookEnable = false;
     EXPECT_EQ(UploadCloudBookCommand(t.lib(), online).status, Status::Refused);
     EXPECT_EQ(SyncCloudFavouritesCommand(t.lib(), online).status, Status::Refused);
-    EXPECT_EQ(t.prompts().TextsOf(K::Info),
+    EXPECT_EQ(t.prompts().TextsOf(K::Error),
               std::vector<std::string>(2, B("雲端歌簿尚未啟動, 請先在設定中啟動雲端歌簿功能.")));
     EXPECT_TRUE(fs::is_empty(ftpRoot.path()));
 }

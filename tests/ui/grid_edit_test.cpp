@@ -163,7 +163,7 @@ TEST_F(GridEditTest, TextEditsTrimRefuseDuplicatesAndRecomputeNameFields) {
     EXPECT_EQ(EditText(lib(), "00105", SongName, "HELLO").status, Status::Refused);
     EXPECT_EQ(EditText(lib(), "00103", SingerName, "ADELE").status, Status::Refused);
     EXPECT_EQ(Errors(),
-              (std::vector<std::string>(2, " 歌庫中已有相同歌曲(歌名,歌手及語言皆相同)存在!")));
+              (std::vector<std::string>(2, "歌庫中已有相同歌曲(歌名,歌手及語言皆相同)存在!")));
     EXPECT_EQ(Cell(4, SongName), "Five");
     EXPECT_EQ(Catalogue(), before);
 

@@ -71,7 +71,7 @@ TEST_P(GridInvariant, GridEditsKeepTheFilesInStep) {
     }
     // Only the refusals of duplicates were shown.
     for (const auto& e : t.prompts().entries)
-        EXPECT_EQ(Utf8FromBig5(e.text), " 歌庫中已有相同歌曲(歌名,歌手及語言皆相同)存在!");
+        EXPECT_EQ(Utf8FromBig5(e.text), "歌庫中已有相同歌曲(歌名,歌手及語言皆相同)存在!");
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, GridInvariant, ::testing::Values(11u, 12u, 13u, 14u));

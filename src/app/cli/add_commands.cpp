@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "app/cli/arguments.h"
-#include "app/cli/json.h"
 #include "app/cli/cli.h"
+#include "app/cli/json.h"
 #include "app/core/add_batch.h"
 #include "app/core/add_song.h"
 #include "app/core/library.h"
@@ -96,9 +96,12 @@ namespace {
 
 std::string_view OutcomeName(BatchFileOutcome outcome) {
     switch (outcome) {
-        case BatchFileOutcome::Added: return "added";
-        case BatchFileOutcome::Warning: return "warning";
-        case BatchFileOutcome::Failed: return "failed";
+        case BatchFileOutcome::Added:
+            return "added";
+        case BatchFileOutcome::Warning:
+            return "warning";
+        case BatchFileOutcome::Failed:
+            return "failed";
     }
     return "failed";
 }
@@ -141,7 +144,7 @@ int PrintBatchPreview(const std::vector<BatchFile>& files, bool json) {
 int CmdAddBatch(const Invocation& inv, ConsolePrompts& prompts) {
     const std::vector<std::string>& paths = inv.Values("PATH");
     const bool dryRun = inv.Flag("--dry-run");
-    if (inv.Flag("--json") && !dryRun) throw UsageError("--json goes with --dry-run");
+    if (inv.Flag("--json") && !dryRun) throw UsageError("--json 須與 --dry-run 一起使用");
     SystemClock clock;
     Library& lib = CommandLibrary(inv.library, {clock, prompts});
     if (dryRun) {
@@ -158,14 +161,14 @@ int CmdAddBatch(const Invocation& inv, ConsolePrompts& prompts) {
     BatchSelection selection;
     if (format == kFormatSingerFoldersFolder || format == kFormatCustomFolders) {
         if (paths.size() != 1 || !DirExists(paths.front()))
-            throw UsageError("under format " + std::to_string(format) +
-                             " add-batch takes one folder; formats 0-4, 7 and 8 take files");
+            throw UsageError("格式 " + std::to_string(format) +
+                             " 的 add-batch 只取一個資料夾; 格式 0-4, 7 和 8 取檔案");
         selection.shownDirectory = BrowserPath(paths.front());
     } else {
         for (const std::string& p : paths) {
             if (!FileExists(p))
-                throw UsageError("not a file: " + p + "; under format " + std::to_string(format) +
-                                 " add-batch takes media files (formats 5 and 6 one folder)");
+                throw UsageError("不是檔案: " + p + "; 格式 " + std::to_string(format) +
+                                 " 的 add-batch 取影音檔 (格式 5 和 6 取一個資料夾)");
             selection.selectedFiles.push_back(BrowserPath(p));
         }
     }

@@ -71,39 +71,36 @@ std::string SortKeyList() {
 
 std::string SongNumberArg(const std::string& arg, const std::string& what) {
     if (!AllDigits(arg) || arg.size() > 5)
-        throw UsageError(what + " must be a song number of 1 to 5 digits, not '" + arg +
-                         "' (101 stands for 00101)");
+        throw UsageError(what + " 須為 1 到 5 位數字的歌號, 而非 '" + arg + "' (101 即 00101)");
     return std::string(5 - arg.size(), '0') + arg;
 }
 
 int ColumnArg(const std::string& arg) {
     const Big5Result big5 = Big5FromUtf8(arg);
     const int column = big5.ok ? GridColumnOf(big5.text) : -1;
-    if (column < 0) throw UsageError("unknown column " + arg + "; columns: " + ColumnList());
+    if (column < 0) throw UsageError("沒有 " + arg + " 這個欄位; 欄位: " + ColumnList());
     return column;
 }
 
 int SingerClassArg(const std::string& arg, const std::string& what) {
     const int code = ClassArg(arg, 6, SingerClassName);
     if (code == 0)
-        throw UsageError("unknown singer class '" + arg + "' for " + what +
-                         "; singer classes: " + SingerClassList());
+        throw UsageError(what + " 沒有 '" + arg + "' 這個歌星種類; 歌星種類: " + SingerClassList());
     return code;
 }
 
 int SongClassArg(const std::string& arg, const std::string& what) {
     const int code = ClassArg(arg, 9, SongClassName);
     if (code == 0)
-        throw UsageError("unknown song class '" + arg + "' for " + what +
-                         "; song classes: " + SongClassList());
+        throw UsageError(what + " 沒有 '" + arg + "' 這個歌曲種類; 歌曲種類: " + SongClassList());
     return code;
 }
 
 int NumberArg(const std::string& arg, int low, int high, const std::string& what) {
     const long n = DigitsValue(arg);
     if (n < low || n > high)
-        throw UsageError(what + " takes a number from " + std::to_string(low) + " to " +
-                         std::to_string(high) + ", not '" + arg + "'");
+        throw UsageError(what + " 須為 " + std::to_string(low) + " 到 " + std::to_string(high) +
+                         " 的數字, 而非 '" + arg + "'");
     return static_cast<int>(n);
 }
 
@@ -125,12 +122,12 @@ SortArg SortKeyArg(const std::string& arg) {
     else if (key == "class")
         s.key = SortKey::Class;
     else
-        throw UsageError("unknown sort key '" + key + "'; keys: " + SortKeyList() +
-                         ", as KEY:STATE (name:1)");
+        throw UsageError("沒有 '" + key + "' 這個排序鍵; 排序鍵: " + SortKeyList() +
+                         ", 寫成 KEY:STATE (name:1)");
     const std::string state = colon == std::string::npos ? "" : arg.substr(colon + 1);
     if (state != "0" && state != "1" && state != "2")
-        throw UsageError("sort state of " + key + " must be 1 (grouped), 2 (ordered) or " +
-                         "0 (catalogue order), not '" + state + "'");
+        throw UsageError(key + " 的排序狀態須為 1 (分組), 2 (排序) 或 " + "0 (歌庫順序), 而非 '" +
+                         state + "'");
     s.state = state[0] - '0';
     return s;
 }
@@ -138,7 +135,7 @@ SortArg SortKeyArg(const std::string& arg) {
 std::string SetValueArg(int column, const std::string& value) {
     const std::string header = ColumnHeader(column);
     auto refuse = [&](const std::string& choices) {
-        return UsageError(header + " takes " + choices + ", not '" + value + "'");
+        return UsageError(header + " 可為 " + choices + ", 而非 '" + value + "'");
     };
     switch (column) {
         case PingYing:
@@ -147,7 +144,7 @@ std::string SetValueArg(int column, const std::string& value) {
             return std::to_string(NumberArg(value, 1, 11, header));
         case SingerPriority:
             if (value.empty()) return value;
-            if (DigitsValue(value) < 1 || DigitsValue(value) > 9) throw refuse("1-9 or empty");
+            if (DigitsValue(value) < 1 || DigitsValue(value) > 9) throw refuse("1-9 或空白");
             return std::to_string(DigitsValue(value));
         case SingerClass:
             return Utf8FromBig5(SingerClassName(SingerClassArg(value, header)));
@@ -155,14 +152,14 @@ std::string SetValueArg(int column, const std::string& value) {
             return Utf8FromBig5(SongClassName(SongClassArg(value, header)));
         case Volume:
             if (value.empty()) return value;
-            if (DigitsValue(value) < 1 || DigitsValue(value) > 15) throw refuse("1-15 or empty");
+            if (DigitsValue(value) < 1 || DigitsValue(value) > 15) throw refuse("1-15 或空白");
             return std::to_string(DigitsValue(value));
         case Channel:
             if (value.empty() || value == TUtf8(Txt::ChannelLeft) ||
                 value == TUtf8(Txt::ChannelRight))
                 return value;
             throw refuse(std::string(TUtf8(Txt::ChannelLeft)) + ", " + TUtf8(Txt::ChannelRight) +
-                         " or empty");
+                         " 或空白");
         case SongName:
         case SingerName:
             return value;
@@ -170,15 +167,14 @@ std::string SetValueArg(int column, const std::string& value) {
             break;
     }
     if (IsToggleColumn(column))
-        throw UsageError("column " + header + " is a mark: toggle it with songdisk-cli toggle; " +
-                         "set changes " + ColumnList(IsSettable));
-    throw UsageError("column " + header + " cannot be changed; set changes " +
-                     ColumnList(IsSettable));
+        throw UsageError("欄位 " + header + " 是標示: 請用 songdisk-cli toggle 切換; " +
+                         "set 可改 " + ColumnList(IsSettable));
+    throw UsageError("欄位 " + header + " 不能修改; set 可改 " + ColumnList(IsSettable));
 }
 
 std::string RangeFieldArg(const std::string& arg, const std::string& what) {
     if (arg.size() > 5 || arg.find_first_not_of("0123456789") != std::string::npos)
-        throw UsageError(what + " takes 1 to 5 digits, as the range dialog does");
+        throw UsageError(what + " 須為 1 到 5 位數字, 與範圍對話框相同");
     return arg;
 }
 

@@ -45,10 +45,11 @@ struct Verb;
 
 // One run of songdisk-cli: the global options and the command with its arguments.
 struct Invocation {
-    std::filesystem::path library = ".";
+    std::filesystem::path library = ".";  // --library, else SONGDISK_LIBRARY, else here
     ConsolePrompts::Preset answer = ConsolePrompts::Preset::None;
     std::optional<int> format;
     int waitSeconds = 0;  // how long a writing command waits for another program's lock
+    bool quiet = false;  // --quiet: only error lines on standard error
     const Verb* verb = nullptr;
     // The values given, by parameter name as in the verb table ("NUMBER", "--class"); a flag
     // holds one empty value per use. UTF-8, as given.
@@ -66,6 +67,8 @@ using Handler = int (*)(const Invocation& inv, ConsolePrompts& prompts);
 
 // Commands of the catalogue file.
 int CmdInit(const Invocation& inv, ConsolePrompts& prompts);
+// The demo library, from the demo media shipped with the program.
+int CmdDemo(const Invocation& inv, ConsolePrompts& prompts);
 int CmdCheck(const Invocation& inv, ConsolePrompts& prompts);
 int CmdDump(const Invocation& inv, ConsolePrompts& prompts);
 // Opening, listing and closing a library.

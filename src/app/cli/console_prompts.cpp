@@ -40,19 +40,19 @@ void ConsolePrompts::ShowError(const std::string& text) {
     Emit("error: ", text);
 }
 void ConsolePrompts::ShowWarning(const std::string& text) {
-    Emit("warning: ", text);
+    if (!quiet_) Emit("warning: ", text);
 }
 void ConsolePrompts::ShowInfo(const std::string& text) {
-    Emit("info: ", text);
+    if (!quiet_) Emit("info: ", text);
 }
 
 bool ConsolePrompts::AskYesNo(const std::string& text) {
     if (preset_ == Preset::Yes) {
-        Emit("question: ", text, " -> yes");
+        if (!quiet_) Emit("question: ", text, " -> yes");
         return true;
     }
     if (preset_ == Preset::No) {
-        Emit("question: ", text, " -> no");
+        if (!quiet_) Emit("question: ", text, " -> no");
         return false;
     }
     if (!isatty(STDIN_FILENO)) {
@@ -74,7 +74,7 @@ bool ConsolePrompts::AskYesNo(const std::string& text) {
 }
 
 void ConsolePrompts::SetProgress(int percent) {
-    if (!terminal_) return;
+    if (!terminal_ || quiet_) return;
     // A command resets the bar to 0 once it is done; that reset is not shown.
     if (percent <= 0 && progress_ == Progress::Done) {
         progress_ = Progress::Idle;

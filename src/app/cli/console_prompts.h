@@ -37,6 +37,8 @@ public:
     void SetProgress(int percent) override;
 
     bool errorShown() const { return errorShown_; }
+    // Quiet: only errors, and a question that stops the command, are shown; no progress.
+    void SetQuiet(bool quiet) { quiet_ = quiet; }
 
 private:
     enum class Progress { Idle, Shown, Done };
@@ -45,6 +47,7 @@ private:
 
     Preset preset_;
     bool errorShown_ = false;
+    bool quiet_ = false;
     std::optional<std::filesystem::path> folder_;
     bool terminal_;  // standard error is a terminal
     Progress progress_ = Progress::Idle;

@@ -55,7 +55,7 @@ int CmdReorganise(const Invocation& inv, ConsolePrompts& prompts) {
 int CmdFolderLibrary(const Invocation& inv, ConsolePrompts& prompts) {
     const std::string& action = inv.Arg("ACTION");
     if (action != "make" && action != "restore")
-        throw UsageError("unknown action " + action + "; folder-library takes make or restore");
+        throw UsageError("沒有 " + action + " 這個動作; folder-library 可為 make 或 restore");
     prompts.SetFolder(BrowserPath(inv.Arg("DIR")));
     return RunOnLibrary(inv, prompts, [&](Library& lib) {
         return action == "make" ? MakeFolderLibrary(lib) : RestoreFolderLibrary(lib);

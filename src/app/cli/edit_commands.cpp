@@ -29,8 +29,8 @@ int CmdToggle(const Invocation& inv, ConsolePrompts& prompts) {
     const std::string number = SongNumberArg(inv.Arg("NUMBER"));
     const int column = ColumnArg(inv.Arg("COLUMN"));
     if (!IsToggleColumn(column))
-        throw UsageError("column " + inv.Arg("COLUMN") +
-                         " is not a mark; marks: " + ColumnList(IsToggleColumn));
+        throw UsageError("欄位 " + inv.Arg("COLUMN") +
+                         " 不是標示; 標示: " + ColumnList(IsToggleColumn));
 
     SystemClock clock;
     Library& lib = CommandLibrary(inv.library, {clock, prompts});
@@ -47,7 +47,7 @@ int CmdToggle(const Invocation& inv, ConsolePrompts& prompts) {
 int CmdSelect(const Invocation& inv, ConsolePrompts& prompts) {
     const std::string& action = inv.Arg("ACTION");
     if (action != "clear" && action != "invert")
-        throw UsageError("unknown action " + action + "; select takes clear or invert");
+        throw UsageError("沒有 " + action + " 這個動作; select 可為 clear 或 invert");
 
     SystemClock clock;
     Library& lib = CommandLibrary(inv.library, {clock, prompts});

@@ -16,16 +16,93 @@ namespace songdisk::cli {
 namespace {
 
 constexpr const char* kGlobalUsage =
-    "songdisk-cli [--library DIR] [--yes | --no] [--format N] COMMAND [ARGS...]";
+    "songdisk-cli [--library DIR] [--yes | --no] [--format N] [--wait SECONDS]\n"
+    "                    [--quiet] COMMAND [ARGS...]";
 
-// Lines of "  NAME  text" with the names padded to one width (the names are ASCII).
-std::string Table(const std::vector<std::pair<std::string, std::string>>& rows) {
+// The help is laid out for a terminal of this many columns.
+constexpr std::size_t kColumns = 80;
+
+// The columns a UTF-8 text takes on a terminal: the wide characters of East Asian scripts
+// (and the full-width forms) take two.
+std::size_t DisplayWidth(std::string_view utf8) {
     std::size_t width = 0;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const unsigned char c = static_cast<unsigned char>(utf8[i]);
+        const std::size_t len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        char32_t code = c;
+        if (len == 3 && i + 2 < utf8.size())
+            code = ((c & 0x0F) << 12) | ((utf8[i + 1] & 0x3F) << 6) | (utf8[i + 2] & 0x3F);
+        const bool wide = len == 4 || (code >= 0x1100 && code <= 0x115F) ||
+                          (code >= 0x2E80 && code <= 0xA4CF) || (code >= 0xAC00 && code <= 0xD7A3) ||
+                          (code >= 0xF900 && code <= 0xFAFF) || (code >= 0xFE30 && code <= 0xFE4F) ||
+                          (code >= 0xFF00 && code <= 0xFF60) || (code >= 0xFFE0 && code <= 0xFFE6);
+        width += wide ? 2 : 1;
+        i += len;
+    }
+    return width;
+}
+
+// Lines of "  NAME  text" with the names padded to one width (the names are ASCII); a text too
+// long for the terminal goes on in lines indented to its column, broken at blanks.
+std::string Table(const std::vector<std::pair<std::string, std::string>>& rows,
+                  std::size_t width = 0) {
     for (const auto& r : rows) width = std::max(width, r.first.size());
+    const std::size_t indent = width + 4;
     std::string out;
-    for (const auto& [name, text] : rows)
-        out += "  " + name + std::string(width - name.size() + 2, ' ') + text + "\n";
+    for (const auto& [name, text] : rows) {
+        std::string line = "  " + name + std::string(width - name.size() + 2, ' ');
+        std::size_t used = indent;
+        std::size_t start = 0;
+        bool first = true;
+        while (start < text.size()) {
+            std::size_t end = text.find(' ', start);
+            if (end == std::string::npos) end = text.size();
+            const std::string word = text.substr(start, end - start);
+            const std::size_t w = DisplayWidth(word);
+            if (!first && used + 1 + w > kColumns) {
+                out += line + "\n";
+                line = std::string(indent, ' ');
+                used = indent;
+                first = true;
+            }
+            if (!first) {
+                line += ' ';
+                ++used;
+            }
+            line += word;
+            used += w;
+            first = false;
+            start = end + 1;
+        }
+        out += line + "\n";
+    }
     return out;
+}
+
+// The commands as the desktop program's menus hold them.
+struct CommandGroup {
+    const char* title;
+    std::vector<const char*> names;
+};
+const std::vector<CommandGroup>& CommandGroups() {
+    static const std::vector<CommandGroup> groups = {
+        {"library (檔案)", {"init", "demo", "open", "check", "dump", "close", "mkdirs"}},
+        {"songs (the grid and the add area)",
+         {"list", "set", "toggle", "select", "add", "add-batch", "delete", "delete-marked",
+          "special-delete", "replace"}},
+        {"tools (工具)",
+         {"clear-new", "clear-priority", "regen-phonetic", "regen-strokes", "rejudge-duets",
+          "reset-volume", "clear-ranking", "zr-export", "reorganise", "folder-library",
+          "doctor"}},
+        {"import and export (匯入, 匯出)",
+         {"import", "import-qj2", "import-jetktv", "import-other", "convert-songlist",
+          "jetktv-from-folder", "export-new", "export-range"}},
+        {"song books (歌簿)", {"songbook"}},
+        {"settings (系統設定)", {"page", "settings", "singers"}},
+        {"online (線上服務)", {"server-check", "whats-new", "cloud"}},
+        {"names (facts about a name)", {"text", "parse-name"}},
+    };
+    return groups;
 }
 
 // A comma-separated list broken into indented lines of `perLine` items.
@@ -129,28 +206,53 @@ std::string VersionLine() {
 
 std::string GeneralHelp() {
     std::string out = VersionLine() +
-                      ": the command line of songdisk, the karaoke jukebox disk library manager\n"
+                      ": the command line of songdisk,\nthe karaoke jukebox disk library manager\n"
                       "\nusage: " +
                       std::string(kGlobalUsage) + "\n\nglobal options:\n";
     out += Table({
-        {"--library DIR", "the library directory (default: the current directory)"},
+        {"--library DIR",
+         "the library directory (default: $SONGDISK_LIBRARY, else the current directory)"},
         {"--yes", "answer yes to every question the command asks"},
         {"--no", "answer no to every question the command asks"},
-        {"--format N", "the file-name format 0-8 for this run, instead of setting.ini's"},
-        {"", "SongNameFormat (see songdisk-cli help add-batch)"},
-        {"--help", "this help; COMMAND --help or help COMMAND for one command"},
-        {"--version", "print the version"},
+        {"--format N",
+         "the file-name format 0-8 for this run, instead of setting.ini's SongNameFormat "
+         "(see songdisk-cli help add-batch)"},
+        {"--wait SECONDS",
+         "a command that writes waits up to SECONDS for another program writing the library "
+         "(default: exit 5 at once)"},
+        {"--quiet", "show only error: lines on standard error"},
+        {"--help, -h", "this help; COMMAND --help or help COMMAND for one command"},
+        {"--version, -V", "print the version"},
     });
-    out += "\ncommands:\n";
-    std::vector<std::pair<std::string, std::string>> rows;
-    for (const Verb& v : Verbs()) rows.emplace_back(v.name, v.summary);
-    out += Table(rows);
+    // Every command once: those of no group (there should be none) come last.
+    std::vector<const Verb*> left;
+    std::size_t width = 0;  // one column for the commands of every group
+    for (const Verb& v : Verbs()) {
+        left.push_back(&v);
+        width = std::max(width, v.name.size());
+    }
+    const auto group = [&](const char* title, const std::vector<const char*>& names) {
+        std::vector<std::pair<std::string, std::string>> rows;
+        for (const char* name : names) {
+            const auto it = std::find_if(left.begin(), left.end(),
+                                         [&](const Verb* v) { return v->name == name; });
+            if (it == left.end()) continue;
+            rows.emplace_back((*it)->name, (*it)->summary);
+            left.erase(it);
+        }
+        if (!rows.empty()) out += "\n" + std::string(title) + ":\n" + Table(rows, width);
+    };
+    for (const CommandGroup& g : CommandGroups()) group(g.title, g.names);
+    std::vector<const char*> rest;
+    for (const Verb* v : left) rest.push_back(v->name.c_str());
+    group("other", rest);
     out +=
-        "\nWithout --yes or --no a question is asked on the terminal; when standard input is not\n"
-        "one, the command stops with exit code 3. Data go to standard output; messages go to\n"
-        "standard error, one a line, starting with error:, warning:, info: or question:.\n"
-        "exit codes: 0 done, 1 failed, 2 usage error, 3 question not answered, 4 batch done in "
-        "part\n"
+        "\nWithout --yes or --no a question is asked on the terminal; when standard input\n"
+        "is not one, the command stops with exit code 3. Data go to standard output;\n"
+        "messages go to standard error, one a line, starting with error:, warning:, info:\n"
+        "or question:.\n"
+        "exit codes: 0 done, 1 failed, 2 usage error, 3 question not answered, 4 batch\n"
+        "done in part\n"
         "see: songdisk-cli help COMMAND\n";
     return out;
 }
@@ -167,8 +269,8 @@ std::string VerbHelp(const Verb& verb) {
     out += "\nexample" + std::string(verb.examples.size() > 1 ? "s" : "") + ":\n";
     for (const std::string& e : verb.examples) out += "  " + e + "\n";
     out +=
-        "\nglobal options (before the command): --library DIR, --yes, --no, --format N; see "
-        "songdisk-cli help\n";
+        "\nglobal options (before the command): --library DIR, --yes, --no, --format N,\n"
+        "--wait SECONDS, --quiet; see songdisk-cli help\n";
     return out;
 }
 

@@ -58,7 +58,7 @@ void EndProcess(int rc) {
 
 bool LibraryDirExists(const Invocation& inv, Prompts& prompts) {
     if (DirExists(inv.library)) return true;
-    prompts.ShowError("no library directory " + PathText(inv.library));
+    prompts.ShowError(T(Txt::NoLibraryDirectory) + PathText(inv.library));
     return false;
 }
 
@@ -109,7 +109,7 @@ int RunOnLibrary(const Invocation& inv, ConsolePrompts& prompts,
 
 bool SongExists(const Library& lib, const std::string& number, Prompts& prompts) {
     if (lib.allSong().FindRowByNumber(number) >= 0) return true;
-    prompts.ShowError("no song " + number);
+    prompts.ShowError(T(Txt::NoSongOfNumber) + number);
     return false;
 }
 

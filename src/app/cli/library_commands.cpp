@@ -59,7 +59,7 @@ std::optional<ListArgs> ReadListArgs(const Invocation& inv, ConsolePrompts& prom
     a.header = inv.Flag("--header");
     a.json = inv.Flag("--json");
     if (a.header && a.json)
-        throw UsageError("--header and --json exclude each other: JSON lines name their columns");
+        throw UsageError("--header 與 --json 不能同時使用: JSON 的每行已有欄位名稱");
     if (auto c = inv.Option("--class")) a.filter.songClass = SongClassArg(*c, "--class");
     if (auto f = inv.Option("--favourite")) a.filter.favourite = NumberArg(*f, 0, 4, "--favourite");
     if (const auto& r = inv.Values("--range"); !r.empty())
@@ -157,9 +157,7 @@ int CmdSingers(const Invocation& inv, ConsolePrompts& prompts) {
     const bool json = inv.Flag("--json");
     const bool display = inv.Flag("--display");
     if (display && !json)
-        throw UsageError(
-            "--display goes with --json; without it the entries are shown as the "
-            "picker shows them");
+        throw UsageError("--display 須與 --json 一起使用; 沒有 --json 時, 歌手依選單的樣子顯示");
 
     SystemClock clock;
     Library& lib = CommandLibrary(inv.library, {clock, prompts});

@@ -13,13 +13,14 @@ int main(int argc, char** argv) {
     int rc = kFailed;
     {
         ConsolePrompts prompts(inv.answer);
+        prompts.SetQuiet(inv.quiet);
         try {
             rc = inv.verb->handler(inv, prompts);
         } catch (const UsageError& e) {
             rc = ShowUsageError(e.what(), inv.verb);
         } catch (const QuestionUnanswered&) {
             std::fflush(stdout);
-            std::fputs("hint: answer with --yes or --no\n", stderr);
+            std::fputs("hint: 請以 --yes 或 --no 回答\n", stderr);
             rc = kUnanswered;
         }
         // A command that showed an error failed, whatever else it did.

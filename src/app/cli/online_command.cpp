@@ -83,7 +83,7 @@ int CmdWhatsNew(const Invocation& inv, ConsolePrompts& prompts) {
 int CmdCloud(const Invocation& inv, ConsolePrompts& prompts) {
     const std::string& action = inv.Arg("ACTION");
     if (action != "upload" && action != "sync")
-        throw UsageError("unknown action " + action + "; upload or sync");
+        throw UsageError("沒有 " + action + " 這個動作; 可為 upload 或 sync");
     OnlineRun run(inv, prompts);
     Library& lib = run.lib;
     if (!OpenForCommand(inv, prompts, lib)) return kFailed;

@@ -26,14 +26,13 @@ std::vector<Txt> ChooserItems(int key) {
     if (key == 4)
         return {Txt::FormPartName, Txt::FormPartSingerUnderscoreName, Txt::FormPartSingerDashName,
                 Txt::FormPartNameUnderscoreSinger, Txt::FormPartNameDashSinger};
-    return {Txt::BasicPieceNone, Txt::FormPieceLanguage, Txt::FormPieceGender,
-            Txt::FormPieceSinger, Txt::FormPieceName};
+    return {Txt::BasicPieceNone, Txt::FormPieceLanguage, Txt::FormPieceGender, Txt::FormPieceSinger,
+            Txt::FormPieceName};
 }
 
 std::vector<std::string> BasicPageLines(const BasicPage& page) {
     std::vector<std::string> lines = {
-        "Language=" + std::to_string(page.language),
-        "PingYing=" + std::to_string(page.pingYing),
+        "Language=" + std::to_string(page.language), "PingYing=" + std::to_string(page.pingYing),
         "SongNameFormat=" + std::to_string(CodeFromFormatItem(page.formatItem))};
     for (int k = 0; k < 8; ++k)
         lines.push_back("SelfDefine" + std::to_string(k + 1) + "=" +
@@ -54,7 +53,7 @@ int NumberArg(const std::string& field, const std::string& value, int first, int
         if (used == value.size() && n >= first && n <= last) return n;
     } catch (const std::exception&) {
     }
-    throw UsageError(field + " takes " + values + ", not '" + value + "'");
+    throw UsageError(field + " 可為 " + values + ", 而非 '" + value + "'");
 }
 
 void SetBasicField(BasicPage& page, const std::string& field, const std::string& value) {
@@ -85,8 +84,8 @@ void SetBasicField(BasicPage& page, const std::string& field, const std::string&
     } else if (field == "IsBatchAddIncludeWarningSong") {
         page.excludeWarningSongs = !YesNoArg(field, value);
     } else {
-        throw UsageError("page basic has no field '" + field +
-                         "'; fields: Language, PingYing, SongNameFormat, SelfDefine1 .. "
+        throw UsageError("page basic 沒有 '" + field +
+                         "' 這個欄位; 欄位: Language, PingYing, SongNameFormat, SelfDefine1 .. "
                          "SelfDefine8, DefaultSongVolumn, IsSameSongNameBeSameSong, "
                          "IsBatchAddIncludeWarningSong");
     }

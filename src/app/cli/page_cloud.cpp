@@ -21,12 +21,11 @@ void SetCloudField(CloudPage& page, const std::string& field, const std::string&
             return;
         }
         if (big5->size() > kCloudPasswordMax)
-            throw UsageError("Password takes at most 10 bytes (5 Chinese characters), not '" +
-                             value + "'");
+            throw UsageError("Password 最多 10 個位元組 (5 個中文字), 而非 '" + value + "'");
         page.password = *big5;
         return;
     }
-    throw UsageError("page cloud has no field '" + field + "'; fields: Enable, Password");
+    throw UsageError("page cloud 沒有 '" + field + "' 這個欄位; 欄位: Enable, Password");
 }
 
 }  // namespace

@@ -44,8 +44,8 @@ void SetZrField(zr::ZrPage& page, const std::string& field, const std::string& v
                 page.menuTop = static_cast<int>(i);
                 return;
             }
-        throw UsageError("ComboBox5 takes 14, 16, 18, 20, 22, 24, 26, 28 or nothing, not '" +
-                         value + "'");
+        throw UsageError("ComboBox5 可為 14, 16, 18, 20, 22, 24, 26, 28 或空白, 而非 '" + value +
+                         "'");
     }
     if (field == "ZrSelectedSongPlayMode") {
         const std::array<Txt, 3> shown = {Txt::ZrPlayModeList, Txt::ZrPlayModeReplay,
@@ -56,8 +56,8 @@ void SetZrField(zr::ZrPage& page, const std::string& field, const std::string& v
                 return;
             }
         throw UsageError(
-            "ZrSelectedSongPlayMode takes LIST (順序播放), REPLAY (順序播放(循環)) or RANDOM "
-            "(隨機播放), not '" +
+            "ZrSelectedSongPlayMode 可為 LIST (順序播放), REPLAY (順序播放(循環)) 或 RANDOM "
+            "(隨機播放), 而非 '" +
             value + "'");
     }
     const std::pair<const char*, bool zr::ZrPage::*> boxes[] = {
@@ -71,8 +71,8 @@ void SetZrField(zr::ZrPage& page, const std::string& field, const std::string& v
             page.*member = YesNoArg(field, value);
             return;
         }
-    throw UsageError("page zr has no field '" + field +
-                     "'; fields: ComboBox5, ZrPinYinIncludeChi, ZrPinYinIncludeJpn, "
+    throw UsageError("page zr 沒有 '" + field +
+                     "' 這個欄位; 欄位: ComboBox5, ZrPinYinIncludeChi, ZrPinYinIncludeJpn, "
                      "ZrPinYinIncludeEng, ZrSelectedSongPlayMode, CheckBox8, CheckBox9");
 }
 
@@ -121,7 +121,7 @@ std::pair<std::string, std::string> SplitChange(const std::string& change) {
 bool YesNoArg(const std::string& field, const std::string& value) {
     if (value == "yes") return true;
     if (value == "no") return false;
-    throw UsageError(field + " takes yes or no, not '" + value + "'");
+    throw UsageError(field + " 可為 yes 或 no, 而非 '" + value + "'");
 }
 
 int CmdPage(const Invocation& inv, ConsolePrompts& prompts) {
@@ -129,16 +129,21 @@ int CmdPage(const Invocation& inv, ConsolePrompts& prompts) {
     const std::string& action = inv.Arg("ACTION");
     const std::vector<std::string>& changes = inv.Values("FIELD=VALUE");
     if (std::find(kPages.begin(), kPages.end(), name) == kPages.end())
-        throw UsageError("unknown page " + name +
-                         "; pages: basic, menu-1, menu-2, menu-3, zr, report, singers, cloud");
-    if (!action.empty() && action != "set" && action != "defaults")
-        throw UsageError("unknown action " + action + "; set FIELD=VALUE... or defaults");
-    if (action == "set" && changes.empty()) throw UsageError("set needs FIELD=VALUE...");
-    if (action != "set" && !changes.empty())
-        throw UsageError("FIELD=VALUE goes after set, not '" + changes.front() + "'");
-    for (const std::string& change : changes)
-        if (change.find('=') == std::string::npos)
-            throw UsageError("'" + change + "' is not FIELD=VALUE");
+        throw UsageError("沒有 " + name + " 這一頁; 頁: " +
+                         "basic, menu-1, menu-2, menu-3, zr, report, singers, cloud");
+    const bool singerAction = name == "singers" && (action == "learn" || action == "import");
+    if (!action.empty() && action != "set" && action != "defaults" && !singerAction)
+        throw UsageError("沒有 " + action + " 這個動作; 可為 set FIELD=VALUE... 或 defaults" +
+                         (name == "singers" ? ", learn, import FILE" : ""));
+    if (action == "import" && changes.size() != 1)
+        throw UsageError("import 須接一個檔案 FILE, 每行 NAME=LANGUAGE/CLASS");
+    if (action == "set" && changes.empty()) throw UsageError("set 須接 FIELD=VALUE...");
+    if (action != "set" && action != "import" && !changes.empty())
+        throw UsageError("FIELD=VALUE 須放在 set 之後: '" + changes.front() + "'");
+    if (action == "set")
+        for (const std::string& change : changes)
+            if (change.find('=') == std::string::npos)
+                throw UsageError("'" + change + "' 不是 FIELD=VALUE");
     if (!LibraryDirExists(inv, prompts)) return kFailed;
     for (const PageRow& row : kHandlers)
         if (name == row.name) return row.handler(inv, prompts, action, changes);

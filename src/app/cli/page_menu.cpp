@@ -30,8 +30,8 @@ bool SetMenuField(MenuPage& page, const std::string& pageName, const std::string
                   const std::string& value, Prompts& prompts) {
     const auto index = menu::FieldIndex(page.id, field);
     if (!index)
-        throw UsageError("page " + pageName + " has no field '" + field +
-                         "'; fields: " + FieldNames(page.id));
+        throw UsageError("page " + pageName + " 沒有 '" + field +
+                         "' 這個欄位; 欄位: " + FieldNames(page.id));
     const menu::MenuField& f = menu::LayoutOf(page.id).fields[*index];
     const auto big5 = ArgToBig5(value, prompts);
     if (!big5) return false;
@@ -39,9 +39,8 @@ bool SetMenuField(MenuPage& page, const std::string& pageName, const std::string
     std::string text = *big5;
     if (!f.prefix.empty() && text.rfind(f.prefix, 0) == 0) text.erase(0, f.prefix.size());
     if (text.size() > static_cast<std::size_t>(f.length))
-        throw UsageError(field + " holds " + std::to_string(f.length) + " bytes (" +
-                         std::to_string(f.length / 2) + " Chinese characters) after its prefix, not '" +
-                         value + "'");
+        throw UsageError(field + " 在前綴之後可放 " + std::to_string(f.length) + " 個位元組 (" +
+                         std::to_string(f.length / 2) + " 個中文字), 而非 '" + value + "'");
     page.texts[*index] = text;
     return true;
 }

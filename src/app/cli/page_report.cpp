@@ -36,7 +36,7 @@ void SetReportField(ReportPage& page, const std::string& field, const std::strin
     };
     for (const auto& [key, member] : radios)
         if (field == key) {
-            if (value != "0" && value != "1") throw UsageError(field + " takes 0 or 1");
+            if (value != "0" && value != "1") throw UsageError(field + " 可為 0 或 1");
             page.*member = value == "0" ? 0 : 1;
             return;
         }
@@ -53,8 +53,8 @@ void SetReportField(ReportPage& page, const std::string& field, const std::strin
             if (value.empty() || value.size() > 16 ||
                 std::any_of(value.begin(), value.end(),
                             [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
-                throw UsageError(
-                    field + " takes a size such as 14, 16, .., 28 (pages: 50, 52, 56, 60, 70)");
+                throw UsageError(field +
+                                 " 須為字級, 如 14, 16, .., 28 (每頁歌數: 50, 52, 56, 60, 70)");
             page.*member = value;
             return;
         }
@@ -64,14 +64,13 @@ void SetReportField(ReportPage& page, const std::string& field, const std::strin
         if (field == colours[i]) {
             long long v = 0;
             if (!ParseInteger(value, v) || v < 0 || v > 0xFFFFFF)
-                throw UsageError(
-                    field + " takes a colour value 0..16777215 (red + 256 * green + 65536 * blue)");
+                throw UsageError(field + " 須為顏色值 0..16777215 (紅 + 256 * 綠 + 65536 * 藍)");
             page.colours[i] = static_cast<int>(v);
             return;
         }
     throw UsageError(
-        "page report has no field '" + field +
-        "'; fields: IsMainLanguageContinue, IsOtherReportContinue, IsOutputWithPingYing, "
+        "page report 沒有 '" + field +
+        "' 這個欄位; 欄位: IsMainLanguageContinue, IsOtherReportContinue, IsOutputWithPingYing, "
         "IsSingerReportContinue, IsSingerClassifiedByLanguage, IsOutputSpecialDeleteSong, "
         "SingerNameBackground, SingerOutputRowStyle, SongReportLeadFontSize, "
         "SongReportNormalFontSize, SongReportSongNumPerPage, SingerReportLeadFontSize, "

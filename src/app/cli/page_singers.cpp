@@ -11,6 +11,7 @@
 #include "app/core/library.h"
 #include "intake/singer_rows.h"
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "text/big5.h"
 #include "text/codec.h"
 #include "text/counts.h"
@@ -31,11 +32,15 @@ std::optional<std::size_t> RowNamed(const std::vector<SingerRow>& rows, std::str
 int SingerPageCommand(const Invocation& inv, ConsolePrompts& prompts, const std::string& action,
                       const std::vector<std::string>& changes) {
     if (action == "defaults")
-        throw UsageError("page singers has no 回復預設值; set NAME=LANGUAGE/CLASS or NAME=");
-    // The page reads and writes singer.bin only; it needs no start-up.
+        throw UsageError(
+            "page singers 沒有回復預設值; 可為 set NAME=LANGUAGE/CLASS 或 NAME=, learn, import "
+            "FILE");
+    // The page reads and writes singer.bin only; it needs no start-up, but learning reads the
+    // catalogue.
     SystemClock clock;
     Library& lib = CommandLibrary(inv.library, {clock, prompts});
-    if (!action.empty()) LockForWriting(inv, prompts, lib);  // a page that changes files
+    if (!action.empty() && action != "learn") LockForWriting(inv, prompts, lib);  // a page that changes files
+    if (action == "learn" && !OpenForCommand(inv, prompts, lib)) return kFailed;
     auto rows = ReadSingerRows(lib.Root(), prompts);
     if (!rows) return kFailed;
     if (action.empty()) {
@@ -48,6 +53,20 @@ int SingerPageCommand(const Invocation& inv, ConsolePrompts& prompts, const std:
         written = WriteSingerRows(lib.Root(), changed, prompts);
         return written;
     };
+    if (action == "learn") {
+        LearnSingerRows(*rows, lib.allSong(), prompts, write);
+        return prompts.errorShown() ? kFailed : kDone;
+    }
+    if (action == "import") {
+        const std::filesystem::path file = BrowserPath(changes.front());
+        const std::optional<std::string> bytes = ReadFile(file);
+        if (!bytes) {
+            prompts.ShowError(T(Txt::CannotReadFile) + PathText(file));
+            return kFailed;
+        }
+        ImportSingerRows(*rows, *bytes, prompts, write);
+        return written ? kDone : kFailed;
+    }
     for (const std::string& change : changes) {
         const auto [nameArg, value] = SplitChange(change);
         const auto name = ArgToBig5(nameArg, prompts);
@@ -64,7 +83,7 @@ int SingerPageCommand(const Invocation& inv, ConsolePrompts& prompts, const std:
         } else {
             const std::size_t slash = value.find('/');
             if (slash == std::string::npos)
-                throw UsageError("'" + change + "' is not NAME=LANGUAGE/CLASS (or NAME= to delete)");
+                throw UsageError("'" + change + "' 不是 NAME=LANGUAGE/CLASS (刪除為 NAME=)");
             // The names and codes that set takes for a song's two classes; an empty one is the
             // page's own refusal.
             const std::string language = value.substr(0, slash);

@@ -42,14 +42,14 @@ int CmdSongbook(const Invocation& inv, ConsolePrompts& prompts) {
             request.kind = k.kind;
             known = true;
         }
-    if (!known) throw UsageError("unknown song book " + name + "; books: " + kKindList);
+    if (!known) throw UsageError("沒有 " + name + " 這種歌簿; 歌簿: " + kKindList);
     const std::vector<std::string>& range = inv.Values("--range");
     if (request.kind == BookKind::Range) {
-        if (range.size() != 2) throw UsageError("the range book needs --range FIRST LAST");
+        if (range.size() != 2) throw UsageError("範圍歌簿須有 --range FIRST LAST");
         request.rangeStart = RangeFieldArg(range[0], "FIRST");
         request.rangeEnd = RangeFieldArg(range[1], "LAST");
     } else if (!range.empty()) {
-        throw UsageError("--range goes with the book range only");
+        throw UsageError("--range 只用於 range 歌簿");
     }
     request.pdf = inv.Flag("--pdf");
 

@@ -62,6 +62,7 @@ public:
         result_.failures.push_back(FitField(shownName, kFailureLabelWidth) + reason);
         file.outcome = BatchFileOutcome::Failed;
         file.reason = reason;
+        if (reason == T(Txt::ReasonSingerUnknown)) result_.singerUnknown = true;
     }
     void Warning(BatchFile& file, const std::string& shownName) {
         result_.warnings.push_back(shownName + T(Txt::BatchSpecialEncodingNote));
@@ -273,6 +274,7 @@ std::vector<std::string> BatchResultLines(const BatchResult& r) {
                     T(Txt::BatchCountEnd));
     lines.push_back(T(Txt::BatchFailuresHeading));
     lines.insert(lines.end(), r.failures.begin(), r.failures.end());
+    if (r.singerUnknown) lines.push_back(T(Txt::SingerUnknownHint));
     lines.push_back(
         T(r.warningsAdded ? Txt::BatchWarningsAddedHeading : Txt::BatchWarningsLeftOutHeading));
     lines.insert(lines.end(), r.warnings.begin(), r.warnings.end());

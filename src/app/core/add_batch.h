@@ -48,6 +48,8 @@ struct BatchResult {
     std::vector<std::string> warnings;
     std::vector<std::string> successes;
     bool warningsAdded = true;  // IsBatchAddIncludeWarningSong when the batch ran
+    // A file failed because its singer is unknown: the dialog says how to add singers.
+    bool singerUnknown = false;
     // The new status line when every file was added without a warning; else empty, and the
     // result dialog opens instead.
     std::string status;

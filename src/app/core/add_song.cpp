@@ -42,8 +42,12 @@ std::optional<Txt> FormProblem(const AddForm& form, std::size_t selected) {
 namespace {
 
 Outcome Warn(Prompts& prompts, Txt text) {
-    prompts.ShowWarning(T(text));
-    return Outcome::Refused(T(text));
+    // A singer the file name did not give is one the singer database does not know yet: the
+    // warning says how to add singers.
+    const bool singerMissing = text == Txt::AddSingerMissing || text == Txt::AddSingerClassMissing;
+    const std::string message = singerMissing ? T(text) + "\n" + T(Txt::SingerUnknownHint) : T(text);
+    prompts.ShowWarning(message);
+    return Outcome::Refused(message);
 }
 
 // The reason a store of the file would fail now: no number left after the last song, or too

@@ -40,8 +40,10 @@ int IntCell(const Library& lib, std::size_t row, int column) {
 }
 
 Outcome SameSong(Library& lib) {
-    lib.prompts().ShowError(T(Txt::SameSongExists));
-    return Outcome::Refused(T(Txt::SameSongExists));
+    // The text also follows a file name in the batch's report, hence its leading blank.
+    const std::string message = TrimBlanks(T(Txt::SameSongExists));
+    lib.prompts().ShowError(message);
+    return Outcome::Refused(message);
 }
 
 Outcome Written(bool ok) {

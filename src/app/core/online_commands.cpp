@@ -54,7 +54,7 @@ template <class Exchange>
 Outcome CloudCommand(Library& lib, Txt wait, Exchange exchange, Txt done, Txt failed) {
     Prompts& prompts = lib.prompts();
     if (!lib.settings().cbookEnable) {
-        prompts.ShowInfo(T(Txt::CloudDisabled));
+        prompts.ShowError(T(Txt::CloudDisabled));
         return Outcome::Refused(T(Txt::CloudDisabled));
     }
     prompts.ShowWaitWindow(T(wait));
@@ -132,6 +132,11 @@ std::optional<std::string> LoadServerPage(Library& lib, OnlineSession& online,
                                           std::string_view path) {
     NetClient& client = online.client;
     const OnlineConfig config = online.config;
+    if (!config.primary) {
+        // Nothing is asked of a network without a server to ask.
+        lib.prompts().ShowError(T(Txt::OnlineNoServer));
+        return std::nullopt;
+    }
     std::optional<std::string> page;
     (void)Run(lib, online, [&](const TransferProgress&) {
         page = GetPage(client, config, path);
@@ -144,7 +149,8 @@ std::optional<std::string> LoadServerPage(Library& lib, OnlineSession& online,
 Outcome ShowNewFunctions(Library& lib, OnlineSession& online,
                          const std::function<void(const std::string& page)>& showWindow) {
     const std::optional<std::string> page = LoadServerPage(lib, online, kNewFunctionsPagePath);
-    if (!page) return Outcome::Failed(T(Txt::OnlineNotConnected));
+    if (!page)
+        return Outcome::Failed(T(online.config.primary ? Txt::OnlineNotConnected : Txt::OnlineNoServer));
     if (showWindow) showWindow(*page);
     return Outcome::Done();
 }

@@ -113,10 +113,13 @@ SingerSettingsPage::SingerSettingsPage(Library& lib, QWidget* parent)
     layout->addWidget(delete_, 7, 1);
     layout->addWidget(search_, 8, 0);
     layout->addWidget(find_, 8, 1);
+    learn_ = new QPushButton(Q(Txt::SingerLearnButton), this);
+    layout->addWidget(learn_, 9, 1);
 
     connect(add_, &QPushButton::clicked, this, &SingerSettingsPage::AddClicked);
     connect(delete_, &QPushButton::clicked, this, &SingerSettingsPage::DeleteClicked);
     connect(find_, &QPushButton::clicked, this, &SingerSettingsPage::SearchClicked);
+    connect(learn_, &QPushButton::clicked, this, &SingerSettingsPage::LearnClicked);
 }
 
 QString SingerSettingsPage::Title() const {
@@ -149,7 +152,17 @@ std::optional<std::size_t> SingerSettingsPage::SelectedRow() const {
 }
 
 bool SingerSettingsPage::Write(const std::vector<SingerRow>& rows) {
-    return WriteSingerRows(lib_.Root(), rows, lib_.prompts());
+    if (!WriteSingerRows(lib_.Root(), rows, lib_.prompts())) return false;
+    // The file-name parser of this window knows the new singers at once, so that a batch after
+    // the page takes their songs without a restart.
+    LoadSingerDatabase(lib_.Root(), lib_.singerDatabase(), lib_.phoneticTable());
+    return true;
+}
+
+void SingerSettingsPage::LearnClicked() {
+    LearnSingerRows(rows_, lib_.allSong(), lib_.prompts(),
+                    [this](const std::vector<SingerRow>& rows) { return Write(rows); });
+    ShowRows();
 }
 
 void SingerSettingsPage::AddClicked() {

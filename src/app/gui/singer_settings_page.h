@@ -1,5 +1,6 @@
 // The settings page "歌手資料庫": the singer lines of singer.bin in a grid, with the add,
-// delete and search buttons and editing in the grid. Every change is written at once; the
+// delete and search buttons, the button that learns the singers of the catalogue, and editing
+// in the grid. Every change is written at once; the
 // page has nothing to apply.
 #pragma once
 
@@ -38,6 +39,7 @@ public:
     QPushButton& addButton() { return *add_; }
     QPushButton& deleteButton() { return *delete_; }
     QPushButton& searchButton() { return *find_; }
+    QPushButton& learnButton() { return *learn_; }
 
     // What the grid's editors hand in: a name typed into row's name cell (false when refused),
     // a language or class chosen from a cell's list.
@@ -52,6 +54,7 @@ private:
     void AddClicked();
     void DeleteClicked();
     void SearchClicked();
+    void LearnClicked();
 
     Library& lib_;
     std::vector<SingerRow> rows_;
@@ -63,6 +66,7 @@ private:
     QPushButton* add_ = nullptr;
     QPushButton* delete_ = nullptr;
     QPushButton* find_ = nullptr;
+    QPushButton* learn_ = nullptr;
 };
 
 }  // namespace songdisk::gui
