@@ -102,7 +102,12 @@ bool OpenLibrary(Library& lib, const StartupHooks& hooks) {
         NextSongNumber(songs.empty() ? std::string() : songs.Cell(songs.size() - 1, SongNumber));
     if (!next.empty()) RemoveLeftoverTemps(SongDirectory(lib.Root(), next));
     RecoverMediaChange(lib);
-    RecoverSongMoves(lib);
+    if (RecoverSongMoves(lib)) {
+        // The lists are made as a rebuild makes them: from the catalogue as the recovery left it.
+        LibraryLoader::ResetPicker(lib);
+        ClearAllSong(lib);
+        if (!LoadAllSong(lib)) return LibraryLoader::Stop(lib);
+    }
     bool listsSaved = SaveAllLists(lib.listContext(), prompts);
     flags.writesSuspended = false;
     listsSaved = Rewrite3M3From(lib.listContext(), 0) && listsSaved;
