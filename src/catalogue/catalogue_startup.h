@@ -17,4 +17,8 @@ std::string MissingCatalogueMessage(const std::filesystem::path& root);
 
 bool PrepareCatalogue(CatalogueFile& catalogue, Prompts& prompts);
 
+// The same check, looking only: true when the catalogue loads as it is; otherwise false after
+// saying what is wrong or what the opening would convert or repair. Writes nothing.
+bool LookAtCatalogue(CatalogueFile& catalogue, Prompts& prompts);
+
 }  // namespace songdisk
