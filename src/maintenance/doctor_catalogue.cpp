@@ -200,12 +200,13 @@ std::vector<Finding> CheckFieldValues(const SongTable& songs) {
             found.push_back({FindingKind::FieldValue, number, std::move(what), {}, r});
         };
         long long value = 0;
+        // A class that is no number is the load check's finding (catalogue-line).
         const std::string songClass = Trimmed(songs.Cell(r, SongClass));
-        if (!ParseInteger(songClass, value) || value < 1 || value > 9)
-            add(T(Txt::DoctorSongClassRange) + ShownText(songClass));
+        if (ParseInteger(songClass, value) && (value < 1 || value > 9))
+            add(T(Txt::DoctorSongClassRange) + songClass);
         const std::string singerClass = Trimmed(songs.Cell(r, SingerClass));
-        if (!ParseInteger(singerClass, value) || value < 1 || value > 6)
-            add(T(Txt::DoctorSingerClassRange) + ShownText(singerClass));
+        if (ParseInteger(singerClass, value) && (value < 1 || value > 6))
+            add(T(Txt::DoctorSingerClassRange) + singerClass);
         for (int f : {NewMark, PopularMark, FavouriteMark, OldiesMark, ClassicMark, SelectMark}) {
             const std::string mark = Trimmed(songs.Cell(r, f));
             if (!mark.empty() && mark != "*")

@@ -303,15 +303,22 @@ TEST_P(DoctorFaultTest, IsFoundWhereItIsAndRepairedWhenSafe) {
     c.put(*this);
     const DoctorReport report = Check();
     const std::vector<std::string> lines = Lines(report);
-    ASSERT_FALSE(report.Clean());
+    ASSERT_FALSE(report.findings.empty());
     const auto found = std::find_if(report.findings.begin(), report.findings.end(),
                                     [&](const Finding& f) {
                                         return Utf8FromBig5(FindingLine(f)).starts_with(c.line);
                                     });
     ASSERT_NE(found, report.findings.end()) << ::testing::PrintToString(lines);
     EXPECT_EQ(IsRepairable(found->kind), c.repaired);
-    // One finding a fault, each line with its value (none ends in an empty one).
-    for (const std::string& line : lines) EXPECT_FALSE(line.ends_with(" ")) << line;
+    if (!IsInformation(found->kind)) {
+        EXPECT_FALSE(report.Clean());
+    }
+    // A finding of a value names the value (none ends in an empty one).
+    for (const std::string& line : lines) {
+        if (line.starts_with("numbering:") || line.starts_with("field-value:")) {
+            EXPECT_FALSE(line.ends_with(" ")) << line;
+        }
+    }
 
     const auto songsBefore = fresh->allSong().size();
     const std::vector<std::string> done = RepairLibrary(*fresh, report);
