@@ -1,7 +1,8 @@
 // songdisk-moves.journal as the fuzzer writes it, left beside a small library as a program
 // stopped half-way would leave its note of moves. The note reads back as it is written, and the
 // start-up that finishes it opens the library without touching anything outside it: the
-// catalogue stays whole lines and a file beside the library stays as it was.
+// catalogue stays whole lines and a file beside the library stays as it was; a note that does
+// not fit the library is set aside without moving a media file.
 
 #include <cstdint>
 #include <string>
@@ -62,5 +63,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto catalogue = ReadWhole(root / "song.qj2");
     if (catalogue && catalogue->size() % 127 != 0)
         Broken(kTarget, "the catalogue is not whole lines");
+    // A note that does not fit the library is set aside and moves nothing.
+    if (!SetAsideMovesNotes(root).empty()) {
+        if (FilesIn(root / "001") != std::map<std::string, std::string>{{"00101.mpg", "00101"},
+                                                                        {"00102.mpg", "00102"},
+                                                                        {"00103.mpg", "00103"}})
+            Broken(kTarget, "a note set aside moved media files");
+        if (std::filesystem::exists(MovesJournalPath(root)))
+            Broken(kTarget, "a note set aside is still the note");
+    }
     return 0;
 }

@@ -167,7 +167,7 @@ std::optional<std::string> CatalogueFile::TakeCheckedText() {
     return text;
 }
 
-bool CatalogueFile::CheckCatalogue(Prompts& prompts) {
+bool CatalogueFile::CheckCatalogue(Prompts& prompts, bool lookOnly) {
     if (!FileExists(Path())) return false;
     auto data = ReadFile(Path());
     if (!data) {
@@ -190,6 +190,10 @@ bool CatalogueFile::CheckCatalogue(Prompts& prompts) {
             char* line = text.data() + spans[n].offset;
             if (!plain) UnscrambleInPlace(n, line, spans[n].size);
             if (!CheckRecordClasses(prompts, n, std::string_view(line, spans[n].size))) return false;
+        }
+        if (lookOnly && plain) {
+            prompts.ShowError(T(Txt::CheckWouldScramble) + PathText(Path()));
+            return false;
         }
         checkedText_ = std::move(data);
         checkedWasPlain_ = plain;
@@ -218,6 +222,16 @@ bool CatalogueFile::CheckCatalogue(Prompts& prompts) {
             repairNeeded = true;
         }
         if (!CheckRecordClasses(prompts, n, line)) return false;
+    }
+    if (lookOnly) {
+        std::string which;
+        for (std::size_t i = 0; i < cutLines.size() && i < 20; ++i)
+            which += (i ? ", " : "") + std::to_string(cutLines[i]);
+        if (cutLines.size() > 20) which += ", ...";
+        prompts.ShowError(cutLines.empty() ? T(Txt::CheckWouldRepair) + PathText(Path())
+                                           : T(Txt::CheckWouldCutPrefix) + which +
+                                                 T(Txt::CheckWouldCutSuffix) + PathText(Path()));
+        return false;
     }
     if (repairNeeded && !cutLines.empty()) {
         // The repair loses bytes: the file as it was is kept beside it first, and the operator

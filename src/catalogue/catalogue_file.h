@@ -53,7 +53,9 @@ public:
     // song.qj into a new plain song.qj2. False when song.qj2 could not be written.
     bool ConvertLegacyCatalogue(Prompts& prompts);
     // The load check and repair. False stops the start-up; the file is then unchanged.
-    bool CheckCatalogue(Prompts& prompts);
+    // lookOnly: nothing is written; a catalogue that the check would repair or convert is
+    // reported with what would be done, and false returned.
+    bool CheckCatalogue(Prompts& prompts, bool lookOnly = false);
     // Scrambles a catalogue that is still plain, and saves it with its ".backup" copy.
     bool ScramblePlainCatalogue(Prompts& prompts);
     // Reads the catalogue for a look without the load check's repair: its lines unscrambled

@@ -28,4 +28,23 @@ bool CatalogueFound(const CatalogueFile& catalogue) {
            FileExists(root / kLegacyCatalogueName) || FileExists(root / kOldestCatalogueName);
 }
 
+bool LookAtCatalogue(CatalogueFile& catalogue, Prompts& prompts) {
+    const auto root = catalogue.Root();
+    if (!FileExists(catalogue.Path())) {
+        for (const char* older : {kLegacyCatalogueName, kOldestCatalogueName}) {
+            if (FileExists(root / older)) {
+                prompts.ShowError(T(Txt::CheckWouldConvert) + PathText(root / older));
+                return false;
+            }
+        }
+        if (FileExists(catalogue.BakPath())) {
+            prompts.ShowError(T(Txt::CheckWouldTakeBak) + PathText(catalogue.BakPath()));
+            return false;
+        }
+        prompts.ShowError(MissingCatalogueMessage(root));
+        return false;
+    }
+    return catalogue.CheckCatalogue(prompts, true);
+}
+
 }  // namespace songdisk

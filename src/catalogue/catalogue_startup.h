@@ -21,5 +21,8 @@ bool PrepareCatalogue(CatalogueFile& catalogue, Prompts& prompts);
 // its .bak, song.qj or song1.txt): a directory without one is no library, and nothing may be
 // made in it.
 bool CatalogueFound(const CatalogueFile& catalogue);
+// The same check, looking only: true when the catalogue loads as it is; otherwise false after
+// saying what is wrong or what the opening would convert or repair. Writes nothing.
+bool LookAtCatalogue(CatalogueFile& catalogue, Prompts& prompts);
 
 }  // namespace songdisk

@@ -26,25 +26,27 @@ enum class FindingKind {
     CatalogueMissing,  // no song.qj2
     CatalogueLine,     // what the load check would repair or stop on
     Numbering,         // numbers not dense or out of order
-    DerivedFields,     // strokes, word count or phonetic code not what the name gives
+    DerivedFields,     // strokes, word count or phonetic code not what the name gives (the
+                       // operator may have typed them: information, never repaired)
     SameSong,          // the same song stored twice
     ControlCharacter,  // a field holding a control character
+    FieldValue,        // a class code out of its range, a mark neither blank nor its sign
     // media
-    MediaMissing,      // a song without its media file
-    OrphanMedia,       // a file of a numbered directory that belongs to no song
-    MediaSuffix,       // the file name's volume and channel differ from the catalogue
-    SpecialEncoding,   // a file the jukebox plays badly
-    TempFile,          // a temporary file the program left
-    Journal,           // the note of a command that was stopped half-way
+    MediaMissing,     // a song without its media file
+    OrphanMedia,      // a file of a numbered directory that belongs to no song
+    MediaSuffix,      // the file name's volume and channel differ from the catalogue
+    SpecialEncoding,  // a file the jukebox plays badly
+    TempFile,         // a temporary file the program left
+    Journal,          // the note of a command that was stopped half-way
     // lists and indexes
-    ListDiffers,       // a list file that is not what a rebuild writes
-    MenuMissing,       // a screen-menu file missing
-    ZrStale,           // the ZR index older than the catalogue
-    ZrDiffers,         // the ZR index not what an export of the catalogue writes
+    ListDiffers,  // a list file that is not what a rebuild writes
+    MenuMissing,  // a screen-menu file missing
+    ZrStale,      // the ZR index older than the catalogue
+    ZrDiffers,    // the ZR index not what an export of the catalogue writes
     // settings and singer database
-    SettingsLine,      // a line of setting.ini that cannot be read
-    SettingsValue,     // a value out of range
-    SingerDatabase,    // what singer.bin holds that cannot be taken
+    SettingsLine,    // a line of setting.ini that cannot be read
+    SettingsValue,   // a value out of range
+    SingerDatabase,  // what singer.bin holds that cannot be taken
 };
 
 // "catalogue-line", "orphan-media", ...: the kind as scripts see it.
@@ -52,6 +54,8 @@ std::string_view KindName(FindingKind kind);
 DoctorArea AreaOf(FindingKind kind);
 // True for the kinds that the repair may fix on its own.
 bool IsRepairable(FindingKind kind);
+// True for the kinds that are told for information only: the library is sound with them.
+bool IsInformation(FindingKind kind);
 
 struct Finding {
     Finding(FindingKind k, std::string w, std::string t, std::filesystem::path f = {},
@@ -74,13 +78,16 @@ struct Finding {
 std::vector<Finding> CheckCatalogueBytes(std::string_view bytes);
 // Numbers that do not follow the one before them ("00101", "00102" ...), one finding a break.
 std::vector<Finding> CheckNumbering(const SongTable& songs);
-// Stroke count, word count and phonetic (or kana) code of every song against its name; one
-// finding for each song and field.
+// Stroke count, word count and phonetic (or kana) code of every song against its name (a
+// specially deleted song's name without the "X" it took); one finding for each song and field.
 std::vector<Finding> CheckDerivedFields(const SongTable& songs, const IntakeContext& intake);
 // The songs that the same-song rule takes for one stored before them.
 std::vector<Finding> CheckSameSongs(const SongTable& songs);
 // Fields holding a control character.
 std::vector<Finding> CheckControlCharacters(const SongTable& songs);
+// Song classes outside 1-9, singer classes outside 1-6 (numbers both), marks other than blank or "*", a
+// special-delete mark other than blank or "X".
+std::vector<Finding> CheckFieldValues(const SongTable& songs);
 
 // ---- media (doctor_media.cpp) ----
 

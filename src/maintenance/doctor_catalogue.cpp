@@ -37,6 +37,8 @@ std::string_view KindName(FindingKind kind) {
         case FindingKind::DerivedFields: return "derived-fields";
         case FindingKind::SameSong: return "same-song";
         case FindingKind::ControlCharacter: return "control-character";
+        case FindingKind::FieldValue:
+            return "field-value";
         case FindingKind::MediaMissing: return "media-missing";
         case FindingKind::OrphanMedia: return "orphan-media";
         case FindingKind::MediaSuffix: return "media-suffix";
@@ -55,7 +57,7 @@ std::string_view KindName(FindingKind kind) {
 }
 
 DoctorArea AreaOf(FindingKind kind) {
-    if (kind <= FindingKind::ControlCharacter) return DoctorArea::Catalogue;
+    if (kind <= FindingKind::FieldValue) return DoctorArea::Catalogue;
     if (kind <= FindingKind::Journal) return DoctorArea::Media;
     if (kind <= FindingKind::ZrDiffers) return DoctorArea::Lists;
     return DoctorArea::Settings;
@@ -63,7 +65,6 @@ DoctorArea AreaOf(FindingKind kind) {
 
 bool IsRepairable(FindingKind kind) {
     switch (kind) {
-        case FindingKind::DerivedFields:
         case FindingKind::OrphanMedia:
         case FindingKind::MediaSuffix:
         case FindingKind::TempFile:
@@ -74,6 +75,10 @@ bool IsRepairable(FindingKind kind) {
         default:
             return false;
     }
+}
+
+bool IsInformation(FindingKind kind) {
+    return kind == FindingKind::DerivedFields;
 }
 
 std::vector<Finding> CheckCatalogueBytes(std::string_view bytes) {
@@ -119,8 +124,10 @@ std::vector<Finding> CheckNumbering(const SongTable& songs) {
             found.push_back({FindingKind::Numbering, std::string(number),
                              T(Txt::DoctorNumberExpected) + expected, {}, r});
         }
-        // After the last number there is none: every song after it is out of order.
-        expected = NextSongNumber(number);
+        // After a number that is none (damaged, or the last there is) the count goes on from
+        // the number this row should have had.
+        std::string next = NextSongNumber(number);
+        expected = next.empty() ? NextSongNumber(expected) : std::move(next);
     }
     return found;
 }
@@ -128,13 +135,20 @@ std::vector<Finding> CheckNumbering(const SongTable& songs) {
 std::vector<Finding> CheckDerivedFields(const SongTable& songs, const IntakeContext& intake) {
     std::vector<Finding> found;
     for (std::size_t r = 0; r < songs.size(); ++r) {
-        const std::string_view name = songs.Cell(r, SongName);
+        std::string_view name = songs.Cell(r, SongName);
+        // A specially deleted song keeps the counts and code of the name it had before the "X".
+        if (songs.Cell(r, SpecialDelMark) == "X" && !name.empty() && name.front() == 'X')
+            name.remove_prefix(1);
         auto check = [&](int column, std::string should, Txt what) {
             should = Trimmed(FitField(should, kFieldWidth[static_cast<std::size_t>(column)]));
             const std::string stored = Trimmed(songs.Cell(r, column));
             if (stored != should)
-                found.push_back({FindingKind::DerivedFields, std::string(songs.Cell(r, SongNumber)),
-                                 T(what) + stored + T(Txt::DoctorShouldBe) + should, {}, r});
+                found.push_back(
+                    {FindingKind::DerivedFields,
+                     std::string(songs.Cell(r, SongNumber)),
+                     T(what) + stored + T(Txt::DoctorShouldBe) + should + T(Txt::DoctorHandEdited),
+                     {},
+                     r});
         };
         check(Strokes, std::to_string(StrokeCount(name)), Txt::DoctorStrokesDiffer);
         check(NameWords, std::to_string(StoredWordCount(WordCount(name))), Txt::DoctorWordsDiffer);
@@ -172,6 +186,36 @@ std::vector<Finding> CheckControlCharacters(const SongTable& songs) {
                                  {}, r});
                 break;
             }
+    return found;
+}
+
+std::vector<Finding> CheckFieldValues(const SongTable& songs) {
+    std::vector<Finding> found;
+    auto header = [](int field) {
+        return T(static_cast<Txt>(static_cast<int>(Txt::Header0) + field));
+    };
+    for (std::size_t r = 0; r < songs.size(); ++r) {
+        const std::string number(songs.Cell(r, SongNumber));
+        auto add = [&](std::string what) {
+            found.push_back({FindingKind::FieldValue, number, std::move(what), {}, r});
+        };
+        long long value = 0;
+        // A class that is no number is the load check's finding (catalogue-line).
+        const std::string songClass = Trimmed(songs.Cell(r, SongClass));
+        if (ParseInteger(songClass, value) && (value < 1 || value > 9))
+            add(T(Txt::DoctorSongClassRange) + songClass);
+        const std::string singerClass = Trimmed(songs.Cell(r, SingerClass));
+        if (ParseInteger(singerClass, value) && (value < 1 || value > 6))
+            add(T(Txt::DoctorSingerClassRange) + singerClass);
+        for (int f : {NewMark, PopularMark, FavouriteMark, OldiesMark, ClassicMark, SelectMark}) {
+            const std::string mark = Trimmed(songs.Cell(r, f));
+            if (!mark.empty() && mark != "*")
+                add(T(Txt::DoctorMarkValue) + header(f) + "=" + ShownText(mark));
+        }
+        const std::string special = Trimmed(songs.Cell(r, SpecialDelMark));
+        if (!special.empty() && special != "X")
+            add(T(Txt::DoctorSpecialMarkValue) + ShownText(special));
+    }
     return found;
 }
 

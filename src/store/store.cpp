@@ -70,7 +70,7 @@ void Store::ResetSingerPicker(const SingerDatabase& database) {
     RebuildSingerPicker(singerPicker_, database);
 }
 
-bool Store::LoadAndSaveLists(const SingerDatabase& database, const std::function<void()>& recover,
+bool Store::LoadAndSaveLists(const SingerDatabase& database, const std::function<bool()>& recover,
                              bool& listsSaved) {
     listsSaved = false;
     // The rows are the catalogue's own records, and every list is saved whole afterwards.
@@ -92,8 +92,18 @@ bool Store::LoadAndSaveLists(const SingerDatabase& database, const std::function
         // What a stopped command left is finished as the command would have: the catalogue and
         // the list files written as it goes.
         flags_.writesSuspended = false;
-        recover();
+        const bool changed = recover();
         flags_.writesSuspended = true;
+        if (changed) {
+            // The lists are then made as a rebuild makes them: from the catalogue as the
+            // recovery left it.
+            ResetSingerPicker(database);
+            ClearAllSong(*this);
+            if (!LoadAllSong(*this)) {
+                flags_ = CatalogueFlags{};
+                return false;
+            }
+        }
     }
     listsSaved = SaveAllLists(listContext_, prompts_);
     flags_.writesSuspended = false;

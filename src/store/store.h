@@ -78,11 +78,12 @@ public:
 
     // The start-up's share: the catalogue's conversions and load check (writing), the rows read
     // with every list write held back, `recover` run with writes on (the finishing of stopped
-    // commands), then every list file saved whole. False, with the reason shown, when the
+    // commands; true when it changed the catalogue, which is then read again), then every list
+    // file saved whole. False, with the reason shown, when the
     // catalogue cannot be loaded; nothing has been written then but what the check repaired.
     [[nodiscard]] bool PrepareCatalogue();
     [[nodiscard]] bool LoadAndSaveLists(const SingerDatabase& database,
-                                        const std::function<void()>& recover,
+                                        const std::function<bool()>& recover,
                                         bool& listsSaved);
     // Reads the catalogue as it is, without conversions or repairs, and fills AllSong and the
     // in-memory lists (the singer picker made anew). Writes nothing. False, with the reason

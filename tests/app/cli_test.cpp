@@ -51,7 +51,8 @@ TEST_F(CliTest, CheckOfANewLibrary) {
     ASSERT_EQ(RunIn(lib, {"init"}).exit, 0);
     EXPECT_EQ(RunIn(lib, {"check"}), (Result{0, "", ""}));
     EXPECT_EQ(test::ReadBytes(lib / "song.qj2"), "");
-    EXPECT_EQ(test::ReadBytes(lib / "song.qj2.backup"), "");
+    // The check only looks: the first start makes the backup.
+    EXPECT_FALSE(fs::exists(lib / "song.qj2.backup"));
 }
 
 TEST_F(CliTest, CheckAndDumpWithoutCatalogue) {
@@ -61,13 +62,41 @@ TEST_F(CliTest, CheckAndDumpWithoutCatalogue) {
     EXPECT_TRUE(fs::is_empty(lib));
 }
 
-TEST_F(CliTest, CheckScramblesAPlainCatalogue) {
+// The check only looks: what the start would convert or repair is reported (exit 1) and every
+// byte stays.
+TEST_F(CliTest, CheckSaysWhatTheStartWouldChangeAndWritesNothing) {
     fs::create_directory(lib);
     const std::vector<std::string> lines = {test::PlainLine("00205"), test::PlainLine("00101")};
-    test::WriteBytes(lib / "song.qj2", test::PlainFile(lines));
-    EXPECT_EQ(RunIn(lib, {"check"}), (Result{0, "", ""}));
-    EXPECT_EQ(test::DirContents(lib), (Files{{"song.qj2", test::ScrambledFile(lines)},
-                                             {"song.qj2.backup", test::ScrambledFile(lines)}}));
+    const std::string file = (lib / "song.qj2").string();
+    const struct {
+        const char* what;
+        Files files;
+        std::string error;  // UTF-8
+    } cases[] = {
+        {"a plain catalogue",
+         {{"song.qj2", test::PlainFile(lines)}},
+         "歌曲資料檔尚未轉換為加密格式, 開啟歌庫時會轉換: " + file},
+        {"an over-long line",
+         {{"song.qj2", test::PlainLine("00101") + "xx\r\n" + test::PlainLine("00102") + "\r\n"}},
+         "開啟歌庫時會截斷過長的行: 1 (原檔會先另存為 song.qj2.日期-時間.orig) 歌庫檔: " + file},
+        {"a line end of LF alone",
+         {{"song.qj2", test::PlainLine("00101") + "\n"}},
+         "歌曲資料檔的行長或行尾不正確, 開啟歌庫時會修正: " + file},
+        {"an old catalogue only",
+         {{"song.qj", "old"}},
+         "開啟歌庫時會將舊的歌曲資料檔轉換為 song.qj2: " + (lib / "song.qj").string()},
+        {"the backup of the last change only",
+         {{"song.qj2.bak", test::ScrambledFile(lines)}},
+         "找不到 song.qj2, 開啟歌庫時會改用上次修改前的備份: " + file + ".bak"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(lib);
+        fs::create_directory(lib);
+        for (const auto& [name, bytes] : c.files) test::WriteBytes(lib / name, bytes);
+        EXPECT_EQ(RunIn(lib, {"check"}), (Result{1, "", "error: " + c.error + "\n"}));
+        EXPECT_EQ(test::DirContents(lib), c.files);
+    }
 }
 
 TEST_F(CliTest, CheckStopsAtABadRecord) {

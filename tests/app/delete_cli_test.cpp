@@ -108,3 +108,43 @@ TEST_F(DeleteCliTest, ReplaceReorganiseAndTheFolderForm) {
 
 }  // namespace
 }  // namespace songdisk
+
+namespace songdisk {
+namespace {
+
+// A note of moves that does not fit the library is set aside with one warning: commands that
+// move no media file run and exit 0; one that would move media files is refused.
+TEST_F(DeleteCliTest, ANoteSetAsideLetsOtherCommandsRun) {
+    test::WriteBytes(lib.path() / "songdisk-moves.journal",
+                     "songdisk moves 1\r\nchange=replace\r\nfile=00101.mpg\r\nnew=00101.txt\r\n"
+                     "source=/etc/passwd\r\nsong=00101\r\nunmark=0\r\n");
+    const CliResult first = Run({"list"});
+    EXPECT_EQ(first.exit, 0);
+    fs::path aside;
+    for (const auto& e : fs::directory_iterator(lib.path()))
+        if (e.path().filename().string().ends_with(".set-aside")) aside = e.path();
+    ASSERT_FALSE(aside.empty());
+    EXPECT_EQ(first.err,
+              "warning: 程式上次中斷的作業記錄與歌庫不符, 沒有移動或刪除任何檔案. 記錄的內容: 以 "
+              "/etc/passwd 取代歌曲 00101 的影音檔 記錄已另存為: " +
+                  aside.string() + "\n");
+    for (const char* command : {"list", "open"}) {
+        const CliResult again = Run({command});
+        EXPECT_EQ(again.exit, 0) << command;
+        EXPECT_EQ(again.err,
+                  "warning: 歌庫中有一份與歌庫不符而擱置的作業記錄, 請檢查歌庫後刪除它: " +
+                      aside.string() + "\n")
+            << command;
+    }
+    const CliResult refused = Run({"--yes", "delete", "102"});
+    EXPECT_EQ(refused.exit, 1);
+    EXPECT_NE(refused.err.find(
+                  "error: 歌庫中有擱置的作業記錄, 請先檢查歌庫並刪除它, 才能移動或刪除影音檔: " +
+                  aside.string()),
+              std::string::npos)
+        << refused.err;
+    EXPECT_EQ(Listing(), "00101.mpg=00101 00102.mpg=00102 00103.mpg=00103 ");
+}
+
+}  // namespace
+}  // namespace songdisk

@@ -1,15 +1,24 @@
 #!/usr/bin/python3
 """Crash points of the writing commands of songdisk-cli.
 
-    /usr/bin/python3 tests/crash/crash_points.py SONGDISK_CLI DATA_DIR [--only NAME] [--points N]
+    /usr/bin/python3 tests/crash/crash_points.py SONGDISK_CLI DATA_DIR [--only NAME] [--long]
+        [--points N] [--recovery-kills N] [--timed-kills N]
 
-Each writing command runs on a fresh copy of a small library and is killed (SIGKILL, by
-strace's syscall injection) on entering one of the calls that change files: write, pwrite64,
-rename*, unlink*, copy_file_range, sendfile, ftruncate. strace counts injections per system
+Each writing command runs on a fresh copy of a library of 90 songs in two numbered directories
+and is killed (SIGKILL, by strace's syscall injection) on entering one of the calls that change
+files: write, pwrite64, rename*, unlink*, copy_file_range, sendfile, truncate, ftruncate, fsync,
+fdatasync, mkdir*, rmdir and the opens that create a file. strace counts injections per system
 call, so a crash point is "the n-th call of this kind" (inject=CALL:signal=SIGKILL:when=n);
 a first run of the command under strace lists every such call of the command in order, and the
 points are chosen among the calls that touch the library: the first few, then spread evenly,
-plus a few drawn with a fixed seed.
+plus a few drawn with a fixed seed. Besides these:
+- after some of the points the next start-up itself is killed at one of its file changes (a
+  crash during the recovery) before the library is opened and checked;
+- each command is also killed at a few moments drawn at random (with a fixed seed) within the
+  time a whole run takes.
+Without --long a sample runs (two points a command, the kills of the recovery and the timed
+kills only for the commands that move media files: the "crash" label of ctest); --long is the
+long sweep (the "crash-long" label).
 
 After each kill the library must be as an operator expects after a crash:
 - the next start-up opens it (songdisk-cli open exits 0) and song.qj2 is whole 127-byte lines;
@@ -22,7 +31,8 @@ After each kill the library must be as an operator expects after a crash:
 - a command that deletes songs keeps every song it does not delete and holds none twice: the
   last song takes a deleted song's number, so songs are matched by their fields, each with the
   bytes and level characters of its media file of before, under its number now;
-- no staging directory qj_tmp and no note of moves (songdisk-moves.journal) is left;
+- no staging directory qj_tmp, no note of moves (songdisk-moves.journal), no note set aside
+  as not fitting the library and no temporary file of the program is left;
 - the list files of 000 after that start-up are those of a fresh rebuild from the catalogue;
 - the ZR index (okdata.zrx, its index files, menu.zrx, PlayList.zrx and the SPEED tree) holds
   no half-written file: with okdata.zrx present it is the whole index of before or of after;
@@ -38,10 +48,12 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 
 INJECTED = ["write", "pwrite64", "rename", "renameat", "renameat2", "unlink", "unlinkat",
-            "copy_file_range", "sendfile", "ftruncate"]
-TRACED = INJECTED + ["openat"]
+            "copy_file_range", "sendfile", "truncate", "ftruncate", "fsync", "fdatasync",
+            "mkdir", "mkdirat", "rmdir", "openat"]
+TRACED = INJECTED
 
 FIELDS = ["SongNumber", "SongName", "PingYing", "NameWords", "SingerName", "SingerPriority",
           "SingerClass", "SongClass", "Strokes", "NewMark", "SpecialDelMark", "PopularMark",
@@ -55,6 +67,8 @@ OPERATOR_FILES = {"000.jpg"}
 # What a command that moves media files leaves while it runs: the staging directory of a
 # whole-disk reorganisation and the note of the moves; the next start-up must clear both.
 LEFT_WHILE_RUNNING = ["qj_tmp", "songdisk-moves.journal"]
+# A note of moves that the start-up found not to fit the library and set aside.
+SET_ASIDE = re.compile(r"^songdisk-moves\.journal\..*\.set-aside$")
 # Names that files being written have before they are renamed into place.
 TEMP_NAME = re.compile(r"^\.songdisk-tmp\.|\.tmp\d+$")
 # The files of the ZR index in 000 (the export writes them, the start-up does not).
@@ -66,6 +80,16 @@ POINTS_PER_COMMAND = 25
 POINTS_PER_MOVING_COMMAND = 15
 FIRST_POINTS = 5
 RANDOM_POINTS = 4
+# The sample: two points a command; one kill of the recovery and one timed kill for the
+# commands that move media files.
+SAMPLE_POINTS = 2
+SAMPLE_RECOVERY_KILLS = 1
+SAMPLE_TIMED_KILLS = 1
+# The long sweep: the kills of the recovery and the timed kills a command.
+LONG_RECOVERY_KILLS = 4
+LONG_TIMED_KILLS = 4
+# Songs of the generated folder: with the demo's four, the library spans 001 and 002.
+GENERATED_SONGS = 88
 
 
 class CliFailed(Exception):
@@ -163,11 +187,22 @@ def zr_index(lib):
     return found
 
 
+def folder_form(lib):
+    """The shas of the files of the folder form kept in the library's folder-form directory."""
+    found = []
+    for folder, _, names in os.walk(os.path.join(lib, FOLDER_FORM)):
+        found += [sha(os.path.join(folder, n)) for n in names]
+    return found
+
+
 class State:
     def __init__(self, cli, lib):
         self.records = {r[0]: r for r in dump(cli, lib)}
         self.media = media(lib)
         self.zr = zr_index(lib)
+        self.folder = folder_form(lib)
+        # Temporary files put there on purpose (a fault the health check repairs).
+        self.temps = set(temp_leftovers(lib))
 
 
 # ---- The checks after a crash ----
@@ -186,31 +221,35 @@ def check_name_derived(cli, lib, record, method):
     return problems
 
 
-def check_library(cli, lib, before, reference, method, renamed, notes=None, kind=None):
+def check_library(cli, lib, before, reference, method, renamed, kind=None):
     """What is wrong with the library after a crash, as the next start-up finds it. before and
     reference: the library before the command and after a whole run of it; renamed: numbers
-    of the songs the command renames. Temporary files that the start-up left go to notes.
-    kind: None, "renumber" for a command that deletes songs (the last song takes a deleted
-    song's number, so songs are matched by their fields, not their numbers), or "marks" for a
-    command that marks a name without deriving its counts again (特刪 puts an X in front)."""
+    of the songs the command renames. kind: None, "renumber" for a command that deletes songs
+    (the last song takes a deleted song's number, so songs are matched by their fields, not
+    their numbers), "marks" for a command that marks a name without deriving its counts again
+    (特刪 puts an X in front), or "folder" for a folder-form move (each media file in the
+    library or in the folder form)."""
     try:
         opened = cli.run(lib, "open")
         if opened.returncode != 0:
             why = (opened.stderr.strip().splitlines() or ["no message"])[0]
             return ["the library does not open (exit %s): %s" % (opened.returncode, why)]
-        if notes is not None:
-            notes.update(temp_leftovers(lib))
+        problems = ["temporary file left after the start-up: %s" % name
+                    for name in temp_leftovers(lib) if name not in before.temps]
         records = dump(cli, lib)
         after = {}
         for r in records:
             after.setdefault(r[0], r)
         if kind == "renumber":
             songs = check_renumbered(lib, records, before, reference)
+        elif kind == "folder":
+            songs = (check_songs(cli, lib, after, before, reference, method, renamed) +
+                     check_folder_form(lib, after, before))
         else:
             songs = (check_songs(cli, lib, after, before, reference, method, renamed,
                                  derive=kind != "marks") +
                      check_media(lib, after, before, reference))
-        return (check_numbers(lib, records) + songs +
+        return (problems + check_numbers(lib, records) + songs +
                 check_left(lib) +
                 check_lists(cli, lib) +
                 check_zr(lib, before, reference))
@@ -224,7 +263,7 @@ def check_numbers(lib, records):
     if size % RECORD_STRIDE:
         problems.append("song.qj2 is %d bytes, not whole lines" % size)
     numbers = [r[0] for r in records]
-    if numbers != ["%05d" % (101 + i) for i in range(len(records))]:
+    if numbers != ["%03d%02d" % (1 + i // 80, 1 + i % 80) for i in range(len(records))]:
         twice = sorted({n for n in numbers if numbers.count(n) > 1})
         problems.append("song numbers not dense from 00101: %s%s"
                         % (" ".join(numbers[:12]), "; twice: " + " ".join(twice) if twice else ""))
@@ -242,8 +281,39 @@ def mixed_record(new, old, ref):
 
 
 def check_left(lib):
-    return ["%s is left after the start-up" % name for name in LEFT_WHILE_RUNNING
-            if os.path.exists(os.path.join(lib, name))]
+    return (["%s is left after the start-up" % name for name in LEFT_WHILE_RUNNING
+             if os.path.exists(os.path.join(lib, name))] +
+            ["a note of moves was set aside as not fitting the library: %s" % name
+             for name in sorted(os.listdir(lib)) if SET_ASIDE.match(name)])
+
+
+FOLDER_FORM = "folder-form"
+
+
+def check_folder_form(lib, after, before):
+    """A folder-form move: every media file of before is in the library under its song's number
+    or in the folder form, once; none lost, none twice, and none in the library under another
+    song's number."""
+    problems = []
+    home = media(lib)
+    for number in sorted(home):
+        if number not in after:
+            problems.append("media file(s) of no song: %s" % ", ".join(n for n, _ in home[number]))
+        elif len(home[number]) > 1:
+            problems.append("song %s has %d media files" % (number, len(home[number])))
+    outside = folder_form(lib)
+    have = sorted([d for files in home.values() for _, d in files] + outside)
+    want = sorted([d for files in before.media.values() for _, d in files] + before.folder)
+    if have != want:
+        problems.append("the media files are not those of before, once each: %d in the library "
+                        "and %d in the folder form for %d of before"
+                        % (len(have) - len(outside), len(outside), len(want)))
+    for number, files in home.items():
+        was = {d for _, d in before.media.get(number, [])}
+        if number in after and was and files[0][1] not in was:
+            problems.append("song %s: media file %s holds the bytes of another song"
+                            % (number, files[0][0]))
+    return problems
 
 
 def check_renumbered(lib, records, before, reference):
@@ -451,26 +521,33 @@ def strace_options(trace, inject=None):
 
 
 def touches_library(call, lib):
+    if call[0] == "openat" and "O_CREAT" not in call[2]:
+        return False
     return lib in call[2]
 
 
 def choose_points(candidates, seed, budget):
     if len(candidates) <= budget:
         return list(range(len(candidates)))
-    chosen = set(range(min(FIRST_POINTS, len(candidates))))
-    spread = budget - FIRST_POINTS - RANDOM_POINTS
+    # A small budget (the sample) shares itself out the same way: a first, a spread, a random.
+    first = min(FIRST_POINTS, max(1, budget // 3))
+    randoms = min(RANDOM_POINTS, max(0, budget // 3))
+    chosen = set(range(first))
+    spread = budget - first - randoms
     for k in range(spread):
-        chosen.add(FIRST_POINTS + (len(candidates) - 1 - FIRST_POINTS) * k // max(1, spread - 1))
+        chosen.add(first + (len(candidates) - 1 - first) * (k + 1) // spread)
     rng = random.Random(seed)
     rest = [i for i in range(len(candidates)) if i not in chosen]
-    chosen.update(rng.sample(rest, min(RANDOM_POINTS, len(rest))))
+    chosen.update(rng.sample(rest, min(budget - len(chosen), len(rest))))
     return sorted(chosen)
 
 
 # ---- The library and the commands ----
 
 def make_sources(data, work):
-    """A media file for add, and a folder tree of three songs for add-batch under format 5."""
+    """A media file for add, a folder tree of three songs for add-batch under format 5, a
+    folder tree of GENERATED_SONGS songs of distinct bytes that fills the library beyond one
+    numbered directory, and a 其他 list of two songs with their media files beside it."""
     demo = os.path.join(data, "demo")
     one = os.path.join(demo, "folders", "國語", "女", "鄧麗君", "甜蜜蜜.mpg")
     other = os.path.join(demo, "folders", "日語", "女", "美空雲雀", "川の流れのように.mpg")
@@ -484,10 +561,26 @@ def make_sources(data, work):
         target = os.path.join(batch, *path)
         os.makedirs(os.path.dirname(target), exist_ok=True)
         shutil.copyfile(source, target)
-    return single, batch
+    many = os.path.join(work, "src", "many")
+    singers = (("國語", "男", "張學友"), ("國語", "女", "鄧麗君"), ("台語", "女", "江蕙"))
+    for i in range(GENERATED_SONGS):
+        target = os.path.join(many, *singers[i % 3], "情歌%02d.mpg" % i)
+        os.makedirs(os.path.dirname(target), exist_ok=True)
+        with open(target, "wb") as f:
+            f.write(b"\x00\x00\x01\xba" + (b"song %02d " % i) * 400)
+    other_list = os.path.join(work, "src", "otherlist", "list.txt")
+    os.makedirs(os.path.dirname(other_list))
+    lines = []
+    for number, name, singer in (("71001", "other one", "someone"), ("71002", "other two", "a&b")):
+        with open(os.path.join(os.path.dirname(other_list), number + ".mpg"), "wb") as f:
+            f.write(b"\x00\x00\x01\xba other " + number.encode("ascii") * 300)
+        lines.append("%-6sF %-31s  %-20s T   \r\n" % (number, name, singer))
+    with open(other_list, "wb") as f:
+        f.write("".join(lines).encode("ascii"))
+    return single, batch, many, other_list
 
 
-def make_library(cli, data, path):
+def make_library(cli, data, path, many):
     demo = os.path.join(data, "demo")
     cli.ok(path, "init")
     cli.ok(path, "--yes", "--format", "5", "add-batch", os.path.join(demo, "folders"))
@@ -495,6 +588,10 @@ def make_library(cli, data, path):
            os.path.join(demo, "files", "月亮代表我的心_鄧麗君_女_國語.mpg"))
     cli.ok(path, "--yes", "--format", "0", "add-batch",
            os.path.join(demo, "files", "美空雲雀-悲しい酒.mpg"))
+    cli.ok(path, "--yes", "--format", "5", "add-batch", many)
+    songs = len(dump(cli, path))
+    if songs <= 80:
+        raise CliFailed("the library holds %d songs, not enough for two directories" % songs)
     # A ZR index of before that the export must replace: the volume of a song changes its
     # data line, a selected song adds a play list.
     cli.ok(path, "zr-export")
@@ -510,10 +607,17 @@ def make_library(cli, data, path):
 
 
 def make_other_library(cli, batch, path):
-    """Another library, of the three songs of the batch folder, for the import."""
+    """Another library, of the three songs of the batch folder, for the import; and the
+    統一/JETKTV list of that folder, for import-jetktv."""
     cli.ok(path, "init")
     cli.ok(path, "--yes", "--format", "5", "add-batch", batch)
-    return os.path.join(path, "song.qj2")
+    cli.ok(path, "--yes", "--format", "5", "jetktv-from-folder", batch)
+    return os.path.join(path, "song.qj2"), os.path.join(path, "JETKTV.txt")
+
+
+def folder_form_made(cli, lib):
+    """The library's media files moved out into its folder form, for the restore."""
+    cli.ok(lib, "--yes", "folder-library", "make", os.path.join(lib, FOLDER_FORM))
 
 
 def doctor_faults(cli, lib):
@@ -570,7 +674,7 @@ def prepare_cloud(cli, lib, ports, ftp_root):
         f.write(b"".join(lines))
 
 
-def commands(single, batch, other="LIST", lib="LIB"):
+def commands(single, batch, other="LIST", lib="LIB", jet="LIST", other_list="LIST", last="LAST"):
     """(name, arguments, numbers of songs renamed[, kind of check_library[, crash points
     [, faults put into the library first]]])."""
     return [
@@ -586,7 +690,7 @@ def commands(single, batch, other="LIST", lib="LIB"):
         ("select clear", ["select", "clear"], set()),
         ("zr-export", ["zr-export"], set()),
         ("delete middle", ["--yes", "delete", "00102"], set(), "renumber"),
-        ("delete last", ["--yes", "delete", "00104"], set(), "renumber",
+        ("delete last", ["--yes", "delete", last], set(), "renumber",
          POINTS_PER_MOVING_COMMAND),
         ("delete-marked", ["--yes", "delete-marked", "00101", "00103"], set(), "renumber",
          POINTS_PER_MOVING_COMMAND),
@@ -599,6 +703,16 @@ def commands(single, batch, other="LIST", lib="LIB"):
         ("reorganise library", ["--yes", "reorganise", lib], set(), None,
          POINTS_PER_MOVING_COMMAND),
         ("import", ["import", other], set()),
+        ("import-jetktv", ["--yes", "import-jetktv", jet], set()),
+        ("import-other", ["--yes", "import-other", other_list], set()),
+        ("folder-library make", ["--yes", "folder-library", "make", os.path.join(lib, FOLDER_FORM)],
+         set(), "folder", POINTS_PER_MOVING_COMMAND),
+        ("folder-library restore",
+         ["--yes", "folder-library", "restore", os.path.join(lib, FOLDER_FORM)], set(), "folder",
+         POINTS_PER_MOVING_COMMAND, folder_form_made),
+        ("reset-volume", ["--yes", "reset-volume"], set()),
+        ("clear-new", ["--yes", "clear-new"], set()),
+        ("regen-phonetic", ["--yes", "regen-phonetic"], set()),
         ("page menu-3", ["page", "menu-3", "set", "Edit3_1=新歌星", "Edit3_56=長歌"], set()),
         ("doctor --repair", ["doctor", "--repair"], set(), None, POINTS_PER_MOVING_COMMAND,
          doctor_faults),
@@ -611,16 +725,72 @@ def fresh_copy(prepared, lib):
     shutil.copytree(prepared, lib, symlinks=True)
 
 
+def leaves_a_note(lib):
+    """True when a kill left a change for the next start-up to finish."""
+    return any(os.path.exists(os.path.join(lib, name))
+               for name in LEFT_WHILE_RUNNING + ["songdisk.journal"])
+
+
+def kill_recovery(cli, lib, work, rng):
+    """Kills the next start-up at one of its first file changes, where it finishes what the
+    killed command left (a copy of the library shows them first). The call killed at, or None
+    when the start-up makes no file change there."""
+    probe = lib + "-probe"
+    shutil.rmtree(probe, ignore_errors=True)
+    shutil.copytree(lib, probe, symlinks=True)
+    # A note names whole paths (the folder form inside the library): the copy's note names the
+    # copy's, so that its start-up moves nothing of the library's.
+    note = os.path.join(probe, "songdisk-moves.journal")
+    if os.path.isfile(note):
+        with open(note, "rb") as f:
+            text = f.read()
+        with open(note, "wb") as f:
+            f.write(text.replace((lib + "/").encode(), (probe + "/").encode()))
+    trace = os.path.join(work, "trace-open")
+    cli.run(probe, "open", strace=strace_options(trace))
+    calls = [c for c in traced_calls(trace) if c[0] in INJECTED and touches_library(c, probe)]
+    shutil.rmtree(probe, ignore_errors=True)
+    if not calls:
+        return None
+    # The recovery comes before the lists are written: the first third of the start-up.
+    call = rng.choice(calls[:max(3, len(calls) // 3)])
+    cli.run(lib, "open", strace=strace_options(trace, inject=(call[0], call[1])))
+    return call
+
+
+def timed_kill(cli, lib, command, delay):
+    """Runs the command and kills it after delay seconds; True when it was still running."""
+    p = subprocess.Popen([cli.path, "--library", lib, *command], stdin=subprocess.DEVNULL,
+                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        p.wait(timeout=delay)
+        return False
+    except subprocess.TimeoutExpired:
+        p.kill()
+        p.wait()
+        return True
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[1])
     parser.add_argument("cli")
     parser.add_argument("data")
     parser.add_argument("--only", choices=[c[0] for c in commands("FILE", "DIR")],
                         help="run only this command")
-    parser.add_argument("--points", type=int, default=POINTS_PER_COMMAND,
-                        help="crash points per command at most")
+    parser.add_argument("--long", action="store_true",
+                        help="the long sweep instead of the sample")
+    parser.add_argument("--points", type=int, help="crash points per command at most")
+    parser.add_argument("--recovery-kills", type=int,
+                        help="points a command after which the next start-up is killed too")
+    parser.add_argument("--timed-kills", type=int, help="kills at random moments a command")
     parser.add_argument("--keep", action="store_true", help="keep the work directory")
     args = parser.parse_args()
+    if args.points is None:
+        args.points = POINTS_PER_COMMAND if args.long else SAMPLE_POINTS
+    if args.recovery_kills is None:
+        args.recovery_kills = LONG_RECOVERY_KILLS if args.long else SAMPLE_RECOVERY_KILLS
+    if args.timed_kills is None:
+        args.timed_kills = LONG_TIMED_KILLS if args.long else SAMPLE_TIMED_KILLS
     if shutil.which("strace") is None:
         print("strace is missing (apt-get install strace)")
         return 1
@@ -644,10 +814,11 @@ def main():
 
 
 def run_all(cli, data, work, args, cloud):
-    single, batch = make_sources(data, work)
-    other = make_other_library(cli, batch, os.path.join(work, "src", "other"))
+    single, batch, many, other_list = make_sources(data, work)
+    other, jet = make_other_library(cli, batch, os.path.join(work, "src", "other"))
     prepared = os.path.join(work, "prepared")
-    make_library(cli, data, prepared)
+    make_library(cli, data, prepared, many)
+    last = dump(cli, prepared)[-1][0]
     prepare_cloud(cli, prepared, *cloud)
     method = re.search(r"^Basic Setting/PingYing=(\d)", cli.ok(prepared, "settings"), re.M).group(1)
     prepared_state = State(cli, prepared)
@@ -655,7 +826,8 @@ def run_all(cli, data, work, args, cloud):
     trace = os.path.join(work, "trace")
 
     tried = failed = 0
-    for index, entry in enumerate(commands(single, batch, other=other, lib=lib)):
+    for index, entry in enumerate(commands(single, batch, other=other, lib=lib, jet=jet,
+                                           other_list=other_list, last=last)):
         title, command, renamed = entry[:3]
         kind = entry[3] if len(entry) > 3 else None
         budget = min(args.points, entry[4]) if len(entry) > 4 else args.points
@@ -669,7 +841,12 @@ def run_all(cli, data, work, args, cloud):
             fresh_copy(prepared, source)
             faults(cli, source)
             before = State(cli, source)
-        # A whole run: the calls of the command, and the library as it leaves it.
+        # A whole run: the calls of the command, and the library as it leaves it; and how long
+        # it takes without strace, for the timed kills.
+        fresh_copy(source, lib)
+        started = time.monotonic()
+        cli.run(lib, *command)
+        duration = time.monotonic() - started
         fresh_copy(source, lib)
         r = cli.run(lib, *command, strace=strace_options(trace))
         if r.returncode != 0:
@@ -694,32 +871,52 @@ def run_all(cli, data, work, args, cloud):
         candidates = [c for c in calls if c[0] in INJECTED and touches_library(c, lib)]
         points = choose_points(candidates, seed=1000 + index, budget=budget)
         failures = []
-        notes = set()
         unkilled = []
+        rng = random.Random(2000 + index)
+        recoveries = 0
+        moving = len(entry) > 4 or kind is not None
+        recovery_kills = args.recovery_kills if args.long or moving else 0
+        timed_kills = args.timed_kills if args.long or moving else 0
         for p in points:
             call = candidates[p]
             fresh_copy(source, lib)
             r = cli.run(lib, *command, strace=strace_options(trace, inject=(call[0], call[1])))
             tried += 1
-            problems = check_library(cli, lib, before, reference, method, renamed, notes, kind)
+            where = describe(call, lib)
+            if recoveries < recovery_kills and leaves_a_note(lib):
+                second = kill_recovery(cli, lib, work, rng)
+                if second:
+                    recoveries += 1
+                    tried += 1
+                    where += ", then the next start-up at " + describe(second, lib)
+            problems = check_library(cli, lib, before, reference, method, renamed, kind)
             if r.returncode not in (-9, 137):
                 # The run took another path than the whole run (the checks still hold).
                 unkilled.append("%s (exit %s)" % (describe(call, lib).split(":")[0],
                                                   r.returncode))
             if problems:
-                failures.append((call, problems))
+                failures.append((where, problems))
+        timed = 0
+        for k in range(timed_kills):
+            delay = rng.uniform(0, duration)
+            fresh_copy(source, lib)
+            if not timed_kill(cli, lib, command, delay):
+                continue
+            timed += 1
+            tried += 1
+            problems = check_library(cli, lib, before, reference, method, renamed, kind)
+            if problems:
+                failures.append(("%.2f s of %.2f s" % (delay, duration), problems))
         failed += len(failures)
-        print("%s: %d crash points of %d file-changing calls, %d failed"
-              % (title, len(points), len(candidates), len(failures)))
-        for call, problems in failures:
-            print("  killed at %s" % describe(call, lib))
+        print("%s: %d crash points of %d file-changing calls, %d of them with the next start-up "
+              "killed too, %d timed kills; %d failed"
+              % (title, len(points), len(candidates), recoveries, timed, len(failures)))
+        for where, problems in failures:
+            print("  killed at %s" % where)
             for p in problems:
                 print("    " + p)
         if unkilled:
             print("  not killed, the call was not reached: %s" % ", ".join(unkilled))
-        if notes:
-            print("  temporary files still there after the next start-up: %s"
-                  % ", ".join(sorted({re.sub(r"\d{6,}", "N", n) for n in notes})))
         sys.stdout.flush()
     print("crash points: %d tried, %d failed" % (tried, failed))
     return 1 if failed else 0

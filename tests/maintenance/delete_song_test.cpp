@@ -492,3 +492,125 @@ TEST_F(DeleteSongTest, TheNoteReadsBackAsWritten) {
 
 }  // namespace
 }  // namespace songdisk
+
+namespace songdisk {
+namespace {
+
+// Notes that do not fit the library (damaged, or of another library): nothing moves, the note
+// is kept under a dated name, the operator reads what it said, and no command moves media
+// files until the operator has looked.
+TEST_F(DeleteSongTest, ANoteThatDoesNotFitTheLibraryMovesNothing) {
+    const struct {
+        const char* what;
+        std::string note;
+        std::string said;  // UTF-8
+    } cases[] = {
+        {"a count one more than the songs",
+         "songdisk moves 1\r\nchange=delete\r\ncount=5\r\nfile=00102.mpg\r\nlast=00104\r\n"
+         "lastfile=00104.mpg\r\nsong=00102\r\ntarget=00102.mpg\r\n",
+         "刪除歌曲 00102, 刪除前共 5 首, 由最後一首 00104 遞補"},
+        {"a count one less, naming a song still there as the last",
+         "songdisk moves 1\r\nchange=delete\r\ncount=3\r\nfile=00102.mpg\r\nlast=00103\r\n"
+         "lastfile=00103.mpg\r\nsong=00102\r\ntarget=00102.mpg\r\n",
+         "刪除歌曲 00102, 刪除前共 3 首, 由最後一首 00103 遞補"},
+        {"a damaged name of the last song's file",
+         "songdisk moves 1\r\nchange=delete\r\ncount=4\r\nfile=00102.mpg\r\nlast=00104\r\n"
+         "lastfile=00104x.mpg\r\nsong=00102\r\ntarget=00102.mpg\r\n",
+         "刪除歌曲 00102, 刪除前共 4 首, 由最後一首 00104 遞補"},
+        {"a source that is no media file",
+         "songdisk moves 1\r\nchange=replace\r\nfile=00101.mpg\r\nnew=00101.txt\r\n"
+         "source=/etc/passwd\r\nsong=00101\r\nunmark=0\r\n",
+         "以 /etc/passwd 取代歌曲 00101 的影音檔"},
+        {"a new name that is not the source's",
+         "songdisk moves 1\r\nchange=replace\r\nfile=00101.mpg\r\nnew=00101.mpg\r\n"
+         "source=/etc/passwd\r\nsong=00101\r\nunmark=0\r\n",
+         "以 /etc/passwd 取代歌曲 00101 的影音檔"},
+        {"a song that is not there",
+         "songdisk moves 1\r\nchange=special-delete\r\nfile=00109.mpg\r\nsong=00109\r\n",
+         "特刪歌曲 00109"},
+        {"a directory outside the library", "songdisk moves 1\r\nchange=reorder\r\ndir=../x\r\n",
+         "重組目錄 ../x"},
+        {"a folder form that is no whole path",
+         "songdisk moves 1\r\nchange=folder-make\r\ntop=out\r\n", "產生資料夾形式的歌庫到 out"},
+        {"a change of no kind known", "songdisk moves 1\r\nchange=format\r\n",
+         "無法辨識的內容: format"},
+        {"bytes of no note", "\x01garbage\r\n\xff", "無法辨識的內容: ?garbage  ?"},
+    };
+    Open(Songs(4));
+    const std::string catalogue = Catalogue();
+    const Files media = Media("001");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::WriteBytes(MovesJournalPath(dir.path()), c.note);
+        ScriptedPrompts p;
+        Library reopened{dir.path(), {clock, p, &sound}};
+        ASSERT_TRUE(OpenLibrary(reopened));
+        EXPECT_EQ(Catalogue(), catalogue);
+        EXPECT_EQ(Media("001"), media);
+        EXPECT_FALSE(fs::exists(MovesJournalPath(dir.path())));
+        const auto aside = SetAsideMovesNotes(dir.path());
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(test::ReadBytes(aside[0]), c.note);
+        EXPECT_EQ(p.TextsOf(Kind::Warning),
+                  std::vector<std::string>{T(Txt::NoteSetAsidePrefix) + Big5Literal(c.said) +
+                                           T(Txt::NoteSetAsideKept) + PathText(aside[0])});
+        EXPECT_TRUE(p.TextsOf(Kind::Error).empty());
+        EXPECT_TRUE(p.TextsOf(Kind::Info).empty());
+        ExpectListsAsRebuilt();
+
+        // Until the operator removes it: one warning at each start, and no media file moves.
+        ScriptedPrompts again;
+        Library later{dir.path(), {clock, again, &sound}};
+        ASSERT_TRUE(OpenLibrary(later));
+        EXPECT_EQ(again.TextsOf(Kind::Warning),
+                  std::vector<std::string>{T(Txt::NoteSetAsideRemains) + PathText(aside[0])});
+        EXPECT_FALSE(DeleteSong(later, "00102"));
+        EXPECT_EQ(again.TextsOf(Kind::Error),
+                  std::vector<std::string>{T(Txt::NoteSetAsideRefused) + PathText(aside[0])});
+        EXPECT_EQ(Catalogue(), catalogue);
+        EXPECT_EQ(Media("001"), media);
+        fs::remove(aside[0]);
+    }
+}
+
+// A copy stopped half-way lies in the song's own directory, wherever that is: the start
+// removes it with the note that names the song.
+TEST_F(DeleteSongTest, TheTemporaryCopyOfAStoppedReplaceGoes) {
+    Open(Songs(81));
+    const fs::path source = dir / "new.vob";
+    test::WriteBytes(source, "new media");
+    test::WriteBytes(dir.path() / "001" / ".songdisk-tmp.7.00102.vob", "new me");
+    MovesNote note;
+    note.change = "replace";
+    note.Set("song", "00102").Set("file", "00102.mpg").Set("new", "00102.vob");
+    note.Set("source", source.string()).Set("unmark", "0");
+    test::WriteBytes(MovesJournalPath(dir.path()), FormatMovesNote(note));
+    ScriptedPrompts p;
+    Library reopened{dir.path(), {clock, p, &sound}};
+    ASSERT_TRUE(OpenLibrary(reopened));
+    EXPECT_FALSE(fs::exists(dir.path() / "001" / ".songdisk-tmp.7.00102.vob"));
+    EXPECT_EQ(test::ReadBytes(dir.path() / "001" / "00102.vob"), "new media");
+    EXPECT_FALSE(fs::exists(dir.path() / "001" / "00102.mpg"));
+    EXPECT_EQ(p.TextsOf(Kind::Info), std::vector<std::string>{T(Txt::RecoveredReplace) + "00102"});
+}
+
+// A delete finished at the start leaves the lists as a rebuild makes them, singer codes and all.
+TEST_F(DeleteSongTest, AFinishedDeleteLeavesTheListsOfARebuild) {
+    std::vector<L> songs = Songs(5);
+    songs[1].singer = songs[3].singer = "s2";
+    songs[4].singer = "s1";
+    Open(songs);
+    fs::remove(dir.path() / "001" / "00102.mpg");
+    test::WriteBytes(MovesJournalPath(dir.path()),
+                     "songdisk moves 1\r\nchange=delete\r\ncount=5\r\nfile=00102.mpg\r\n"
+                     "last=00105\r\nlastfile=00105.mpg\r\nsong=00102\r\ntarget=00102.mpg\r\n");
+    ScriptedPrompts p;
+    Library reopened{dir.path(), {clock, p, &sound}};
+    ASSERT_TRUE(OpenLibrary(reopened));
+    EXPECT_EQ(p.TextsOf(Kind::Info), std::vector<std::string>{T(Txt::RecoveredDelete) + "00102"});
+    EXPECT_EQ(reopened.allSong().size(), 4u);
+    ExpectListsAsRebuilt();
+}
+
+}  // namespace
+}  // namespace songdisk

@@ -198,12 +198,34 @@ const std::vector<FaultCase>& DoctorFaultTest::Cases() {
          [](DoctorTest& t) {
              Faults::Catalogue(t, [](std::vector<SongRecord>& r) { r[1][Strokes] = "9"; });
          },
-         "derived-fields: 00102: 筆劃與歌名不符: 9, 應為 ", true},
+         "derived-fields: 00102: 筆劃與歌名不符: 9, 應為 ", false},
         {"WordCount",
          [](DoctorTest& t) {
              Faults::Catalogue(t, [](std::vector<SongRecord>& r) { r[0][NameWords] = "7"; });
          },
-         "derived-fields: 00101: 字數與歌名不符: 7, 應為 3", true},
+         "derived-fields: 00101: 字數與歌名不符: 7, 應為 3 (可能是手動修改的值, 不會自動更正; "
+         "要重新計算請用 重新產生拼音/筆劃)",
+         false},
+        {"SongClassOutOfRange",
+         [](DoctorTest& t) {
+             Faults::Catalogue(t, [](std::vector<SongRecord>& r) { r[0][SongClass] = "0"; });
+         },
+         "field-value: 00101: 歌曲種類不在 1 到 9 之間: 0", false},
+        {"SingerClassOutOfRange",
+         [](DoctorTest& t) {
+             Faults::Catalogue(t, [](std::vector<SongRecord>& r) { r[2][SingerClass] = "9"; });
+         },
+         "field-value: 00103: 歌手類別不在 1 到 6 之間: 9", false},
+        {"MarkNeitherBlankNorStar",
+         [](DoctorTest& t) {
+             Faults::Catalogue(t, [](std::vector<SongRecord>& r) { r[1][NewMark] = "Q"; });
+         },
+         "field-value: 00102: 標記欄位只能是空白或 * : 新進=Q", false},
+        {"DamagedNumber",
+         [](DoctorTest& t) {
+             Faults::Catalogue(t, [](std::vector<SongRecord>& r) { r[1][SongNumber] = "0010x"; });
+         },
+         "numbering: 0010x: 歌號不連續或順序錯誤, 此處應為 00102", false},
         {"Numbering",
          [](DoctorTest& t) {
              Faults::Catalogue(t, [](std::vector<SongRecord>& r) { r[2][SongNumber] = "00109"; });
@@ -260,13 +282,17 @@ const std::vector<FaultCase>& DoctorFaultTest::Cases() {
              fs::last_write_time(okdata, fs::last_write_time(Faults::Root(t) / "song.qj2") -
                                              std::chrono::hours(1));
          },
-         "zr-stale: 000/okdata.zrx: ZR索引檔比歌庫檔舊", false},
+         "zr-stale: 000/okdata.zrx: ZR點歌機索引檔比歌庫檔舊, 請執行 輸出ZR點歌機索引檔 "
+         "(songdisk-cli zr-export) 更新",
+         false},
         {"ZrIndexDiffers",
          [](DoctorTest& t) {
              ASSERT_TRUE(ExportZrIndex(static_cast<DoctorFaultTest&>(t).lib));
              test::WriteBytes(Faults::Root(t) / "000" / "index.zrx", "x");
          },
-         "zr-differs: 000/index.zrx: ZR索引檔與歌庫不符", false},
+         "zr-differs: 000/okdata.zrx: ZR點歌機索引檔與歌庫不符 (1 個檔案), 請執行 "
+         "輸出ZR點歌機索引檔 (songdisk-cli zr-export) 更新",
+         false},
     };
     return cases;
 }
@@ -277,13 +303,22 @@ TEST_P(DoctorFaultTest, IsFoundWhereItIsAndRepairedWhenSafe) {
     c.put(*this);
     const DoctorReport report = Check();
     const std::vector<std::string> lines = Lines(report);
-    ASSERT_FALSE(report.Clean());
+    ASSERT_FALSE(report.findings.empty());
     const auto found = std::find_if(report.findings.begin(), report.findings.end(),
                                     [&](const Finding& f) {
                                         return Utf8FromBig5(FindingLine(f)).starts_with(c.line);
                                     });
     ASSERT_NE(found, report.findings.end()) << ::testing::PrintToString(lines);
     EXPECT_EQ(IsRepairable(found->kind), c.repaired);
+    if (!IsInformation(found->kind)) {
+        EXPECT_FALSE(report.Clean());
+    }
+    // A finding of a value names the value (none ends in an empty one).
+    for (const std::string& line : lines) {
+        if (line.starts_with("numbering:") || line.starts_with("field-value:")) {
+            EXPECT_FALSE(line.ends_with(" ")) << line;
+        }
+    }
 
     const auto songsBefore = fresh->allSong().size();
     const std::vector<std::string> done = RepairLibrary(*fresh, report);
@@ -293,7 +328,9 @@ TEST_P(DoctorFaultTest, IsFoundWhereItIsAndRepairedWhenSafe) {
     if (c.repaired) {
         EXPECT_TRUE(after.Clean()) << ::testing::PrintToString(left);
     } else {
-        EXPECT_FALSE(after.Clean());
+        EXPECT_TRUE(std::any_of(left.begin(), left.end(), [&](const std::string& l) {
+            return l.starts_with(c.line);
+        })) << ::testing::PrintToString(left);
     }
     // No song is ever deleted.
     if (report.catalogueRead) {
@@ -353,21 +390,26 @@ TEST_F(DoctorTest, AStoppedReorderIsFinishedAndTheRestWaitsForTheNextLook) {
     EXPECT_TRUE(Check().Clean()) << ::testing::PrintToString(Lines(Check()));
 }
 
-TEST_F(DoctorTest, DerivedFieldsAreRecomputedAndTheListsFollow) {
+// 拼音 and 字數 are edited in the grid: a value that differs from the name's is the operator's,
+// told for information and kept; a specially deleted song keeps the counts of its name before
+// the "X".
+TEST_F(DoctorTest, HandEditedFieldsAreToldAndKept) {
     EditCatalogue([](std::vector<SongRecord>& r) {
         r[0][PingYing] = "ZZZ";
         r[1][NameWords] = "9";
+        r[2][SongName] = "X" + r[2][SongName];
+        r[2][SpecialDelMark] = "X";
     });
+    const std::string catalogue = test::ReadBytes(dir / "song.qj2");
     const DoctorReport report = Check();
-    // The stored fields are what the lists were made from: the rebuild's lists differ too.
     const std::vector<std::string> kinds = Kinds(report);
-    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "derived-fields"), 2);
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "derived-fields"), 2)
+        << ::testing::PrintToString(Lines(report));
     (void)RepairLibrary(*fresh, report);
-    const auto records = *fresh->catalogue().ReadRecords();
-    const SongRecord& first = records[0];
-    EXPECT_EQ(first[PingYing], SongNameCode(lib.intakeContext(), first[SongName], 1));
-    EXPECT_EQ(records[1][NameWords], "4");
-    EXPECT_TRUE(Check().Clean()) << ::testing::PrintToString(Lines(Check()));
+    EXPECT_EQ(test::ReadBytes(dir / "song.qj2"), catalogue);
+    const DoctorReport after = Check();
+    EXPECT_EQ(Kinds(after), (std::vector<std::string>{"derived-fields", "derived-fields"}));
+    EXPECT_TRUE(after.Clean());
 }
 
 TEST_F(DoctorTest, APlainCatalogueIsReadAsItIsAndLeftPlain) {
@@ -382,10 +424,86 @@ TEST_F(DoctorTest, APlainCatalogueIsReadAsItIsAndLeftPlain) {
     EXPECT_EQ(Kinds(report), (std::vector<std::string>{"derived-fields", "list-differs"}))
         << ::testing::PrintToString(Lines(report));
     const std::vector<std::string> done = RepairLibrary(*fresh, report);
-    EXPECT_EQ(Utf8FromBig5(done.front()), "無法修復: song.qj2");
+    EXPECT_EQ(Utf8FromBig5(done.front()), "已重建清單檔");
     EXPECT_EQ(test::ReadBytes(dir / "song.qj2"), plain);
     const std::vector<std::string> left = Kinds(Check());
     EXPECT_EQ(left, (std::vector<std::string>{"derived-fields"}));
+}
+
+// The note of a stopped command is told by what finishing it does; one that does not fit the
+// library is set aside by the repair, and said so, with its bytes shown cleaned.
+TEST_F(DoctorTest, TheNoteOfAStoppedCommandSaysWhatTheRepairDoes) {
+    const struct {
+        std::string note;
+        std::string line;  // UTF-8
+        std::string done;  // the beginning of the first repair line
+        bool finished;
+    } cases[] = {
+        {"songdisk moves 1\r\nchange=delete\r\ncount=3\r\nfile=00102.mpg\r\nlast=00103\r\n"
+         "lastfile=00103.mpg\r\nsong=00102\r\ntarget=00102.mpg\r\n",
+         "journal: songdisk-moves.journal: 中斷的指令留下的記錄: 刪除歌曲 00102, 刪除前共 3 首, "
+         "由最後一首 00103 遞補 (修復時會完成這項作業)",
+         "已完成中斷的指令: songdisk-moves.journal", true},
+        {"\x1b[2Jgarbage\r\n",
+         "journal: songdisk-moves.journal: 中斷的指令留下的記錄: 無法辨識的內容: ?[2Jgarbage   "
+         "(與歌庫不符: 修復時會另存此記錄, 不移動任何檔案)",
+         "中斷的指令留下的記錄與歌庫不符, 已另存, 沒有移動任何檔案: songdisk-moves.journal.",
+         false},
+        {"songdisk moves 1\r\nchange=replace\r\nfile=00101.mpg\r\nnew=00101.mpg\r\n"
+         "source=../../etc/passwd\r\nsong=00101\r\nunmark=0\r\n",
+         "journal: songdisk-moves.journal: 中斷的指令留下的記錄: 以 ../../etc/passwd 取代歌曲 "
+         "00101 的影音檔 (與歌庫不符: 修復時會另存此記錄, 不移動任何檔案)",
+         "中斷的指令留下的記錄與歌庫不符, 已另存, 沒有移動任何檔案: songdisk-moves.journal.",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const auto media = test::DirContents(dir.path() / "001");
+        test::WriteBytes(dir / "songdisk-moves.journal", c.note);
+        const DoctorReport report = Check();
+        const std::vector<std::string> lines = Lines(report);
+        EXPECT_NE(std::find(lines.begin(), lines.end(), c.line), lines.end())
+            << ::testing::PrintToString(lines);
+        const std::vector<std::string> done = RepairLibrary(*fresh, report);
+        ASSERT_FALSE(done.empty());
+        EXPECT_TRUE(Utf8FromBig5(done.front()).starts_with(c.done)) << Utf8FromBig5(done.front());
+        EXPECT_FALSE(fs::exists(dir / "songdisk-moves.journal"));
+        if (c.finished) {
+            EXPECT_EQ(fresh->allSong().size(), 2u);
+        } else {
+            EXPECT_EQ(test::DirContents(dir.path() / "001"), media);
+            for (const auto& e : fs::directory_iterator(dir.path()))
+                if (e.path().filename().string().ends_with(".set-aside")) fs::remove(e.path());
+        }
+    }
+}
+
+// Lists are written only from a catalogue that loads: never from one the load check refuses.
+TEST_F(DoctorTest, ACatalogueThatDoesNotLoadGivesNoLists) {
+    const auto records = lib.catalogue().ReadRecords();
+    std::vector<std::string> lines;
+    for (const SongRecord& r : *records) lines.push_back(ComposeRecord(r));
+    lines.push_back("00104 short");
+    test::WriteBytes(dir / "song.qj2", test::ScrambledFile(lines));
+    test::WriteBytes(dir / "songdisk-moves.journal",
+                     "songdisk moves 1\r\nchange=reorder\r\ndir=001\r\n");
+    const auto lists = Snapshot(dir.path() / "000");
+    const DoctorReport report = Check();
+    (void)RepairLibrary(*fresh, report);
+    EXPECT_EQ(Snapshot(dir.path() / "000"), lists);
+    (void)RepairLibrary(*fresh, Check());
+    EXPECT_EQ(Snapshot(dir.path() / "000"), lists);
+}
+
+// A menu file that cannot be written is said so, not reported as written.
+TEST_F(DoctorTest, AMenuFileThatCannotBeWrittenIsNotRepaired) {
+    fs::remove(dir.path() / "000" / "mlist.txt");
+    fs::create_directories(dir.path() / "000" / "mlist.txt" / "in the way");
+    const DoctorReport report = Check();
+    const std::vector<std::string> done = RepairLibrary(*fresh, report);
+    std::vector<std::string> said;
+    for (const std::string& d : done) said.push_back(Utf8FromBig5(d));
+    EXPECT_EQ(said, std::vector<std::string>{"無法修復: 000/mlist.txt"});
 }
 
 TEST_F(DoctorTest, AMissingCatalogueIsAFindingNotAStop) {

@@ -231,5 +231,95 @@ TEST_F(ReorganiseTest, NamesThatWouldLeaveTheFolderAreRefused) {
     }
 }
 
+// A stray file of the same name in 000 stops the move out: what moved goes back, the note goes
+// with it, and the operator hears that the directory is as before.
+TEST_F(ReorganiseTest, ADirectoryThatRollsItselfBackLeavesNoNote) {
+    Open({Line("00101", "a", "s"), Line("00102", "b", "s")},
+         {{"001/00101.mpg", "one"}, {"001/00102.mpg", "two"}, {"000/00102.mpg", "stray"}});
+    EXPECT_EQ(ReorganiseDirectory(lib, dir.path() / "001").status, Status::Failed);
+    EXPECT_EQ(test::DirContents(dir.path() / "001"),
+              (Files{{"00101.mpg", "one"}, {"00102.mpg", "two"}}));
+    EXPECT_FALSE(fs::exists(MovesJournalPath(dir.path())));
+    EXPECT_EQ(prompts.TextsOf(Kind::Info),
+              std::vector<std::string>{T(Txt::ReorgRolledBackNoteGone)});
+    ScriptedPrompts p;
+    Library reopened{dir.path(), {clock, p, &sound}};
+    ASSERT_TRUE(OpenLibrary(reopened));
+    EXPECT_TRUE(p.TextsOf(Kind::Info).empty());
+}
+
+// The song's file is the one named by its name: "Hello Again.mpg" sorts before "Hello.mpg" and
+// belongs to the other song.
+TEST_F(ReorganiseTest, RestoringTakesTheFileNamedExactlyByTheSong) {
+    Open({Line("00101", "Hello", "s"), Line("00102", "Hello Again", "s"),
+          Line("00103", "Hell", "s")},
+         {{"out/國語/女歌手/s/Hello Again.mpg", "again"},
+          {"out/國語/女歌手/s/Hello.vob", "hello"},
+          {"out/國語/女歌手/s/Hello.txt", "notes"}});
+    prompts.folders.push_back(dir.path() / "out");
+    prompts.Answer(true);
+    EXPECT_EQ(RestoreFolderLibrary(lib).status, Status::Done);
+    EXPECT_EQ(test::DirContents(dir.path() / "001"),
+              (Files{{"00101.vob", "hello"}, {"00102.mpg", "again"}}));
+    EXPECT_EQ(test::DirContents(dir.path() / "out" / "國語" / "女歌手" / "s"),
+              (Files{{"Hello.txt", "notes"}}));
+    EXPECT_EQ(prompts.TextsOf(Kind::Info),
+              std::vector<std::string>{T(Txt::FolderRestoredMissingPrefix) + "1" +
+                                       T(Txt::FolderMissingSuffix)});
+}
+
+// A folder-form move stopped half-way: a make is taken back, a restore finished, and the
+// operator is told which.
+TEST_F(ReorganiseTest, AStoppedFolderFormMoveIsTakenBackOrFinished) {
+    for (const char* change : {"folder-make", "folder-restore"}) {
+        SCOPED_TRACE(change);
+        test::TempDir d;
+        fs::create_directories(d.path() / "000");
+        fs::create_directories(d.path() / "001");
+        test::WriteBytes(d / "song.qj2",
+                         test::PlainFile({Line("00101", "a", "s"), Line("00102", "b", "s"),
+                                          Line("00103", "c", "t")}));
+        const fs::path top = d.path() / "out";
+        fs::create_directories(top / "國語" / "女歌手" / "s");
+        fs::create_directories(top / "國語" / "女歌手" / "t");
+        test::WriteBytes(top / "國語" / "女歌手" / "s" / "a.mpg", "one");
+        test::WriteBytes(top / "國語" / "女歌手" / "t" / "c.vob", "three");
+        test::WriteBytes(d.path() / "001" / "00102.mpg", "two");
+        MovesNote note;
+        note.change = change;
+        note.Set("top", top.string());
+        test::WriteBytes(MovesJournalPath(d.path()), FormatMovesNote(note));
+        ScriptedPrompts p;
+        Library l{d.path(), {clock, p, &sound}};
+        ASSERT_TRUE(OpenLibrary(l));
+        EXPECT_EQ(test::DirContents(d.path() / "001"),
+                  (Files{{"00101.mpg", "one"}, {"00102.mpg", "two"}, {"00103.vob", "three"}}));
+        EXPECT_FALSE(fs::exists(MovesJournalPath(d.path())));
+        EXPECT_EQ(p.TextsOf(Kind::Info),
+                  std::vector<std::string>{T(std::string(change) == "folder-make"
+                                                 ? Txt::RecoveredFolderMakeUndone
+                                                 : Txt::RecoveredFolderRestore) +
+                                           PathText(top)});
+    }
+}
+
+// The folder-form commands note their moves, and end the note when they end.
+TEST_F(ReorganiseTest, FolderFormMovesAreNoted) {
+    Open({Line("00101", "a", "s")}, {{"001/00101.mpg", "one"}});
+    const fs::path top = dir.path() / "out";
+    // A note that cannot be written stops the command before anything moves.
+    fs::create_directories(MovesJournalPath(dir.path()) / "in the way");
+    prompts.folders.push_back(top);
+    prompts.Answer(true);
+    EXPECT_EQ(MakeFolderLibrary(lib).status, Status::Failed);
+    EXPECT_EQ(test::DirContents(dir.path() / "001"), (Files{{"00101.mpg", "one"}}));
+    fs::remove_all(MovesJournalPath(dir.path()));
+    prompts.folders.push_back(top);
+    prompts.Answer(true);
+    EXPECT_EQ(MakeFolderLibrary(lib).status, Status::Done);
+    EXPECT_FALSE(fs::exists(MovesJournalPath(dir.path())));
+    EXPECT_EQ(test::ReadBytes(top / "國語" / "女歌手" / "s" / "a.mpg"), "one");
+}
+
 }  // namespace
 }  // namespace songdisk

@@ -20,7 +20,7 @@ int CmdCheck(const Invocation& inv, ConsolePrompts& prompts) {
     if (!LibraryDirExists(inv, prompts)) return kFailed;
     SystemClock clock;
     CatalogueFile catalogue(inv.library, clock);
-    return PrepareCatalogue(catalogue, prompts) ? kDone : kFailed;
+    return LookAtCatalogue(catalogue, prompts) ? kDone : kFailed;
 }
 
 int CmdDump(const Invocation& inv, ConsolePrompts& prompts) {

@@ -1,6 +1,7 @@
 #include "app/core/delete_commands.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "app/core/library.h"
 #include "app/core/maintenance_journal.h"
@@ -399,6 +400,115 @@ Outcome ReplaceButton(Library& lib, const std::vector<fs::path>& selectedSources
 }
 
 // ---- Finishing at start-up ----
+
+namespace {
+
+// The number of the song in row `row` of a dense catalogue: 00101 .. 00180, 00201 ...
+std::string NumberOfRow(std::size_t row) {
+    char number[48];
+    std::snprintf(number, sizeof number, "%03zu%02zu", 1 + row / 80, 1 + row % 80);
+    return number;
+}
+
+bool IsFile(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_regular_file(fs::symlink_status(p, ec));
+}
+
+// A file of the song in its directory, or one a stopped reorder left in the list directory.
+bool HasFileOf(const Library& lib, const fs::path& dir, const std::string& number) {
+    return !FindMediaFile(dir, number).empty() ||
+           !FindMediaFile(lib.ListDirectory(), number).empty();
+}
+
+bool InDirOrListDir(const Library& lib, const fs::path& dir, const std::string& name) {
+    return FileExists(dir / name) || FileExists(lib.ListDirectory() / name);
+}
+
+}  // namespace
+
+bool DeleteNoteFits(const Library& lib, const MovesNote& note) {
+    const std::string& number = note.Get("song");
+    const std::string& lastNumber = note.Get("last");
+    const std::string& file = note.Get("file");
+    long long count = 0;
+    if (!IsNumber(number) || !IsNumber(lastNumber) || !ParseInteger(note.Get("count"), count) ||
+        count < 1 || count > 500 * 80 || !IsFileOf(file, number))
+        return false;
+    // The last song of the count is the one the note names, and the song comes before it.
+    const auto total = static_cast<std::size_t>(count);
+    if (NumberOfRow(total - 1) != lastNumber || number > lastNumber) return false;
+    const SongTable& songs = lib.allSong();
+    const bool cut = songs.size() + 1 == total;
+    if (songs.size() != total && !cut) return false;
+    if (songs.FindRowByNumber(lastNumber) >= 0 ? cut : !cut) return false;
+    const fs::path dir = SongDirectory(lib.Root(), number);
+    if (number == lastNumber) return true;
+    if (songs.FindRowByNumber(number) < 0) return false;
+    const std::string& lastFile = note.Get("lastfile");
+    const std::string& target = note.Get("target");
+    if (lastFile.empty() || target.empty() || !IsFileOf(lastFile, lastNumber) ||
+        !IsFileOf(target, number) || target != number + fs::path(lastFile).extension().string())
+        return false;
+    const fs::path lastDir = SongDirectory(lib.Root(), lastNumber);
+    if (InDirOrListDir(lib, lastDir, lastFile)) {
+        // Before the move: the catalogue as it was, and no file under the target's name but
+        // the deleted song's own.
+        return !cut && (target == file || !InDirOrListDir(lib, dir, target));
+    }
+    // After the move: the last song's file is the song's now (the last song has none left),
+    // and the deleted one is gone.
+    if (HasFileOf(lib, lastDir, lastNumber)) return false;
+    // (Once the catalogue is cut the file takes the levels of its song, which may give it the
+    // deleted file's name.)
+    return HasFileOf(lib, dir, number) &&
+           (file.empty() || file == target || cut || !InDirOrListDir(lib, dir, file));
+}
+
+bool SpecialDeleteNoteFits(const Library& lib, const MovesNote& note) {
+    const std::string& number = note.Get("song");
+    const std::string& file = note.Get("file");
+    if (!IsNumber(number) || !IsFileOf(file, number)) return false;
+    const int row = lib.allSong().FindRowByNumber(number);
+    if (row < 0) return false;
+    const fs::path dir = SongDirectory(lib.Root(), number);
+    const std::string picture = number + ".jpg";
+    const bool marked = lib.allSong().Cell(static_cast<std::size_t>(row), SpecialDelMark) == "X";
+    const bool fileThere = !file.empty() && file != picture && FileExists(dir / file);
+    // The picture goes in first, then the song's file goes, and the record is marked last.
+    if (marked && fileThere) return false;
+    if (!file.empty() && file != picture && !fileThere && !FileExists(dir / picture)) return false;
+    return true;
+}
+
+bool ReplaceNoteFits(const Library& lib, const MovesNote& note) {
+    const std::string& number = note.Get("song");
+    const std::string& newName = note.Get("new");
+    const std::string& file = note.Get("file");
+    const std::string& sourceText = note.Get("source");
+    if (!IsNumber(number) || newName.empty() || !IsFileOf(newName, number) ||
+        !IsFileOf(file, number) || lib.allSong().FindRowByNumber(number) < 0)
+        return false;
+    const std::string& unmark = note.Get("unmark");
+    if (!unmark.empty() && unmark != "0" && unmark != "1") return false;
+    const fs::path source(sourceText);
+    const std::string extension = source.extension().string();
+    if (!source.is_absolute() || !IsMediaExtension(extension) || newName != number + extension)
+        return false;
+    // The source, when it is still there, is a media file of its own, outside the song's
+    // directory; without it the replace can only be taken back.
+    if (FileExists(source) || fs::is_symlink(source))
+        return IsFile(source) && source.lexically_normal().parent_path() !=
+                                     SongDirectory(lib.Root(), number).lexically_normal();
+    return true;
+}
+
+bool ReorderNoteFits(const Library& lib, const MovesNote& note) {
+    const std::string& name = note.Get("dir");
+    return name.size() == 3 && name != "000" &&
+           std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+           std::stoi(name) <= 500 && DirExists(lib.Root() / name);
+}
 
 std::string FinishDelete(Library& lib, const MovesNote& note) {
     const std::string& number = note.Get("song");

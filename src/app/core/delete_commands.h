@@ -56,6 +56,14 @@ Outcome ReplaceButton(Library& lib, const std::vector<std::filesystem::path>& se
 // brings back what was moved).
 bool ReorderDirectory(Library& lib, const std::filesystem::path& dir);
 
+// For the moves journal at start-up: true when the note fits the catalogue and the disk (its
+// songs and count, its files inside the library, a state before the change or reached by its
+// steps). Nothing moves for a note that does not fit.
+bool DeleteNoteFits(const Library& lib, const MovesNote& note);
+bool SpecialDeleteNoteFits(const Library& lib, const MovesNote& note);
+bool ReplaceNoteFits(const Library& lib, const MovesNote& note);
+bool ReorderNoteFits(const Library& lib, const MovesNote& note);
+
 // For the moves journal at start-up: finish the change its note describes. Each returns the
 // message telling the operator what was done, or an empty text when it could not be done.
 std::string FinishDelete(Library& lib, const MovesNote& note);

@@ -10,16 +10,17 @@
 #include "store/song_operations.h"
 #include "app/core/startup.h"
 #include "app/core/zr_commands.h"
+#include "catalogue/catalogue_file.h"
 #include "catalogue/record.h"
 #include "intake/add_form.h"
-#include "text/big5.h"
-#include "catalogue/catalogue_file.h"
 #include "lists/list_files.h"
 #include "lists/list_rebuild.h"
 #include "lists/menu_defaults.h"
+#include "lists/zr_files.h"
 #include "maintenance/media_suffixes.h"
 #include "platform/files.h"
 #include "platform/prompts.h"
+#include "text/big5.h"
 #include "text/counts.h"
 #include "text/texts.h"
 
@@ -52,34 +53,46 @@ fs::path OrphanFolder(const fs::path& root) {
     return folder;
 }
 
-// A catalogue not yet scrambled (the start-up scrambles it): its records are not rewritten
-// here, since the column writes scramble what they write.
-bool CatalogueIsPlain(const Library& lib) {
-    const std::optional<std::string> bytes = ReadFile(lib.catalogue().Path());
-    return bytes && ReadsAsInteger(std::string_view(*bytes).substr(0, std::min<std::size_t>(bytes->size(), 5)));
-}
-
 std::string Where(const Library& lib, const fs::path& file) {
     return PlaceText(lib.Root(), file);
 }
 
+// True when the catalogue loads as it is: only then are lists written from it.
+bool CatalogueLoads(const Library& lib) {
+    const std::optional<std::string> bytes = ReadFile(lib.catalogue().Path());
+    if (!bytes) return false;
+    for (const Finding& f : CheckCatalogueBytes(*bytes))
+        if (f.kind == FindingKind::CatalogueLine) return false;
+    return true;
+}
+
 // A stopped delete, replace or reorganisation, finished as the start-up finishes it: the
-// library's directories first, then the catalogue read again and the songs' moves, then the
-// lists made from the catalogue.
-void FinishMoves(Library& lib) {
+// library's directories first, then the catalogue read again and the songs' moves (of a
+// catalogue that loads), then the lists made from the catalogue. True when the note is gone
+// and was not set aside.
+bool FinishMoves(Library& lib) {
+    const fs::path note = MovesJournalPath(lib.Root());
+    const std::size_t asideBefore = SetAsideMovesNotes(lib.Root()).size();
     RecoverLibraryMoves(lib);
     ClearAllSong(lib.store());
     bool listsSaved = false;
-    if (lib.store().ReadCatalogueAsItIs())
+    // The lists are written only from a catalogue that loads, as the start-up writes them.
+    if (CatalogueLoads(lib) && lib.store().ReadCatalogueAsItIs())
         (void)lib.store().LoadAndSaveLists(  // what it finished is told by the recovery itself
-            lib.singerDatabase(), [&] { RecoverSongMoves(lib); }, listsSaved);
+            lib.singerDatabase(), [&] { return RecoverSongMoves(lib); }, listsSaved);
+    return !FileExists(note) && SetAsideMovesNotes(lib.Root()).size() == asideBefore;
+}
+
+bool FinishMediaChange(Library& lib) {
+    RecoverMediaChange(lib.store());
+    return !FileExists(lib.Root() / kMediaJournalName);
 }
 
 }  // namespace
 
 const std::vector<JournalFile>& JournalFiles() {
     static const std::vector<JournalFile> journals = {
-        {kMediaJournalName, [](Library& lib) { RecoverMediaChange(lib.store()); }},
+        {kMediaJournalName, &FinishMediaChange},
         {kMovesJournalName, &FinishMoves},
     };
     return journals;
@@ -90,10 +103,18 @@ std::vector<Finding> CheckJournals(const Library& lib) {
     for (const JournalFile& journal : JournalFiles()) {
         const fs::path path = lib.Root() / journal.name;
         if (!FileExists(path)) continue;
-        const std::optional<std::string> note = ReadFile(path);
-        std::string first = note ? note->substr(0, note->find_first_of("\r\n")) : std::string();
-        found.push_back({FindingKind::Journal, std::string(journal.name),
-                         T(Txt::DoctorJournal) + first, path});
+        const std::string note = ReadFile(path).value_or(std::string());
+        std::string what;
+        if (journal.name == std::string_view(kMovesJournalName)) {
+            // What finishing will do, or that the note does not fit and is set aside.
+            const auto [said, fits] = JudgeMovesNote(lib, note);
+            what = said + T(fits ? Txt::DoctorJournalFinishes : Txt::DoctorJournalSetAside);
+        } else {
+            what =
+                ShownText(note.substr(0, std::min<std::size_t>(note.find_first_of("\r\n"), 200)));
+        }
+        found.push_back(
+            {FindingKind::Journal, std::string(journal.name), T(Txt::DoctorJournal) + what, path});
     }
     return found;
 }
@@ -127,6 +148,7 @@ DoctorReport CheckLibraryHealth(Library& lib, bool readFirst) {
         Append(found, CheckDerivedFields(songs, lib.intakeContext()));
         Append(found, CheckSameSongs(songs));
         Append(found, CheckControlCharacters(songs));
+        Append(found, CheckFieldValues(songs));
     }
 
     // The media files.
@@ -143,7 +165,20 @@ DoctorReport CheckLibraryHealth(Library& lib, bool readFirst) {
             images.reserve(index.files.size());
             for (zr::ZrFile& file : index.files)
                 images.push_back({std::move(file.path), std::move(file.data)});
-            Append(found, CheckZrIndex(root, images));
+            // One finding for the index: it is brought up to date as a whole by the export.
+            std::vector<Finding> zr = CheckZrIndex(root, images);
+            const auto stale = std::find_if(zr.begin(), zr.end(), [](const Finding& f) {
+                return f.kind == FindingKind::ZrStale;
+            });
+            const fs::path okdata = listDir / zr::kOkdata;
+            if (stale != zr.end())
+                found.push_back({FindingKind::ZrStale, PlaceText(root, okdata),
+                                 T(Txt::DoctorZrStaleCommand), okdata});
+            else if (!zr.empty())
+                found.push_back({FindingKind::ZrDiffers, PlaceText(root, okdata),
+                                 T(Txt::DoctorZrDiffersPrefix) + std::to_string(zr.size()) +
+                                     T(Txt::DoctorZrDiffersSuffix),
+                                 okdata});
         }
     }
     Append(found, CheckMenuFiles(listDir));
@@ -166,9 +201,13 @@ std::vector<std::string> RepairLibrary(Library& lib, const DoctorReport& report)
         for (const JournalFile& journal : JournalFiles())
             if (f.where == journal.name) {
                 // A reorganisation's note may hold the catalogue itself aside.
-                if (report.catalogueRead || f.where == kMovesJournalName) {
-                    journal.finish(lib);
+                if (!report.catalogueRead && f.where != kMovesJournalName) {
+                    failed(f.where);
+                } else if (journal.finish(lib)) {
                     done.push_back(T(Txt::DoctorRepairedJournal) + f.where);
+                } else if (const auto aside = SetAsideMovesNotes(root);
+                           !FileExists(f.file) && !aside.empty()) {
+                    done.push_back(T(Txt::DoctorJournalSetAsideDone) + Where(lib, aside.back()));
                 } else {
                     failed(f.where);
                 }
@@ -214,42 +253,9 @@ std::vector<std::string> RepairLibrary(Library& lib, const DoctorReport& report)
     }
     if (!suffixes.empty()) SetMediaFileSuffixes(root, suffixes);
 
-    // The fields worked out from the name: only on a catalogue the load check takes as it is,
-    // since the column writes go to computed offsets.
-    bool listsStale = Has(report, FindingKind::ListDiffers);
-    if (Has(report, FindingKind::DerivedFields)) {
-        if (Has(report, FindingKind::CatalogueLine) || !report.catalogueRead ||
-            CatalogueIsPlain(lib)) {
-            failed(kCatalogueName);
-        } else {
-            const SongTable& songs = lib.allSong();
-            std::vector<std::pair<std::size_t, std::string>> strokes, words, codes;
-            std::size_t rows = 0;
-            std::size_t last = songs.size();
-            for (const Finding& f : report.findings) {
-                if (f.kind != FindingKind::DerivedFields || !f.row || *f.row >= songs.size()) continue;
-                const std::size_t r = *f.row;
-                if (r == last) continue;
-                last = r;
-                ++rows;
-                const std::string_view name = songs.Cell(r, SongName);
-                strokes.emplace_back(r, std::to_string(StrokeCount(name)));
-                words.emplace_back(r, std::to_string(StoredWordCount(WordCount(name))));
-                long long songClass = 0;
-                if (!ParseInteger(songs.Cell(r, SongClass), songClass)) songClass = 0;
-                codes.emplace_back(r, SongNameCode(lib.intakeContext(), name,
-                                                     static_cast<int>(songClass)));
-            }
-            if (StoreColumn(lib.store(), Strokes, strokes) && StoreColumn(lib.store(), NameWords, words) &&
-                StoreColumn(lib.store(), PingYing, codes))
-                done.push_back(T(Txt::DoctorRepairedDerivedPrefix) + std::to_string(rows) +
-                               T(Txt::DoctorRepairedDerivedSuffix));
-            else
-                failed(kCatalogueName);
-            listsStale = true;
-        }
-    }
-    if (listsStale && report.catalogueRead) {
+    // A list is written only from a catalogue that loads as it is.
+    const bool listsStale = Has(report, FindingKind::ListDiffers);
+    if (listsStale && report.catalogueRead && !Has(report, FindingKind::CatalogueLine)) {
         const fs::path listDir = lib.ListDirectory();
         // The rebuild reads the catalogue as the check read it: a plain one stays plain.
         if ((DirExists(listDir) || CreateDirectories(listDir)) &&
@@ -262,10 +268,13 @@ std::vector<std::string> RepairLibrary(Library& lib, const DoctorReport& report)
         }
     }
     if (Has(report, FindingKind::MenuMissing)) {
-        if (WriteDefaultMenuFiles(lib.ListDirectory()))
+        (void)WriteDefaultMenuFiles(lib.ListDirectory());  // what is still missing is found next
+        // Said only when every menu file is there now.
+        const std::vector<Finding> still = CheckMenuFiles(lib.ListDirectory());
+        if (still.empty())
             done.push_back(T(Txt::DoctorRepairedMenus));
         else
-            failed(PlaceText(root, lib.ListDirectory()));
+            for (const Finding& f : still) failed(f.where);
     }
     if (done.empty()) done.push_back(T(Txt::DoctorNothingRepaired));
     return done;

@@ -16,7 +16,12 @@ struct DoctorReport {
     std::vector<Finding> findings;  // in the order catalogue, media, lists, settings
     bool catalogueRead = false;     // AllSong holds the catalogue (the song checks ran)
 
-    bool Clean() const { return findings.empty(); }
+    // True when every finding is one for information only.
+    bool Clean() const {
+        for (const Finding& f : findings)
+            if (!IsInformation(f.kind)) return false;
+        return true;
+    }
 };
 
 // Runs every check. With readFirst the library is read as it is on the disk (ReadLibrary),
@@ -25,11 +30,13 @@ struct DoctorReport {
 DoctorReport CheckLibraryHealth(Library& lib, bool readFirst);
 
 // Repairs what the report found and is safe to repair, and only that: finishes a stopped
-// command from its note, removes the program's own temporary files, moves files of no song
-// into a dated folder of the library (never deleting one), renames media files to carry the
-// catalogue's volume and channel, recomputes strokes, word counts and phonetic codes from the
-// names, rebuilds the list files and writes the missing menu files. No song is deleted. Each
-// line (Big5) tells what was done, or what could not be.
+// command from its note as the start-up does (a delete the operator started is completed; a
+// note that does not fit the library is set aside), removes the program's own temporary
+// files, moves files of no song into a dated folder of the library (never deleting one),
+// renames media files to carry the catalogue's volume and channel, rebuilds the list files
+// from a catalogue that loads and writes the missing menu files. Values the operator may have
+// typed (strokes, word counts, phonetic codes) are never changed. Each line (Big5) tells what
+// was done, or what could not be.
 std::vector<std::string> RepairLibrary(Library& lib, const DoctorReport& report);
 
 // "KIND: where: what", Big5.
@@ -42,7 +49,8 @@ std::vector<std::string> DoctorReportLines(const DoctorReport& report);
 // new command's note is added to this one table.
 struct JournalFile {
     std::string_view name;  // in the library directory
-    void (*finish)(Library& lib);
+    // Finishes the stopped command; false when the note is still there or was set aside.
+    bool (*finish)(Library& lib);
 };
 const std::vector<JournalFile>& JournalFiles();
 std::vector<Finding> CheckJournals(const Library& lib);

@@ -26,6 +26,15 @@
 //   reorder         dir=DDD (a numbered directory whose files go through 000 and back)
 //   reorganise      phase=aside (the entries of the library are being moved into qj_tmp and
 //                   the fresh directories made) or phase=fill (everything is being moved back)
+//   folder-make     top=PATH (the folder the songs' media files move into, by language, singer
+//                   class and singer)
+//   folder-restore  top=PATH (the folder form the files come back from)
+//
+// A note is checked against the catalogue and the disk before any step: the songs it names
+// and their count, its files inside the library (a source of a replace a media file), and a
+// state that is the one before the change or one that its steps reach. A note that does not
+// fit moves nothing: it is kept as "songdisk-moves.journal.DATE-TIME.set-aside", the operator
+// is told what it said, and no command moves media files while such a note is there.
 #pragma once
 
 #include <filesystem>
@@ -33,6 +42,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace songdisk {
 
@@ -56,8 +67,18 @@ std::filesystem::path MovesJournalPath(const std::filesystem::path& root);
 std::string FormatMovesNote(const MovesNote& note);
 std::optional<MovesNote> ParseMovesNote(std::string_view text);
 
-// Writes the note (replacing the one before). False when it cannot be written: reported, and
-// the change must not start (or go on).
+// What the note says, in words for the operator (Big5; values shown cleaned).
+std::string DescribeMovesNote(const MovesNote& note);
+// The notes set aside because they did not fit the library, oldest first.
+std::vector<std::filesystem::path> SetAsideMovesNotes(const std::filesystem::path& root);
+
+// What the start-up will do with the note of these bytes: the note in words (cleaned), and
+// true when it fits the library and is finished (or taken back), false when it is set aside.
+// AllSong is to hold the catalogue.
+std::pair<std::string, bool> JudgeMovesNote(const Library& lib, std::string_view text);
+
+// Writes the note (replacing the one before). False when it cannot be written, or a note set
+// aside waits for the operator: reported, and the change must not start (or go on).
 bool WriteMovesNote(Library& lib, const MovesNote& note);
 // Removes the note: the change is complete.
 void EndMovesNote(Library& lib);
@@ -66,7 +87,9 @@ void EndMovesNote(Library& lib);
 // stopped is finished or undone, so that the catalogue and every directory are back in place.
 void RecoverLibraryMoves(Library& lib);
 // Start-up, once AllSong is filled and before the lists are saved: a stopped delete, special
-// delete, replace or directory reorder is finished. AllSong and the lists follow the catalogue.
-void RecoverSongMoves(Library& lib);
+// delete, replace, directory reorder or folder-form move is finished. True when the catalogue
+// or the media files changed: AllSong is then to be filled again, so that the lists are those
+// of a rebuild.
+bool RecoverSongMoves(Library& lib);
 
 }  // namespace songdisk

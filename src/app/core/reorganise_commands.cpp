@@ -315,13 +315,17 @@ Outcome ReorganiseDirectory(Library& lib, const fs::path& dir) {
     PromptsProgress progress(prompts);
     const bool ok = MoveOutAndBack(normal, listDir, files, lib.clock(), prompts, &progress);
     if (!ok) {
+        // A failed move out brings back what it moved: then every file is in its place again
+        // (a stray file of the same name in the list directory is none of this run's).
         const bool stranded = std::any_of(files.begin(), files.end(), [&](const std::string& f) {
-            return FileExists(listDir / f);
+            return !FileExists(normal / f);
         });
-        if (stranded)
+        if (stranded) {
             prompts.ShowError(T(Txt::JournalNextStart));
-        else
+        } else {
             EndMovesNote(lib);
+            prompts.ShowInfo(T(Txt::ReorgRolledBackNoteGone));
+        }
         prompts.SetProgress(0);
         return Outcome::Failed();
     }
@@ -407,11 +411,13 @@ Outcome ReorganiseLibrary(Library& lib) {
         prompts.ShowError(T(Txt::JournalNextStart));
         return end(Outcome::Failed(filled.message));
     }
-    prompts.SetProgress(100);
-    prompts.ShowInfo(T(Txt::ReorgDone));
+    // Everything is back: the staging directory and the note go before the operator hears
+    // that the reorganisation is complete.
     if (DirExists(staging) && !RemoveDirWithRetry(staging, clock))
         prompts.ShowError(T(Txt::ReorgCannotRemoveTempPrefix) + PathText(staging));
     EndMovesNote(lib);
+    prompts.SetProgress(100);
+    prompts.ShowInfo(T(Txt::ReorgDone));
     return end(Outcome::Done(T(Txt::ReorgDone)));
 }
 
@@ -432,46 +438,152 @@ std::string FinishReorganise(Library& lib, const MovesNote& note) {
     return T(Txt::RecoveredReorgDone);
 }
 
-Outcome MakeFolderLibrary(Library& lib) {
-    Prompts& prompts = lib.prompts();
-    std::string refusal;
-    const auto top = ChooseTop(lib, Txt::ChooseDirectory, Txt::FolderMakeQuestion, refusal);
-    if (!top) return Outcome::Refused(refusal);
-    prompts.ShowWaitWindow(T(Txt::FolderMakeWait));
-    prompts.SetProgress(0);
+bool ReorganiseNoteFits(const Library& lib, const MovesNote& note) {
+    (void)lib;
+    const std::string& phase = note.Get("phase");
+    return phase == "aside" || phase == "fill";
+}
+
+namespace {
+
+// How a folder-form move ends.
+struct FolderRun {
+    bool ok = true;
     std::size_t missing = 0;
+};
+
+// A move into or out of the folder form that a stopped run may have left half-done on another
+// drive: the copy is whole (it is written under a temporary name first), so only the original
+// is left to go.
+bool MoveFolderFile(Library& lib, const fs::path& from, const fs::path& to, bool resuming) {
+    if (resuming && FileExists(to) && FileExists(from) && FileSize(to) == FileSize(from))
+        return RemoveFile(from);
+    return MoveWithRetry(from, to, lib.clock());
+}
+
+// Every song's media file into top\language\singer class\singer\name.ext. Reports a failed
+// move and stops there when `prompts` is given (the operator's run); a run that finishes a
+// stopped one is quiet.
+FolderRun MoveIntoFolders(Library& lib, const fs::path& top, Prompts* prompts) {
+    FolderRun run;
     MediaFileIndex media(lib.Root());
     const SongTable& songs = lib.allSong();
     for (std::size_t r = 0; r < songs.size(); ++r) {
         const std::string number(songs.Cell(r, SongNumber));
         const std::string file = media.Find(number);
         if (file.empty()) {
-            ++missing;
+            ++run.missing;
         } else {
             const fs::path from = SongDirectory(lib.Root(), number) / file;
             const FolderNames names = FolderNamesOf(songs[r]);
             const std::string extension = fs::path(file).extension().string();
-            const auto folder = SongFolder(*top, names);
-            const auto leaf = IsSafePathComponent(names.name) ? PathFromBig5(names.name)
-                                                              : std::nullopt;
-            const std::string sep(1, static_cast<char>(fs::path::preferred_separator));
-            const std::string targetText =
-                FolderText(*top, names) + sep + names.name + Big5Lossy(extension);
+            const auto folder = SongFolder(top, names);
+            const auto leaf =
+                IsSafePathComponent(names.name) ? PathFromBig5(names.name) : std::nullopt;
             bool moved = false;
             if (folder && leaf) {
                 CreateDirectories(*folder);
-                moved = MoveWithRetry(from, *folder / (leaf->string() + extension), lib.clock());
+                moved = MoveFolderFile(lib, from, *folder / (leaf->string() + extension),
+                                       prompts == nullptr);
             }
             if (!moved) {
-                prompts.ShowError(T(Txt::FolderMoveFailedPrefix) + PathText(from) +
-                                  T(Txt::FolderMoveFailedMiddle) + targetText +
-                                  T(Txt::FolderMoveFailedSuffix));
+                if (prompts) {
+                    const std::string sep(1, static_cast<char>(fs::path::preferred_separator));
+                    prompts->ShowError(T(Txt::FolderMoveFailedPrefix) + PathText(from) +
+                                       T(Txt::FolderMoveFailedMiddle) + FolderText(top, names) +
+                                       sep + names.name + Big5Lossy(extension) +
+                                       T(Txt::FolderMoveFailedSuffix));
+                }
+                run.ok = false;
                 break;
             }
         }
-        prompts.SetProgress(static_cast<int>(r * 100 / songs.size()));
+        if (prompts) prompts->SetProgress(static_cast<int>(r * 100 / songs.size()));
     }
-    return FolderFinish(lib, missing, Txt::FolderMadeMissingPrefix, Txt::FolderMade);
+    return run;
+}
+
+// The song's file in its folder of the folder form: the one named exactly by the song's name
+// and a media extension ("Hello.mpg", never "Hello Again.mpg"); empty when there is none.
+std::string FolderFileOf(const fs::path& folder, const fs::path& leaf) {
+    std::vector<std::string> found;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path name = it->path().filename();
+        std::error_code fec;
+        if (name.stem() == leaf && IsMediaExtension(name.extension().string()) &&
+            it->is_regular_file(fec))
+            found.push_back(name.string());
+    }
+    std::sort(found.begin(), found.end());
+    return found.empty() ? std::string() : found.front();
+}
+
+// The files of the folder form back into the numbered directories under the song numbers.
+FolderRun MoveBackFromFolders(Library& lib, const fs::path& top, Prompts* prompts) {
+    FolderRun run;
+    const SongTable& songs = lib.allSong();
+    // A run that finishes a stopped one leaves the songs whose files are home already.
+    std::optional<MediaFileIndex> home;
+    if (!prompts) home.emplace(lib.Root());
+    const std::string sep(1, static_cast<char>(fs::path::preferred_separator));
+    for (std::size_t r = 0; r < songs.size(); ++r) {
+        const std::string number(songs.Cell(r, SongNumber));
+        const FolderNames names = FolderNamesOf(songs[r]);
+        const fs::path dir = SongDirectory(lib.Root(), number);
+        const auto folder = SongFolder(top, names);
+        const auto leaf = IsSafePathComponent(names.name) ? PathFromBig5(names.name)
+                                                          : std::nullopt;
+        if (!folder || !leaf) {
+            if (prompts)
+                prompts->ShowError(T(Txt::FolderMoveFailedPrefix) + FolderText(top, names) + sep +
+                                   names.name + T(Txt::FolderMoveFailedMiddle) +
+                                   PathText(dir / number) + T(Txt::FolderMoveFailedSuffix));
+            run.ok = false;
+            break;
+        }
+        const std::string file =
+            home && !home->Find(number).empty() ? std::string() : FolderFileOf(*folder, *leaf);
+        if (file.empty()) {
+            ++run.missing;
+        } else {
+            const fs::path to = dir / (number + fs::path(file).extension().string());
+            if (!DirExists(dir)) CreateDirectories(dir);
+            if (!MoveFolderFile(lib, *folder / file, to, prompts == nullptr)) {
+                if (prompts)
+                    prompts->ShowError(T(Txt::FolderMoveFailedPrefix) + PathText(*folder / file) +
+                                       T(Txt::FolderMoveFailedMiddle) + PathText(to) +
+                                       T(Txt::FolderMoveFailedSuffix));
+                run.ok = false;
+                break;
+            }
+        }
+        if (prompts) prompts->SetProgress(static_cast<int>(r * 100 / songs.size()));
+    }
+    return run;
+}
+
+// The note of a folder-form move; false (reported) when it cannot be written.
+bool NoteFolderMove(Library& lib, const char* change, const fs::path& top) {
+    MovesNote note;
+    note.change = change;
+    note.Set("top", top.string());
+    return WriteMovesNote(lib, note);
+}
+
+}  // namespace
+
+Outcome MakeFolderLibrary(Library& lib) {
+    Prompts& prompts = lib.prompts();
+    std::string refusal;
+    const auto top = ChooseTop(lib, Txt::ChooseDirectory, Txt::FolderMakeQuestion, refusal);
+    if (!top) return Outcome::Refused(refusal);
+    if (!NoteFolderMove(lib, "folder-make", *top)) return Outcome::Failed();
+    prompts.ShowWaitWindow(T(Txt::FolderMakeWait));
+    prompts.SetProgress(0);
+    const FolderRun run = MoveIntoFolders(lib, *top, &prompts);
+    EndMovesNote(lib);
+    return FolderFinish(lib, run.missing, Txt::FolderMadeMissingPrefix, Txt::FolderMade);
 }
 
 Outcome RestoreFolderLibrary(Library& lib) {
@@ -479,40 +591,40 @@ Outcome RestoreFolderLibrary(Library& lib) {
     std::string refusal;
     const auto top = ChooseTop(lib, Txt::FolderRestoreTitle, Txt::FolderRestoreQuestion, refusal);
     if (!top) return Outcome::Refused(refusal);
+    if (!NoteFolderMove(lib, "folder-restore", *top)) return Outcome::Failed();
     prompts.ShowWaitWindow(T(Txt::FolderRestoreWait));
     prompts.SetProgress(0);
-    std::size_t missing = 0;
-    const SongTable& songs = lib.allSong();
-    const std::string sep(1, static_cast<char>(fs::path::preferred_separator));
-    for (std::size_t r = 0; r < songs.size(); ++r) {
-        const std::string number(songs.Cell(r, SongNumber));
-        const FolderNames names = FolderNamesOf(songs[r]);
-        const fs::path dir = SongDirectory(lib.Root(), number);
-        const auto folder = SongFolder(*top, names);
-        const auto leaf = IsSafePathComponent(names.name) ? PathFromBig5(names.name)
-                                                          : std::nullopt;
-        if (!folder || !leaf) {
-            prompts.ShowError(T(Txt::FolderMoveFailedPrefix) + FolderText(*top, names) + sep +
-                              names.name + T(Txt::FolderMoveFailedMiddle) +
-                              PathText(dir / number) + T(Txt::FolderMoveFailedSuffix));
-            break;
-        }
-        const std::string file = FindMediaFile(*folder, leaf->string());
-        if (file.empty()) {
-            ++missing;
-        } else {
-            const fs::path to = dir / (number + fs::path(file).extension().string());
-            if (!DirExists(dir)) CreateDirectories(dir);
-            if (!MoveWithRetry(*folder / file, to, lib.clock())) {
-                prompts.ShowError(T(Txt::FolderMoveFailedPrefix) + PathText(*folder / file) +
-                                  T(Txt::FolderMoveFailedMiddle) + PathText(to) +
-                                  T(Txt::FolderMoveFailedSuffix));
-                break;
-            }
-        }
-        prompts.SetProgress(static_cast<int>(r * 100 / songs.size()));
-    }
-    return FolderFinish(lib, missing, Txt::FolderRestoredMissingPrefix, Txt::FolderRestored);
+    const FolderRun run = MoveBackFromFolders(lib, *top, &prompts);
+    EndMovesNote(lib);
+    return FolderFinish(lib, run.missing, Txt::FolderRestoredMissingPrefix, Txt::FolderRestored);
+}
+
+bool FolderNoteFits(const Library& lib, const MovesNote& note) {
+    const std::string& text = note.Get("top");
+    if (text.empty() || text.find_first_of("\r\n") != std::string::npos) return false;
+    const fs::path top(text);
+    if (!top.is_absolute() || top.lexically_normal() != top) return false;
+    // The folder form lies outside the numbered directories of the library.
+    const fs::path root = lib.Root().lexically_normal();
+    const fs::path inside = top.lexically_relative(root);
+    if (!inside.empty() && *inside.begin() != ".." &&
+        IsNumberedDirectoryName(inside.begin()->string()))
+        return false;
+    return true;
+}
+
+std::string FinishFolderMake(Library& lib, const MovesNote& note) {
+    // Taken back: only files that the folder form holds under a song's own name move, so a
+    // note naming another folder moves nothing.
+    const fs::path top(note.Get("top"));
+    if (!MoveBackFromFolders(lib, top, nullptr).ok) return {};
+    return T(Txt::RecoveredFolderMakeUndone) + PathText(top);
+}
+
+std::string FinishFolderRestore(Library& lib, const MovesNote& note) {
+    const fs::path top(note.Get("top"));
+    if (!MoveBackFromFolders(lib, top, nullptr).ok) return {};
+    return T(Txt::RecoveredFolderRestore) + PathText(top);
 }
 
 }  // namespace songdisk

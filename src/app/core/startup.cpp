@@ -127,7 +127,8 @@ bool OpenLibrary(Library& lib, const StartupHooks& hooks) {
     if (!store.PrepareCatalogue()) return LibraryLoader::Stop(lib);
 
     bool listsSaved = false;
-    if (!store.LoadAndSaveLists(lib.singerDatabase(), [&] { RecoverSongMoves(lib); }, listsSaved))
+    if (!store.LoadAndSaveLists(lib.singerDatabase(), [&] { return RecoverSongMoves(lib); },
+                                listsSaved))
         return LibraryLoader::Stop(lib);
     // A list directory that could not be made was reported above.
     if (!listsSaved && lib.listDirectoryReady())
