@@ -48,19 +48,21 @@ TEST_F(CliHelpTest, GeneralHelpListsEveryCommandAndTheGlobalOptions) {
     EXPECT_EQ(help.substr(0, help.find('\n') + 1),
               "songdisk-cli " SONGDISK_VERSION ": the command line of songdisk,\n");
     EXPECT_NE(help.find("\nusage: songdisk-cli [--library DIR] [--yes | --no] [--format N] "
-                        "[--quiet]\n                    COMMAND [ARGS...]\n"),
+                        "[--wait SECONDS]\n                    [--quiet] COMMAND [ARGS...]\n"),
               std::string::npos);
     EXPECT_EQ(Block(help, "global options:"),
               "global options:\n"
-              "  --library DIR  the library directory (default: $SONGDISK_LIBRARY, else the\n"
-              "                 current directory)\n"
-              "  --yes          answer yes to every question the command asks\n"
-              "  --no           answer no to every question the command asks\n"
-              "  --format N     the file-name format 0-8 for this run, instead of setting.ini's\n"
-              "                 SongNameFormat (see songdisk-cli help add-batch)\n"
-              "  --quiet        show only error: lines on standard error\n"
-              "  --help, -h     this help; COMMAND --help or help COMMAND for one command\n"
-              "  --version, -V  print the version\n");
+              "  --library DIR   the library directory (default: $SONGDISK_LIBRARY, else the\n"
+              "                  current directory)\n"
+              "  --yes           answer yes to every question the command asks\n"
+              "  --no            answer no to every question the command asks\n"
+              "  --format N      the file-name format 0-8 for this run, instead of\n"
+              "                  setting.ini's SongNameFormat (see songdisk-cli help add-batch)\n"
+              "  --wait SECONDS  a command that writes waits up to SECONDS for another program\n"
+              "                  writing the library (default: exit 5 at once)\n"
+              "  --quiet         show only error: lines on standard error\n"
+              "  --help, -h      this help; COMMAND --help or help COMMAND for one command\n"
+              "  --version, -V   print the version\n");
     // The commands in the groups of the menus, each once; a summary too long for a line goes
     // on under itself.
     EXPECT_EQ(Block(help, "tools (工具):"),

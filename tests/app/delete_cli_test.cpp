@@ -118,7 +118,8 @@ TEST_F(DeleteCliTest, ANoteSetAsideLetsOtherCommandsRun) {
     test::WriteBytes(lib.path() / "songdisk-moves.journal",
                      "songdisk moves 1\r\nchange=replace\r\nfile=00101.mpg\r\nnew=00101.txt\r\n"
                      "source=/etc/passwd\r\nsong=00101\r\nunmark=0\r\n");
-    const CliResult first = Run({"list"});
+    // A look reads the library as it is; the first start of a writer sets the note aside.
+    const CliResult first = Run({"open"});
     EXPECT_EQ(first.exit, 0);
     fs::path aside;
     for (const auto& e : fs::directory_iterator(lib.path()))

@@ -112,10 +112,10 @@ TEST_F(PageCliTest, SingerPageAddsReplacesAndDeletes) {
     EXPECT_EQ(Run({"page", "singers", "set", "戊=2/1", "己=粵語/雙人對唱"}),
               (CliResult{0, "", "info: 新增完成\ninfo: 新增完成\n"}));
     const std::pair<const char*, const char*> refused[] = {
-        {"乙=國語/男", "singer classes: 1 男歌手"},
-        {"丙=Mandarin/male", "song classes: 1 國語"},
-        {"丁=10/1", "song classes: 1 國語"},
-        {"丁=國語/7", "singer classes: 1 男歌手"},
+        {"乙=國語/男", "歌星種類: 1 男歌手"},
+        {"丙=Mandarin/male", "歌曲種類: 1 國語"},
+        {"丁=10/1", "歌曲種類: 1 國語"},
+        {"丁=國語/7", "歌星種類: 1 男歌手"},
     };
     for (const auto& [change, listed] : refused) {
         const CliResult r = Run({"page", "singers", "set", change});

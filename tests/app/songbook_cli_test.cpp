@@ -363,7 +363,7 @@ TEST(SongbookCli, WithoutTheConverterTheCommandSaysWhatToInstall) {
          {std::tuple{"abc", "105", "FIRST"}, {"1x5", "105", "FIRST"}, {"1", "1234567", "LAST"}}) {
         const CliResult bad = run({"songbook", "range", "--range", first, last});
         EXPECT_EQ(bad.exit, 2) << bad;
-        EXPECT_NE(bad.err.find(std::string(named) + " takes 1 to 5 digits"), std::string::npos)
+        EXPECT_NE(bad.err.find(std::string(named) + " 須為 1 到 5 位數字"), std::string::npos)
             << bad;
     }
 }

@@ -24,6 +24,7 @@
 #include "app/gui/song_model.h"
 #include "catalogue/song_table.h"
 #include "lists/list_fixture.h"
+#include "text/big5.h"
 #include "text/codec.h"
 #include "text/texts.h"
 
@@ -116,7 +117,7 @@ TEST_F(MainWindowTest, TextEditorStoresThroughTheCommandsAndRefusesTheSameSong) 
     editor->setText(QStringLiteral("HELLO"));
     LoseFocus(editor);
     EXPECT_EQ(t.prompts().TextsOf(ScriptedPrompts::Kind::Error),
-              std::vector<std::string>{T(Txt::SameSongExists)});
+              std::vector<std::string>{TrimBlanks(T(Txt::SameSongExists))});
     EXPECT_EQ(grid().openEditor(), editor);
     EXPECT_EQ(Cell(2, SongName), "Other");
 
@@ -388,15 +389,16 @@ TEST_F(MainWindowTest, GridFiltersAgainAfterAResetAndAfterTheHealthChecksRepair)
     EXPECT_EQ(reset.count(), 1);
     EXPECT_EQ(Rows(), (std::vector<int>{0, 2}));
 
-    // A wrong stroke count, which the health check's repair writes again (a column rewrite).
-    ASSERT_TRUE(StoreColumn(t.lib().store(), Strokes, {{0, "99"}}));
-    EXPECT_EQ(Rows(), (std::vector<int>{0, 2}));
+    // A list file gone, which the health check's repair makes again from the catalogue (the
+    // rows read anew: a reset).
+    const std::filesystem::path m1 = t.lib().ListDirectory() / "M1.txt";
+    std::filesystem::remove(m1);
     DoctorDialog dialog(t.lib(), window.get());
     ASSERT_TRUE(dialog.repairButton()->isEnabled());
     const int resetsBefore = reset.count();
     QTest::mouseClick(dialog.repairButton(), Qt::LeftButton);
     EXPECT_GT(reset.count(), resetsBefore);
-    EXPECT_NE(Cell(0, Strokes), "99");
+    EXPECT_TRUE(std::filesystem::exists(m1));
     EXPECT_EQ(Rows(), (std::vector<int>{0, 2}));
     EXPECT_EQ(model().index(1, SongName).data().toString(), QStringLiteral("Other"));
     EXPECT_EQ(window->searchEdit().text(), QStringLiteral("adele"));

@@ -543,6 +543,7 @@ TEST_F(DeleteSongTest, ANoteThatDoesNotFitTheLibraryMovesNothing) {
         SCOPED_TRACE(c.what);
         test::WriteBytes(MovesJournalPath(dir.path()), c.note);
         ScriptedPrompts p;
+        lib.store().Close();  // the stopped program's lock went with it
         Library reopened{dir.path(), {clock, p, &sound}};
         ASSERT_TRUE(OpenLibrary(reopened));
         EXPECT_EQ(Catalogue(), catalogue);
@@ -560,6 +561,7 @@ TEST_F(DeleteSongTest, ANoteThatDoesNotFitTheLibraryMovesNothing) {
 
         // Until the operator removes it: one warning at each start, and no media file moves.
         ScriptedPrompts again;
+        reopened.store().Close();
         Library later{dir.path(), {clock, again, &sound}};
         ASSERT_TRUE(OpenLibrary(later));
         EXPECT_EQ(again.TextsOf(Kind::Warning),
@@ -586,6 +588,7 @@ TEST_F(DeleteSongTest, TheTemporaryCopyOfAStoppedReplaceGoes) {
     note.Set("source", source.string()).Set("unmark", "0");
     test::WriteBytes(MovesJournalPath(dir.path()), FormatMovesNote(note));
     ScriptedPrompts p;
+    lib.store().Close();  // the stopped program's lock went with it
     Library reopened{dir.path(), {clock, p, &sound}};
     ASSERT_TRUE(OpenLibrary(reopened));
     EXPECT_FALSE(fs::exists(dir.path() / "001" / ".songdisk-tmp.7.00102.vob"));
@@ -605,6 +608,7 @@ TEST_F(DeleteSongTest, AFinishedDeleteLeavesTheListsOfARebuild) {
                      "songdisk moves 1\r\nchange=delete\r\ncount=5\r\nfile=00102.mpg\r\n"
                      "last=00105\r\nlastfile=00105.mpg\r\nsong=00102\r\ntarget=00102.mpg\r\n");
     ScriptedPrompts p;
+    lib.store().Close();  // the stopped program's lock went with it
     Library reopened{dir.path(), {clock, p, &sound}};
     ASSERT_TRUE(OpenLibrary(reopened));
     EXPECT_EQ(p.TextsOf(Kind::Info), std::vector<std::string>{T(Txt::RecoveredDelete) + "00102"});

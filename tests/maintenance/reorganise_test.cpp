@@ -243,6 +243,7 @@ TEST_F(ReorganiseTest, ADirectoryThatRollsItselfBackLeavesNoNote) {
     EXPECT_EQ(prompts.TextsOf(Kind::Info),
               std::vector<std::string>{T(Txt::ReorgRolledBackNoteGone)});
     ScriptedPrompts p;
+    lib.store().Close();  // the stopped program's lock went with it
     Library reopened{dir.path(), {clock, p, &sound}};
     ASSERT_TRUE(OpenLibrary(reopened));
     EXPECT_TRUE(p.TextsOf(Kind::Info).empty());

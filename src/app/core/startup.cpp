@@ -82,6 +82,8 @@ bool OpenLibrary(Library& lib, const StartupHooks& hooks) {
     Store& store = lib.store();
     if (store.readOnly()) {
         // Only a look: the catalogue as it is, nothing converted, repaired or written.
+        if (const auto aside = SetAsideMovesNotes(lib.Root()); !aside.empty())
+            prompts.ShowWarning(T(Txt::NoteSetAsideRemains) + PathText(aside.front()));
         ReadSettingsAndSingers(lib);
         Run(hooks.serverProbe);
         Run(hooks.windowSetup);
