@@ -142,11 +142,4 @@ int SingerClassOfFileDigit(char digit) {
     return kClassOfFileDigit[static_cast<std::size_t>(digit - '0')];
 }
 
-char FileDigitOfSingerClass(int code) {
-    for (std::size_t i = 0; i < kClassOfFileDigit.size(); ++i) {
-        if (kClassOfFileDigit[i] == code) return static_cast<char>('0' + i);
-    }
-    return 0;
-}
-
 }  // namespace songdisk

@@ -56,12 +56,8 @@ std::string LineNumbersText(const std::vector<int>& numbers);
 // CR LF, CR or LF.
 std::size_t SingerSeparatorOffset(std::string_view data);
 
-// Name of a SingerClass code 1-6 (男歌手, 女歌手, 團體歌手, 外語歌手, 其他, 雙人對唱); empty for
-// any other code. SongClassName is in text/counts.h.
 // The file's singer-class coding: digit '0'-'5' to SingerClass code ('0' gives 2, '1' 1,
 // '2' 3, '3' 4, '4' 6, '5' 5); 0 for any other byte.
 int SingerClassOfFileDigit(char digit);
-// The reverse: '0'-'5' for SingerClass 1-6, 0 (no digit) for any other code.
-char FileDigitOfSingerClass(int code);
 
 }  // namespace songdisk

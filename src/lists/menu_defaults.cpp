@@ -91,7 +91,7 @@ bool WriteDefaultMenuFiles(const std::filesystem::path& listDir) {
     }
     bool ok = !writeMlist || WriteDefaultMenu(listDir, MenuFile::Mlist);
     for (MenuFile f : {MenuFile::Mlist1, MenuFile::Mlist3})
-        if (!FileExists(listDir / FileName(f))) ok = WriteDefaultMenu(listDir, f) && ok;
+        if (!FileExistsIgnoringCase(listDir, FileName(f))) ok = WriteDefaultMenu(listDir, f) && ok;
     const auto topSet = listDir / "MenuTopSet.zrx";
     if (!FileExists(topSet)) ok = WriteFileAtomic(topSet, "03\r\n") && ok;
     return ok;

@@ -110,12 +110,6 @@ char ChannelChar(std::string_view channel) {
     return channel == "1" ? '1' : '0';
 }
 
-std::string ZhuyinSymbolsOfCodes(std::string_view codes) {
-    std::string symbols;
-    for (char c : codes) symbols += ZhuyinSymbolOfCode(c);
-    return symbols;
-}
-
 std::string ZhuyinDigitKey(std::string_view key) {
     std::string out;
     std::size_t i = 0;

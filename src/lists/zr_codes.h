@@ -49,9 +49,6 @@ char VolumeLevel(std::string_view volume);
 // The channel character of a stored channel: "0" or "1"; '0' for a blank or any other text.
 char ChannelChar(std::string_view channel);
 
-// The zhuyin symbols (Big5, two bytes each) of a text of method-0 code characters; characters
-// that are not codes are dropped.
-std::string ZhuyinSymbolsOfCodes(std::string_view codes);
 // A zhuyin key with its symbols (up to 5, stopping at a blank) replaced by their two-digit
 // codes (ㄢ 01 .. ㄡ 94); the rest of the key stays as it is.
 std::string ZhuyinDigitKey(std::string_view key);

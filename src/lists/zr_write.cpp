@@ -67,7 +67,7 @@ std::optional<std::string> WriteZrIndex(const fs::path& listDir, const ZrIndex& 
     std::vector<const ZrFile*> files;
     for (const ZrFile& f : index.files) files.push_back(&f);
     const ZrFile menu{std::string(kMenu), DefaultZrMenuText()};
-    if (!FileExists(listDir / kMenu)) files.insert(files.begin(), &menu);
+    if (!FileExistsIgnoringCase(listDir, kMenu)) files.insert(files.begin(), &menu);
     // okdata.zrx goes in place last, once every file that points into it is there.
     std::stable_partition(files.begin(), files.end(),
                           [](const ZrFile* f) { return f->path != kOkdata; });

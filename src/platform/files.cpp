@@ -22,6 +22,23 @@ bool FileExists(const fs::path& p) {
     return fs::is_regular_file(p, ec);
 }
 
+bool FileExistsIgnoringCase(const fs::path& dir, std::string_view name) {
+    auto lower = [](std::string_view text) {
+        std::string out(text);
+        for (char& c : out)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        return out;
+    };
+    const std::string wanted = lower(name);
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code fec;
+        if (it->is_regular_file(fec) && lower(it->path().filename().string()) == wanted)
+            return true;
+    }
+    return false;
+}
+
 bool DirExists(const fs::path& p) {
     std::error_code ec;
     return fs::is_directory(p, ec);

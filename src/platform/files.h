@@ -17,6 +17,9 @@ namespace fs = std::filesystem;
 class Clock;
 
 bool FileExists(const fs::path& p);  // a regular file
+// A regular file in dir whose name equals name with ASCII letter case ignored (the jukeboxes'
+// disks come from systems that ignore it).
+bool FileExistsIgnoringCase(const fs::path& dir, std::string_view name);
 bool DirExists(const fs::path& p);
 std::optional<std::uint64_t> FileSize(const fs::path& p);
 std::optional<fs::file_time_type> FileTime(const fs::path& p);

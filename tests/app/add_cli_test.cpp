@@ -53,6 +53,16 @@ protected:
     fs::path lib = dir.path() / "lib";
 };
 
+TEST_F(AddCliTest, AnOverLongSingerIsCutWithAWordOfWhatIsKept) {
+    const std::string singer(40, 'S');
+    const Result r = Run({"add", Media("a.mpg"), "--name", "Song", "--singer", singer,
+                          "--singer-class", "1", "--class", "4"});
+    EXPECT_EQ(r.exit, 0) << r;
+    EXPECT_NE(r.err.find("warning: 文字過長, 只存入: " + singer.substr(0, 16) + "\n"),
+              std::string::npos)
+        << r;
+}
+
 TEST_F(AddCliTest, AddComputesTheOmittedFieldsAndPrintsTheStatusLine) {
     const std::string file = Media("a.mpg");
     EXPECT_EQ(Run({"add", file, "--name", "春風", "--singer", "張三 李四", "--singer-class",

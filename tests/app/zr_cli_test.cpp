@@ -45,6 +45,18 @@ TEST_F(ZrCliTest, ExportTellsWhatIsMissingAndExitsFourForAPartialIndex) {
     EXPECT_TRUE(fs::exists(lib / "000" / "okdata.zrx"));
 }
 
+TEST_F(ZrCliTest, AMenuFileInOtherLetterCaseIsTheMenuFile) {
+    test::WriteBytes(lib / "001" / "00102.mpg", "media");
+    ASSERT_EQ(Run({"open"}).exit, 0);
+    test::WriteBytes(lib / "000" / "MENU.ZRX", "mine");
+    test::WriteBytes(lib / "000" / "MLIST1.TXT", "mine too");
+    fs::remove(lib / "000" / "mlist1.txt");
+    EXPECT_EQ(Run({"zr-export"}).exit, 0);
+    EXPECT_FALSE(fs::exists(lib / "000" / "menu.zrx"));
+    EXPECT_FALSE(fs::exists(lib / "000" / "mlist1.txt"));  // the start-up's default menus too
+    EXPECT_EQ(test::ReadBytes(lib / "000" / "MENU.ZRX"), "mine");
+}
+
 TEST_F(ZrCliTest, PageZrPrintsSetsAndRestores) {
     const std::string defaults =
         "ComboBox5=20\nZrPinYinIncludeChi=yes\nZrPinYinIncludeJpn=yes\nZrPinYinIncludeEng=no\n"

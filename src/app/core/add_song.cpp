@@ -102,6 +102,12 @@ Outcome AddOneSong(Library& lib, AddForm& form,
         return Warn(prompts, form.songName.empty() ? Txt::AddNameMissing : Txt::AddSingerMissing);
 
     const SongRecord record = RecordFromForm(form);
+    // A name or singer longer than its field is cut: the operator is told what is kept.
+    for (const auto& [column, given] : {std::pair<int, const std::string*>{SongName, &form.songName},
+                                        {SingerName, &form.singer}}) {
+        const std::string kept = StoredField(column, *given);
+        if (kept.size() < given->size()) prompts.ShowWarning(T(Txt::TextCutPrefix) + kept);
+    }
     BatchScope adding(lib.events(), BatchKind::Adding);
     if (lib.allSong().FindSameSong(record[SongName], record[SingerName], "", record[SongClass]) >=
         0) {

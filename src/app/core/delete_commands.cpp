@@ -87,21 +87,6 @@ void TellNextStart(Library& lib) {
 
 }  // namespace
 
-bool ReorderDirectory(Library& lib, const fs::path& dir) {
-    const std::string name = dir.lexically_normal().filename().string();
-    MovesNote note;
-    note.change = "reorder";
-    note.Set("dir", name);
-    if (!DirExists(lib.ListDirectory())) {
-        lib.prompts().ShowError(T(Txt::ListDirMissing));
-        return false;
-    }
-    if (!WriteMovesNote(lib, note)) return false;
-    const bool ok = ReorderFiles(lib, dir);
-    EndMovesNote(lib);
-    return ok;
-}
-
 bool DeleteSong(Library& lib, std::string_view songNumber, const ReleaseMedia& release) {
     const SongTable& songs = lib.allSong();
     if (songs.empty()) return false;

@@ -50,12 +50,6 @@ Outcome SpecialDeleteButton(Library& lib, std::string_view songNumber,
 Outcome ReplaceButton(Library& lib, const std::vector<std::filesystem::path>& selectedSources,
                       std::string_view songNumber, const ReleaseMedia& release = {});
 
-// Moves the media files of the songs of a numbered directory into the list directory and back,
-// in catalogue order, so that the directory's entries are made anew in number order. False
-// after a message when the list directory is missing or a move failed (a failed move out
-// brings back what was moved).
-bool ReorderDirectory(Library& lib, const std::filesystem::path& dir);
-
 // For the moves journal at start-up: true when the note fits the catalogue and the disk (its
 // songs and count, its files inside the library, a state before the change or reached by its
 // steps). Nothing moves for a note that does not fit.
