@@ -26,4 +26,11 @@ std::string ZeroPad(long long n, std::size_t w) {
     return s.substr(0, w);
 }
 
+bool IsSongNumber(std::string_view text) {
+    if (text.size() != 5) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
 }  // namespace songdisk

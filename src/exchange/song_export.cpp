@@ -1,4 +1,5 @@
 #include "exchange/song_export.h"
+#include "catalogue/song_numbers.h"
 
 #include <cerrno>
 #include <vector>
@@ -24,13 +25,6 @@ bool IsDigit(char c) {
 
 // Only a five-digit number names a numbered directory; any other text (a damaged catalogue)
 // could lead the look-up out of the library.
-bool IsSongNumber(std::string_view text) {
-    if (text.size() != 5) return false;
-    for (char c : text)
-        if (!IsDigit(c)) return false;
-    return true;
-}
-
 long long NumberValue(std::string_view text) {
     long long v = 0;
     return ParseInteger(text, v) ? v : -1;

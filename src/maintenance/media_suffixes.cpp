@@ -1,4 +1,5 @@
 #include "maintenance/media_suffixes.h"
+#include "catalogue/song_numbers.h"
 
 #include <map>
 #include <system_error>
@@ -10,13 +11,6 @@ namespace songdisk {
 namespace {
 
 namespace fs = std::filesystem;
-
-bool IsSongNumber(std::string_view text) {
-    if (text.size() != 5) return false;
-    for (char c : text)
-        if (c < '0' || c > '9') return false;
-    return true;
-}
 
 }  // namespace
 

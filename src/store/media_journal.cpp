@@ -1,4 +1,5 @@
 #include "store/media_journal.h"
+#include "catalogue/song_numbers.h"
 
 #include <string>
 #include <vector>
@@ -18,13 +19,6 @@ namespace {
 
 std::filesystem::path JournalPath(const Store& store) {
     return store.Root() / kMediaJournalName;
-}
-
-bool IsSongNumber(std::string_view text) {
-    if (text.size() != 5) return false;
-    for (char c : text)
-        if (c < '0' || c > '9') return false;
-    return true;
 }
 
 }  // namespace
