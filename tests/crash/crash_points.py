@@ -84,7 +84,7 @@ RANDOM_POINTS = 4
 # commands that move media files.
 SAMPLE_POINTS = 2
 SAMPLE_RECOVERY_KILLS = 1
-SAMPLE_TIMED_KILLS = 1
+SAMPLE_TIMED_KILLS = 0  # timed kills land where the machine's speed puts them: the long sweep only
 # The long sweep: the kills of the recovery and the timed kills a command.
 LONG_RECOVERY_KILLS = 4
 LONG_TIMED_KILLS = 4
