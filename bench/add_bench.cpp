@@ -8,10 +8,8 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "test_support.h"
 #include "app/core/add_batch.h"
 #include "app/core/library.h"
-#include "store/song_operations.h"
 #include "app/core/startup.h"
 #include "bench_support.h"
 #include "intake/add_form.h"
@@ -20,6 +18,8 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/sound.h"
+#include "store/song_operations.h"
+#include "test_support.h"
 
 namespace songdisk {
 namespace {

@@ -4,11 +4,11 @@
 
 #include <cstdio>
 
-#include "store/song_operations.h"
 #include "catalogue/scramble.h"
 #include "catalogue/song_numbers.h"
 #include "platform/data_dir.h"
 #include "platform/files.h"
+#include "store/song_operations.h"
 #include "text/counts.h"
 
 namespace songdisk::bench {
@@ -49,7 +49,8 @@ std::vector<SongRecord> MakeRecords(std::size_t count, std::size_t singers) {
     // Every sixth singer is a duet (SingerClass 6 below): two names joined by a full-width
     // space or by "&", as duets are written.
     for (std::size_t i = 5; i < singers; i += 6)
-        singerNames[i] = ChineseText(rng, 2) + (i % 12 == 5 ? "\xA1\x40" : "&") + ChineseText(rng, 2);
+        singerNames[i] =
+            ChineseText(rng, 2) + (i % 12 == 5 ? "\xA1\x40" : "&") + ChineseText(rng, 2);
     std::vector<SongRecord> records;
     records.reserve(count);
     std::string number;

@@ -5,14 +5,14 @@
 #include <cstdio>
 #include <memory>
 
-#include "test_support.h"
 #include "app/core/grid_commands.h"
 #include "app/core/library.h"
-#include "store/song_operations.h"
 #include "app/core/startup.h"
 #include "bench_support.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "store/song_operations.h"
+#include "test_support.h"
 #include "text/big5.h"
 #include "text/codec.h"
 #include "text/names.h"
@@ -120,8 +120,9 @@ void BM_RecordWrite(benchmark::State& state) {
     std::size_t i = 0;
     for (auto _ : state) {
         const std::size_t row = (i += 7919) % kFullSongs;
-        const CellUpdate u = UpdateInAllSong(open.lib->store(), open.lib->allSong().Cell(row, SongNumber),
-                                             Volume, std::to_string(2 + i % 9));
+        const CellUpdate u =
+            UpdateInAllSong(open.lib->store(), open.lib->allSong().Cell(row, SongNumber), Volume,
+                            std::to_string(2 + i % 9));
         if (!u.written) state.SkipWithError("the record was not written");
     }
 }

@@ -2,12 +2,12 @@
 // memory, then every file saved whole) and single singer changes kept in step afterwards.
 #include <benchmark/benchmark.h>
 
-#include "test_support.h"
 #include "app/core/library.h"
-#include "store/song_operations.h"
 #include "bench_support.h"
 #include "lists/list_ops.h"
 #include "platform/clock.h"
+#include "store/song_operations.h"
+#include "test_support.h"
 #include "text/codec.h"
 
 namespace songdisk {

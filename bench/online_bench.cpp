@@ -27,8 +27,7 @@ namespace fs = std::filesystem;
 // A copy of the full disk, opened, with an FTP server and a session on it.
 struct CloudBench {
     CloudBench()
-        : dir(bench::FreshDir("cloud")), ftpRoot(bench::FreshDir("cloud-ftp")),
-          ftp(ftpRoot, "ok") {
+        : dir(bench::FreshDir("cloud")), ftpRoot(bench::FreshDir("cloud-ftp")), ftp(ftpRoot, "ok") {
         fs::copy(bench::FullDisk().dir, dir, fs::copy_options::recursive);
         lib = std::make_unique<Library>(dir, Services{clock, prompts});
         if (!OpenLibrary(*lib) || ftp.port() == 0) std::abort();
@@ -75,8 +74,9 @@ void BM_CloudUploadFullDisk(benchmark::State& state) {
     CloudBench& b = Bench();
     for (auto _ : state)
         if (!UploadCloudBook(*b.lib, b.online)) state.SkipWithError("upload failed");
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                            static_cast<std::int64_t>(FileSize(b.ftpRoot / "BENCH.txt").value_or(0)));
+    state.SetBytesProcessed(
+        static_cast<std::int64_t>(state.iterations()) *
+        static_cast<std::int64_t>(FileSize(b.ftpRoot / "BENCH.txt").value_or(0)));
 }
 
 void BM_CloudBookOfFullDisk(benchmark::State& state) {

@@ -7,7 +7,6 @@
 // the converter alone: on a machine that others share, those tell what the clock cannot.
 // Skipped when soffice is not installed.
 #include <benchmark/benchmark.h>
-
 #include <sys/resource.h>
 
 #include <chrono>
@@ -33,16 +32,22 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-double Since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+double Since(Clock::time_point t) {
+    return std::chrono::duration<double>(Clock::now() - t).count();
+}
 
 // Processor seconds (user and system) of this process, or of its ended children.
 double CpuSeconds(int who) {
     rusage u{};
     ::getrusage(who, &u);
-    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
     return seconds(u.ru_utime) + seconds(u.ru_stime);
 }
-double AllCpuSeconds() { return CpuSeconds(RUSAGE_SELF) + CpuSeconds(RUSAGE_CHILDREN); }
+double AllCpuSeconds() {
+    return CpuSeconds(RUSAGE_SELF) + CpuSeconds(RUSAGE_CHILDREN);
+}
 
 void BookOfFullDisk(benchmark::State& state, BookKind kind) {
     const auto office = FindOffice();
@@ -53,7 +58,8 @@ void BookOfFullDisk(benchmark::State& state, BookKind kind) {
     // The full disk without selected songs, so that the singer book holds the whole library
     // (with songs selected it holds those alone).
     static const fs::path dir = [] {
-        std::vector<SongRecord> records = bench::MakeRecords(bench::kFullSongs, bench::kFullSingers);
+        std::vector<SongRecord> records =
+            bench::MakeRecords(bench::kFullSongs, bench::kFullSingers);
         for (SongRecord& r : records) r[SelectMark].clear();
         const fs::path d = bench::FreshDir("songbook-full");
         bench::WriteLibrary(d, records);
@@ -83,10 +89,12 @@ void BookOfFullDisk(benchmark::State& state, BookKind kind) {
         const auto mine = Clock::now();
         std::string reason;
         const fs::path templatePath =
-            ShippedDataDir() / fs::path(Utf8FromBig5(T(singer ? Txt::BookSingerTemplate : Txt::BookSongTemplate)));
+            ShippedDataDir() /
+            fs::path(Utf8FromBig5(T(singer ? Txt::BookSingerTemplate : Txt::BookSongTemplate)));
         const auto text = FlatTextOf({*office}, templatePath, reason);
-        auto book = BindBookSheets(*Workbook::Parse(*text), singer ? BookTemplate::Singers : BookTemplate::Songs,
-                                   lib.settings());
+        auto book =
+            BindBookSheets(*Workbook::Parse(*text),
+                           singer ? BookTemplate::Singers : BookTemplate::Songs, lib.settings());
         GridView view;
         GridFilter filter;
         filter.hideSpecialDeleted = true;
@@ -110,7 +118,8 @@ void BookOfFullDisk(benchmark::State& state, BookKind kind) {
         // The converter's part alone.
         const auto theirs = Clock::now();
         const double theirsCpu = CpuSeconds(RUSAGE_CHILDREN);
-        if (ConvertDocument({*office}, flat, scratch.path() / "book.xls", OfficeFormat::Xls)) std::abort();
+        if (ConvertDocument({*office}, flat, scratch.path() / "book.xls", OfficeFormat::Xls))
+            std::abort();
         converter = Since(theirs);
         converterCpu = CpuSeconds(RUSAGE_CHILDREN) - theirsCpu;
     }
@@ -124,8 +133,12 @@ void BookOfFullDisk(benchmark::State& state, BookKind kind) {
     state.counters["songs"] = static_cast<double>(lib.allSong().size());
 }
 
-void BM_LanguageBookFullDisk(benchmark::State& state) { BookOfFullDisk(state, BookKind::All); }
-void BM_SingerBookFullDisk(benchmark::State& state) { BookOfFullDisk(state, BookKind::Singer); }
+void BM_LanguageBookFullDisk(benchmark::State& state) {
+    BookOfFullDisk(state, BookKind::All);
+}
+void BM_SingerBookFullDisk(benchmark::State& state) {
+    BookOfFullDisk(state, BookKind::Singer);
+}
 
 BENCHMARK(BM_LanguageBookFullDisk)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_SingerBookFullDisk)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);

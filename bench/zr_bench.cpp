@@ -26,8 +26,12 @@ using Seconds = std::chrono::duration<double>;
 // The bytes of the index the export writes: its files and menu.zrx.
 std::vector<zr::ZrFile> IndexFiles(Library& lib) {
     MediaFileIndex media(lib.Root());
-    const zr::ZrSources sources{lib.allSong(),     lib.settings(), lib.phoneticTable(),
-                                lib.kana(),        lib.collator(), lib.lists().autolist,
+    const zr::ZrSources sources{lib.allSong(),
+                                lib.settings(),
+                                lib.phoneticTable(),
+                                lib.kana(),
+                                lib.collator(),
+                                lib.lists().autolist,
                                 [](std::string_view) { return 0; },
                                 [&](std::string_view n) { return media.Find(n); }};
     std::vector<zr::ZrFile> files = zr::BuildZrIndex(sources).files;

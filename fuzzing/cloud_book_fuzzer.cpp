@@ -42,14 +42,16 @@ SongTable CatalogueOf(const std::vector<std::string>& lines) {
     return songs;
 }
 
-void Check(const SongTable& songs, const std::vector<std::pair<std::size_t, std::string>>& changes) {
+void Check(const SongTable& songs,
+           const std::vector<std::pair<std::size_t, std::string>>& changes) {
     std::size_t last = 0;
     bool first = true;
     for (const auto& [row, mark] : changes) {
         if (row >= songs.size()) Broken(kTarget, "a change names a row beyond the catalogue");
         if (!first && row <= last) Broken(kTarget, "changes out of row order or repeated");
         if (mark != "*" && !mark.empty()) Broken(kTarget, "a mark other than * or empty");
-        if (songs.Cell(row, FavouriteMark) == mark) Broken(kTarget, "a change that changes nothing");
+        if (songs.Cell(row, FavouriteMark) == mark)
+            Broken(kTarget, "a change that changes nothing");
         last = row;
         first = false;
     }
@@ -74,7 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<int> rows;
     for (std::size_t r = songs.size(); r-- > 0;) {
         const std::string_view name = songs.Cell(r, SongName);
-        if (name.find("##") != std::string_view::npos || name.find_first_of("\r\n") != std::string_view::npos ||
+        if (name.find("##") != std::string_view::npos ||
+            name.find_first_of("\r\n") != std::string_view::npos ||
             FixCutDoubleByte(name) != name || (!name.empty() && name.back() == '#'))
             return 0;
         rows.push_back(static_cast<int>(r));

@@ -9,10 +9,10 @@
 #include <string>
 
 #include "app/core/library.h"
-#include "store/media_journal.h"
 #include "app/core/startup.h"
 #include "fuzz_support.h"
 #include "platform/clock.h"
+#include "store/media_journal.h"
 
 namespace {
 

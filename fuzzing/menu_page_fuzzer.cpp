@@ -62,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (SplitLines(*stored).size() != SplitLines(input).size())
             Broken(kTarget, "the apply changed the number of lines");
         const menu::MenuPage again = menu::LoadMenuPage(dir.path(), id);
-        if (!SameButTrailingBlanks(page, again)) Broken(kTarget, "the applied page loads back differently");
+        if (!SameButTrailingBlanks(page, again))
+            Broken(kTarget, "the applied page loads back differently");
         if (!menu::ApplyMenuPage(dir.path(), again).empty())
             Broken(kTarget, "a second apply failed");
         if (ReadWhole(dir.path() / std::string(menu::LayoutOf(id).files[0])) != stored)

@@ -22,7 +22,8 @@ constexpr const char* kTarget = "moves_note";
 
 std::string Line(const char* number) {
     std::string line = std::string(number) + ":" + std::string(60, 'a') + ";" +
-                       std::string(10, ' ') + ";1 ;" + std::string(16, 's') + "; ;1;1;0 ; ; ; ; ; ; ; ; ; ;";
+                       std::string(10, ' ') + ";1 ;" + std::string(16, 's') +
+                       "; ;1;1;0 ; ; ; ; ; ; ; ; ; ;";
     return line + "\r\n";
 }
 

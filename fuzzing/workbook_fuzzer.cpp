@@ -39,15 +39,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::optional<Workbook> again = Workbook::Parse(wb->Serialize());
     if (!again) Broken(kTarget, "the workbook written out cannot be read again");
     if (again->SheetCount() != sheets + 1)
-        Broken(kTarget, "the workbook read again has " + std::to_string(again->SheetCount()) + " sheets, not " +
-                            std::to_string(sheets + 1));
+        Broken(kTarget, "the workbook read again has " + std::to_string(again->SheetCount()) +
+                            " sheets, not " + std::to_string(sheets + 1));
     Workbook::Sheet* p = again->SheetAt(1);
     if (again->SheetName(p) != name) Broken(kTarget, "the page's name changed when read again");
-    if (again->CellText(p, 3, 2) != "愛你  一萬年\nx") Broken(kTarget, "a cell's text changed when read again");
-    if (again->CellText(p, 40, 12) != "far") Broken(kTarget, "a cell beyond the sheet's rows was lost");
+    if (again->CellText(p, 3, 2) != "愛你  一萬年\nx")
+        Broken(kTarget, "a cell's text changed when read again");
+    if (again->CellText(p, 40, 12) != "far")
+        Broken(kTarget, "a cell beyond the sheet's rows was lost");
     const auto sizes = again->LookOf(p, 3, 2).characterSizes;
     if (sizes.empty() || sizes[0] != 24) Broken(kTarget, "the first character's size was lost");
     if (!again->LookOf(p, 2, 1).bold) Broken(kTarget, "a format was lost");
-    if (again->CellText(again->SheetAt(2), 3, 2) != before) Broken(kTarget, "the copied sheet changed");
+    if (again->CellText(again->SheetAt(2), 3, 2) != before)
+        Broken(kTarget, "the copied sheet changed");
     return 0;
 }

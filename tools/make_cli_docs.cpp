@@ -68,21 +68,23 @@ std::string GuiManual() {
             "\" \"User Commands\"\n";
     page += ".SH NAME\nsongdisk \\- the karaoke jukebox disk song library manager\n";
     page += ".SH SYNOPSIS\n.B songdisk\n[LIBRARY_DIR]\n";
-    page += ".SH DESCRIPTION\n"
-            "Opens the song library of a karaoke jukebox disk in LIBRARY_DIR in its main window "
-            "(without LIBRARY_DIR: the current directory when it holds a library, and otherwise a "
-            "start window that opens a library folder, one of the last five opened, or makes a new "
-            "library in a chosen folder): the song grid with its filters, sorts and editors, the "
-            "preview, and the menus that add, delete and export songs, write the jukeboxes' list, "
-            "menu and index files, and print song books.\n"
-            "Every command of the window has a twin in\n.BR songdisk\\-cli (1),\n"
-            "which runs the same code without a display.\n";
-    page += ".SH OPTIONS\n.TP\n.B \\-\\-screenshot FILE\nSaves the window as a PNG file once the grid "
-            "has been painted, then ends.\n.TP\n.B \\-\\-quit\\-after\\-first\\-paint\nEnds once the "
-            "grid has been painted.\n.TP\n.B \\-\\-list\\-menus\nPrints the window title and every "
-            "menu item of this edition, one \"menu<TAB>item\" line each, then ends.\n.TP\n"
-            ".B \\-\\-help\nPrints the usage and ends (no display needed).\n.TP\n"
-            ".B \\-\\-version\nPrints the version and ends (no display needed).\n";
+    page +=
+        ".SH DESCRIPTION\n"
+        "Opens the song library of a karaoke jukebox disk in LIBRARY_DIR in its main window "
+        "(without LIBRARY_DIR: the current directory when it holds a library, and otherwise a "
+        "start window that opens a library folder, one of the last five opened, or makes a new "
+        "library in a chosen folder): the song grid with its filters, sorts and editors, the "
+        "preview, and the menus that add, delete and export songs, write the jukeboxes' list, "
+        "menu and index files, and print song books.\n"
+        "Every command of the window has a twin in\n.BR songdisk\\-cli (1),\n"
+        "which runs the same code without a display.\n";
+    page +=
+        ".SH OPTIONS\n.TP\n.B \\-\\-screenshot FILE\nSaves the window as a PNG file once the grid "
+        "has been painted, then ends.\n.TP\n.B \\-\\-quit\\-after\\-first\\-paint\nEnds once the "
+        "grid has been painted.\n.TP\n.B \\-\\-list\\-menus\nPrints the window title and every "
+        "menu item of this edition, one \"menu<TAB>item\" line each, then ends.\n.TP\n"
+        ".B \\-\\-help\nPrints the usage and ends (no display needed).\n.TP\n"
+        ".B \\-\\-version\nPrints the version and ends (no display needed).\n";
     page += ".SH SEE ALSO\n.BR songdisk\\-cli (1)\n";
     return page;
 }

@@ -92,7 +92,6 @@ struct Tables {
     }
 };
 
-
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -8,8 +8,8 @@
 
 #include "app/core/library.h"
 #include "app/core/startup.h"
-#include "app/gui/song_grid.h"
 #include "app/gui/song_filter_model.h"
+#include "app/gui/song_grid.h"
 #include "app/gui/song_model.h"
 #include "bench_support.h"
 #include "platform/clock.h"

@@ -42,8 +42,7 @@ const CatalogueFlags& WritingFlags() {
     return writing;
 }
 
-CatalogueFile::CatalogueFile(std::filesystem::path root, Clock& clock,
-                             const CatalogueFlags& flags)
+CatalogueFile::CatalogueFile(std::filesystem::path root, Clock& clock, const CatalogueFlags& flags)
     : root_(std::move(root)), flags_(flags), clock_(clock) {}
 
 std::filesystem::path CatalogueFile::Path() const {
@@ -181,15 +180,17 @@ bool CatalogueFile::CheckCatalogue(Prompts& prompts, bool lookOnly) {
     bool repairNeeded = data->size() != spans.size() * kRecordStride ||
                         std::any_of(spans.begin(), spans.end(),
                                     [](const LineSpan& s) { return s.size != kRecordLength; });
-    const bool plain = !spans.empty() && ReadsAsInteger(std::string_view(*data).substr(
-                                             spans[0].offset, std::min<std::size_t>(spans[0].size, 5)));
+    const bool plain =
+        !spans.empty() && ReadsAsInteger(std::string_view(*data).substr(
+                              spans[0].offset, std::min<std::size_t>(spans[0].size, 5)));
     if (!repairNeeded) {
         // The usual case: whole records only, checked where they lie in the file's bytes.
         std::string& text = *data;
         for (std::size_t n = 0; n < spans.size(); ++n) {
             char* line = text.data() + spans[n].offset;
             if (!plain) UnscrambleInPlace(n, line, spans[n].size);
-            if (!CheckRecordClasses(prompts, n, std::string_view(line, spans[n].size))) return false;
+            if (!CheckRecordClasses(prompts, n, std::string_view(line, spans[n].size)))
+                return false;
         }
         if (lookOnly && plain) {
             prompts.ShowError(T(Txt::CheckWouldScramble) + PathText(Path()));
@@ -201,9 +202,11 @@ bool CatalogueFile::CheckCatalogue(Prompts& prompts, bool lookOnly) {
     }
     std::vector<std::string> lines;
     lines.reserve(spans.size());
-    for (const LineSpan& s : spans) lines.emplace_back(std::string_view(*data).substr(s.offset, s.size));
+    for (const LineSpan& s : spans)
+        lines.emplace_back(std::string_view(*data).substr(s.offset, s.size));
     if (!plain)
-        for (std::size_t n = 0; n < lines.size(); ++n) UnscrambleInPlace(n, lines[n].data(), lines[n].size());
+        for (std::size_t n = 0; n < lines.size(); ++n)
+            UnscrambleInPlace(n, lines[n].data(), lines[n].size());
     // Lines whose bytes the repair cuts: two records glued together, or garbage.
     std::vector<std::size_t> cutLines;
 
@@ -271,8 +274,9 @@ bool CatalogueFile::ReadUnrepaired(Prompts& prompts) {
         return false;
     }
     const std::vector<LineSpan> spans = SplitLineSpans(*data);
-    const bool plain = !spans.empty() && ReadsAsInteger(std::string_view(*data).substr(
-                                             spans[0].offset, std::min<std::size_t>(spans[0].size, 5)));
+    const bool plain =
+        !spans.empty() && ReadsAsInteger(std::string_view(*data).substr(
+                              spans[0].offset, std::min<std::size_t>(spans[0].size, 5)));
     std::string text;
     text.reserve(data->size());
     for (std::size_t n = 0; n < spans.size(); ++n) {

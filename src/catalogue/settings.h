@@ -92,7 +92,7 @@ struct SettingProblem {
     std::size_t line = 0;
     std::string section;  // empty for an unreadable line
     std::string key;
-    std::string text;      // the line, or the value not accepted
+    std::string text;  // the line, or the value not accepted
     bool unreadable = false;
 };
 std::vector<SettingProblem> SettingsProblems(std::string_view iniText);

@@ -29,7 +29,7 @@ int NumberSlot(std::string_view number) {
 
 // The decimal text of n < kCountLimit, from one table of four-digit numbers.
 std::string_view CountText(unsigned n) {
-    static const std::array<char, kCountLimit * 4> digits = [] {
+    static const std::array<char, kCountLimit* 4> digits = [] {
         std::array<char, kCountLimit * 4> d{};
         for (unsigned i = 0; i < kCountLimit; ++i) {
             d[i * 4 + 0] = static_cast<char>('0' + i / 1000);
@@ -74,13 +74,15 @@ std::string_view SongTable::Cell(std::size_t row, int column) const {
 
 SongRecord SongTable::Record(std::size_t row) const {
     SongRecord r;
-    for (std::size_t f = 0; f < kFieldCount; ++f) r[f] = std::string(Cell(row, static_cast<int>(f)));
+    for (std::size_t f = 0; f < kFieldCount; ++f)
+        r[f] = std::string(Cell(row, static_cast<int>(f)));
     return r;
 }
 
 SongRow SongTable::CopyRow(std::size_t row) const {
     SongRow r;
-    for (std::size_t c = 0; c < kAllSongColumns; ++c) r[c] = std::string(Cell(row, static_cast<int>(c)));
+    for (std::size_t c = 0; c < kAllSongColumns; ++c)
+        r[c] = std::string(Cell(row, static_cast<int>(c)));
     return r;
 }
 
@@ -141,7 +143,8 @@ void SongTable::PutOverlay(std::size_t row, int column, std::string value) {
     RowCells& r = rows_[row];
     unsigned count = 0;
     if ((column == SingerWords || column == SingerStrokes) && ParseCount(value, count)) {
-        (column == SingerWords ? r.singerWords : r.singerStrokes) = static_cast<std::uint16_t>(count);
+        (column == SingerWords ? r.singerWords : r.singerStrokes) =
+            static_cast<std::uint16_t>(count);
         if (r.hasOverlay) overlay_.erase(OverlayKey(row, column));
         return;
     }
@@ -233,7 +236,8 @@ void SongTable::Reindex() {
     nameIndexMade_ = false;
     firstRowOfNumber_.clear();
     otherNumbers_.clear();
-    for (std::size_t r = 0; r < rows_.size(); ++r) NumberAdd(Cell(r, SongNumber), static_cast<int>(r));
+    for (std::size_t r = 0; r < rows_.size(); ++r)
+        NumberAdd(Cell(r, SongNumber), static_cast<int>(r));
 }
 
 void SongTable::EraseRows(std::size_t first, std::size_t count) {
@@ -255,7 +259,8 @@ void SongTable::EraseRows(std::size_t first, std::size_t count) {
     }
     for (std::size_t r = first; r < first + count; ++r)
         if (rows_[r].hasOverlay)
-            for (int c = 0; c < static_cast<int>(kAllSongColumns); ++c) overlay_.erase(OverlayKey(r, c));
+            for (int c = 0; c < static_cast<int>(kAllSongColumns); ++c)
+                overlay_.erase(OverlayKey(r, c));
     // The cells' bytes stay in the buffer unused: erasing is rare, the buffer small.
     rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(first),
                 rows_.begin() + static_cast<std::ptrdiff_t>(first + count));
@@ -264,7 +269,9 @@ void SongTable::EraseRows(std::size_t first, std::size_t count) {
 
 void SongTable::MoveRow(std::size_t from, std::size_t to) {
     if (from >= rows_.size() || to >= rows_.size() || from == to) return;
-    const auto at = [this](std::size_t r) { return rows_.begin() + static_cast<std::ptrdiff_t>(r); };
+    const auto at = [this](std::size_t r) {
+        return rows_.begin() + static_cast<std::ptrdiff_t>(r);
+    };
     if (from < to)
         std::rotate(at(from), at(from + 1), at(to + 1));
     else

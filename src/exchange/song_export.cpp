@@ -1,11 +1,11 @@
 #include "exchange/song_export.h"
-#include "catalogue/song_numbers.h"
 
 #include <cerrno>
 #include <vector>
 
 #include "catalogue/record.h"
 #include "catalogue/scramble.h"
+#include "catalogue/song_numbers.h"
 #include "catalogue/song_table.h"
 #include "intake/library_disk.h"
 #include "platform/files.h"
@@ -77,7 +77,8 @@ Copy CopyWithChecks(Prompts& prompts, const fs::path& source, const fs::path& ta
     }
     if (!DirExists(targetDir) && !CreateDirectories(targetDir)) {
         const std::string cause = FailureCause(Txt::DirectoryCreateFailed);
-        prompts.ShowError(T(Txt::CannotCreatePrefix) + PathText(targetDir) + T(Txt::DirectorySuffix));
+        prompts.ShowError(T(Txt::CannotCreatePrefix) + PathText(targetDir) +
+                          T(Txt::DirectorySuffix));
         prompts.ShowError(cause);
         return Copy::Stop;
     }
@@ -108,7 +109,8 @@ std::optional<fs::path> SingleFileName(std::string_view big5) {
 }  // namespace
 
 std::optional<std::string> TypeIntoRangeField(std::string_view text, char key) {
-    if (key == '\b') return text.empty() ? std::string() : std::string(text.substr(0, text.size() - 1));
+    if (key == '\b')
+        return text.empty() ? std::string() : std::string(text.substr(0, text.size() - 1));
     if (!IsDigit(key) || text.size() >= kRangeFieldLength) return std::nullopt;
     return std::string(text) + key;
 }
@@ -121,7 +123,7 @@ std::optional<std::string> CheckIndexRange(std::string_view start, std::string_v
 }
 
 ExportResult ExportNewSongsTo(const fs::path& root, const SongTable& songs, Prompts& prompts,
-                            const fs::path& file) {
+                              const fs::path& file) {
     ExportResult result;
     const fs::path disk = file.has_parent_path() ? file.parent_path() : fs::path(".");
     std::vector<std::string> lines;
@@ -207,7 +209,7 @@ std::string DescriptiveFileName(const SongTable& songs, std::size_t row,
 }
 
 ExportResult ExportSongRangeTo(const fs::path& root, const SongTable& songs, Prompts& prompts,
-                             RowRange rows, const fs::path& folder) {
+                               RowRange rows, const fs::path& folder) {
     ExportResult result;
     const std::size_t total = rows.last - rows.first + 1;
     for (std::size_t r = rows.first; r <= rows.last && r < songs.size(); ++r) {

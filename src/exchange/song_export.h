@@ -25,10 +25,10 @@ std::optional<std::string> CheckIndexRange(std::string_view start, std::string_v
 
 // How an export went.
 struct ExportResult {
-    std::size_t copied = 0;     // media files copied
-    std::size_t failed = 0;     // songs that were not copied (reported): missing file, bad name
-    bool stopped = false;       // a space, directory or copy failure ended the export
-    bool listWritten = true;    // the catalogue of the new songs was written (new songs only)
+    std::size_t copied = 0;   // media files copied
+    std::size_t failed = 0;   // songs that were not copied (reported): missing file, bad name
+    bool stopped = false;     // a space, directory or copy failure ended the export
+    bool listWritten = true;  // the catalogue of the new songs was written (new songs only)
     bool Clean() const { return failed == 0 && !stopped && listWritten; }
 };
 
@@ -36,7 +36,7 @@ struct ExportResult {
 // its number beside `file`, and `file` written as a catalogue of them (each line scrambled by
 // its line number in `file`), also after a stop. Messages through prompts.
 ExportResult ExportNewSongsTo(const std::filesystem::path& root, const SongTable& songs,
-                            Prompts& prompts, const std::filesystem::path& file);
+                              Prompts& prompts, const std::filesystem::path& file);
 
 // The rows a typed range covers: from the song numbered exactly `start` (else the first whose
 // number is at least start) to the song numbered exactly `end` (else the last whose number is
@@ -56,6 +56,7 @@ std::string DescriptiveFileName(const SongTable& songs, std::size_t row,
 // "依範圍匯出歌曲" of the rows first..last into folder under their descriptive names. A name
 // that cannot be one file name in the folder fails that song with the copy error.
 ExportResult ExportSongRangeTo(const std::filesystem::path& root, const SongTable& songs,
-                             Prompts& prompts, RowRange rows, const std::filesystem::path& folder);
+                               Prompts& prompts, RowRange rows,
+                               const std::filesystem::path& folder);
 
 }  // namespace songdisk

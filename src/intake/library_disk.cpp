@@ -123,8 +123,8 @@ std::string MediaFileIndex::Find(std::string_view songNumber) {
             while (const dirent* e = ::readdir(d)) {
                 const std::string_view name = e->d_name;
                 if (name == "." || name == "..") continue;
-                const bool folder = e->d_type == DT_DIR || (e->d_type == DT_UNKNOWN &&
-                                                             DirExists(dir / std::string(name)));
+                const bool folder = e->d_type == DT_DIR ||
+                                    (e->d_type == DT_UNKNOWN && DirExists(dir / std::string(name)));
                 if (!folder) names.emplace_back(name);
             }
             ::closedir(d);

@@ -316,8 +316,8 @@ void LearnSingerRows(std::vector<SingerRow>& rows, const SongTable& songs, Promp
         SingerRow row{votes.name, language ? SongClassName(language) : SongClassName(5),
                       singerClass ? SingerClassName(singerClass) : SingerClassName(5)};
         if (votes.Disagree())
-            prompts.ShowInfo(T(Txt::SingerLearnMixedPrefix) + row.name + T(Txt::SingerLearnMixedMid) +
-                             row.language + "/" + row.singerClass);
+            prompts.ShowInfo(T(Txt::SingerLearnMixedPrefix) + row.name +
+                             T(Txt::SingerLearnMixedMid) + row.language + "/" + row.singerClass);
         changed.push_back(std::move(row));
     }
     if (Commit(rows, std::move(changed), write))

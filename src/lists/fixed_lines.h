@@ -16,7 +16,9 @@ public:
     std::size_t size() const { return bytes_.size() / Stride(); }
     bool empty() const { return bytes_.empty(); }
     std::size_t width() const { return width_; }
-    std::string_view operator[](std::size_t i) const { return {bytes_.data() + i * Stride(), width_}; }
+    std::string_view operator[](std::size_t i) const {
+        return {bytes_.data() + i * Stride(), width_};
+    }
     // Every line with its CR LF, from line `first` on.
     std::string_view BytesFrom(std::size_t first) const {
         const std::size_t at = std::min(first * Stride(), bytes_.size());
@@ -42,9 +44,7 @@ public:
         std::copy_n(line.data(), kept, out);
         std::fill_n(out + kept, width_ - kept, ' ');
     }
-    void erase(std::size_t i) {
-        bytes_.erase(i * Stride(), Stride());
-    }
+    void erase(std::size_t i) { bytes_.erase(i * Stride(), Stride()); }
     void clear() {
         bytes_.clear();
         width_ = 0;

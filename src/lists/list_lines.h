@@ -45,7 +45,7 @@ std::string LanguageLine(SongRowView song);                            // M2
 std::string WordGroupLine(SongRowView song);                           // M3
 std::string LanguageWordGroupLine(SongRowView song);                   // 3M2
 std::string NumberLine(SongRowView song);                              // M4
-std::string PhoneticLine(std::string_view pingYing, int method);          // M5 / 3M51
+std::string PhoneticLine(std::string_view pingYing, int method);       // M5 / 3M51
 std::string MarkLine(SongRowView song, int x);                         // M5x, x = 1..5
 // The 7-byte record of 3M3.txt for a row, from the M51..M55 lists.
 std::string MarkRecord(const ListState& lists, std::size_t row);

@@ -67,7 +67,9 @@ public:
     };
     struct Hash {
         using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+        std::size_t operator()(std::string_view s) const {
+            return std::hash<std::string_view>{}(s);
+        }
     };
     using Map = std::unordered_map<std::string, Singer, Hash, std::equal_to<>>;
     // By song class: 0 for classes 0..5 (listed under their singers), else the class itself
@@ -167,8 +169,7 @@ void ForEachListImage(const ListContext& ctx, Save save) {
         save(ListFileImage(lists.m5), {kM51_3});
     else
         save(ListFileImage(lists.m5), {kM5, kM5_3});
-    static const std::string kMarkNames[] = {"M51.txt", "M52.txt", "M53.txt", "M54.txt",
-                                             "M55.txt"};
+    static const std::string kMarkNames[] = {"M51.txt", "M52.txt", "M53.txt", "M54.txt", "M55.txt"};
     for (std::size_t x = 0; x < 5; ++x)
         save(ListFileImage(lists.m5x[x]), {std::string_view(kMarkNames[x])});
     const SingerTable& singers = lists.singers;
@@ -187,11 +188,11 @@ bool SaveAllLists(const ListContext& ctx, Prompts& /*prompts*/) {
     if (!DirExists(ctx.listDirectory)) return false;
     bool ok = true;
     // Each list's bytes are made once and written to every file that holds that list.
-    ForEachListImage(ctx, [&](const std::string& image,
-                              std::initializer_list<std::string_view> names) {
-        for (std::string_view name : names)
-            ok = SaveListImage(ListPath(ctx.listDirectory, name), image) && ok;
-    });
+    ForEachListImage(ctx,
+                     [&](const std::string& image, std::initializer_list<std::string_view> names) {
+                         for (std::string_view name : names)
+                             ok = SaveListImage(ListPath(ctx.listDirectory, name), image) && ok;
+                     });
     using namespace listfile;
     if (PhoneticMethod(ctx) == 0) {
         ok = EnsureListFile(ctx, kM5) && ok;
@@ -204,10 +205,11 @@ bool SaveAllLists(const ListContext& ctx, Prompts& /*prompts*/) {
 
 std::vector<ListImage> AllListImages(const ListContext& ctx) {
     std::vector<ListImage> images;
-    ForEachListImage(ctx, [&](const std::string& image,
-                              std::initializer_list<std::string_view> names) {
-        for (std::string_view name : names) images.push_back({std::string(name), image});
-    });
+    ForEachListImage(ctx,
+                     [&](const std::string& image, std::initializer_list<std::string_view> names) {
+                         for (std::string_view name : names)
+                             images.push_back({std::string(name), image});
+                     });
     images.push_back({std::string(listfile::kMarks3), Marks3Image(ctx.lists)});
     return images;
 }

@@ -15,15 +15,15 @@
 namespace songdisk {
 
 struct ListState {
-    FixedLines slist;  // slist.txt, 3Slist.txt
-    FixedLines m1;     // M1.txt, 3M1.txt: singer codes
-    FixedLines m2;     // M2.txt: language
-    FixedLines m32;    // 3M2.txt: language and word-count group
-    FixedLines m3;     // M3.txt: word-count group
-    FixedLines m4;     // M4.txt, 3M4.txt: song numbers
-    FixedLines m5;     // the phonetic list: M5.txt and 3M5.txt, or 3M51.txt
-    std::array<FixedLines, 5> m5x;  // M51.txt .. M55.txt: the marks
-    std::vector<std::string> autolist;            // autolist.txt: selected song numbers
+    FixedLines slist;                   // slist.txt, 3Slist.txt
+    FixedLines m1;                      // M1.txt, 3M1.txt: singer codes
+    FixedLines m2;                      // M2.txt: language
+    FixedLines m32;                     // 3M2.txt: language and word-count group
+    FixedLines m3;                      // M3.txt: word-count group
+    FixedLines m4;                      // M4.txt, 3M4.txt: song numbers
+    FixedLines m5;                      // the phonetic list: M5.txt and 3M5.txt, or 3M51.txt
+    std::array<FixedLines, 5> m5x;      // M51.txt .. M55.txt: the marks
+    std::vector<std::string> autolist;  // autolist.txt: selected song numbers
     SingerTable singers;
 
     // Empties every list and the singer table.

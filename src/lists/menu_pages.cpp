@@ -140,8 +140,7 @@ MenuPageLayout Ver3() {
         for (int i = 0; i < 6; ++i) {
             const int l = 9 + 7 * g + i;
             const Txt text = static_cast<Txt>(static_cast<int>(Txt::ZrMenu00) + l - 1);
-            p.fields.push_back(
-                Sub(kGroup3[g][i], T(text).substr(4), 0, l, 7, {{0, l, 4, 10}}));
+            p.fields.push_back(Sub(kGroup3[g][i], T(text).substr(4), 0, l, 7, {{0, l, 4, 10}}));
         }
     return p;
 }
@@ -215,7 +214,8 @@ std::optional<std::string> AppliedMenuText(const MenuPage& page, int file, std::
             if (static_cast<std::size_t>(w.line) > lines.size()) return std::nullopt;
             std::string& line = lines[static_cast<std::size_t>(w.line - 1)];
             const std::string kept = FitText(line, static_cast<std::size_t>(w.keep));
-            const std::string text = layout.fields[k].prefix + (k < page.texts.size() ? page.texts[k] : "");
+            const std::string text =
+                layout.fields[k].prefix + (k < page.texts.size() ? page.texts[k] : "");
             line = kept + FitText(text, static_cast<std::size_t>(w.width));
         }
     return JoinLinesCrLf(lines);

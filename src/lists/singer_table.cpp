@@ -28,8 +28,8 @@ SingerOrderKey WithPriority(SingerOrderKey key, std::string_view priority) {
 std::uint64_t CollationHead(std::string_view collationKey) {
     std::uint64_t head = 0;
     for (std::size_t i = 0; i < 8; ++i)
-        head = (head << 8) | (i < collationKey.size() ? static_cast<unsigned char>(collationKey[i])
-                                                      : 0u);
+        head = (head << 8) |
+               (i < collationKey.size() ? static_cast<unsigned char>(collationKey[i]) : 0u);
     return head;
 }
 

@@ -90,12 +90,12 @@ private:
     // order looks at nothing else, so a singer's place is decided group by group: a group the
     // singer does not come after stops it at the group's first entry.
     struct Group {
-        SingerOrderKey order;  // priority and key length of the group's entries
+        SingerOrderKey order;   // priority and key length of the group's entries
         std::size_t first = 0;  // the place of its first entry
     };
     void RebuildGroups() const;
 
-    std::vector<SingerEntry*> entries_;  // table order
+    std::vector<SingerEntry*> entries_;                // table order
     std::vector<std::unique_ptr<SingerEntry>> owned_;  // any order
     std::unordered_map<std::string, SingerEntry*> byLowerKey_;
     mutable std::vector<Group> groups_;

@@ -246,8 +246,7 @@ public:
         const std::vector<DuetCopy> copies = MakeDuetCopies(t_, s_.singerClassOf);
         languageNames_.resize(t_.size());
         const std::vector<ExportSong> songs = ExportOrder(t_, copies, keys_, languageNames_);
-        method_ = s_.settings.pingYing == 1 || s_.settings.pingYing == 2 ? s_.settings.pingYing
-                                                                         : 0;
+        method_ = s_.settings.pingYing == 1 || s_.settings.pingYing == 2 ? s_.settings.pingYing : 0;
         plain_.reserve(songs.size() * 64);
         singerSongs_.reserve(songs.size() * (4 + kLocationLength));
         numbers_.reserve(t_.size() * (5 + kLocationLength));
@@ -290,15 +289,16 @@ private:
             const std::size_t singerStart = plain_.size();
             plain_.append(groupText).append(";").append(singerKey).append(";0000;");
             const LocationText singerLocation = EndLine(singerStart);
-            const std::string_view singerClass =
-                song.copy ? std::string_view(song.copy->singerClass)
-                          : std::string_view(t_.Cell(row, SingerClass));
+            const std::string_view singerClass = song.copy
+                                                     ? std::string_view(song.copy->singerClass)
+                                                     : std::string_view(t_.Cell(row, SingerClass));
             const std::string_view priority = song.copy
                                                   ? std::string_view(song.copy->priority)
                                                   : std::string_view(t_.Cell(row, SingerPriority));
             const char m = SingerMenuCode(singerClass);
             singerEntries_.push_back({m, StrokeGroupCode(singer), singerLocation});
-            if (HasPriority(priority)) singerEntries_.push_back({m, kPriorityGroup, singerLocation});
+            if (HasPriority(priority))
+                singerEntries_.push_back({m, kPriorityGroup, singerLocation});
             lastSingerKey_ = std::move(singerKey);
             groupSplit_ = &SplitFile(Split::SiSlist, groupText.substr(0, 2));
         }
@@ -337,11 +337,10 @@ private:
         AppendEntry(SplitFile(Split::Index, std::string_view(numberText).substr(0, 2)), numberText,
                     location);
 
-        languageEntries_.push_back({LanguageCode(t_.Cell(row, SongClass)),
-                                    WordGroupCode(t_.Cell(row, NameWords)),
-                                    CellInteger(t_.Cell(row, NameWords)),
-                                    CellInteger(t_.Cell(row, Strokes)),
-                                    static_cast<std::uint32_t>(row), location});
+        languageEntries_.push_back(
+            {LanguageCode(t_.Cell(row, SongClass)), WordGroupCode(t_.Cell(row, NameWords)),
+             CellInteger(t_.Cell(row, NameWords)), CellInteger(t_.Cell(row, Strokes)),
+             static_cast<std::uint32_t>(row), location});
 
         for (int kind = 1; kind <= 5; ++kind)
             if (std::string_view(t_.Cell(row, kMarkColumns[kind - 1])) == "*")

@@ -19,8 +19,8 @@ std::string EncipherOkdata(std::string_view plain) {
     std::string out(plain.size(), '\0');
     std::uint16_t key = kStartKey;
     for (std::size_t i = 0; i < plain.size(); ++i) {
-        const auto c = static_cast<std::uint8_t>(static_cast<std::uint8_t>(plain[i]) ^
-                                                 (key >> 8) ^ kMask);
+        const auto c =
+            static_cast<std::uint8_t>(static_cast<std::uint8_t>(plain[i]) ^ (key >> 8) ^ kMask);
         out[i] = static_cast<char>(c);
         key = NextKey(key, c);
     }

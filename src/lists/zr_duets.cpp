@@ -43,8 +43,8 @@ std::vector<DuetCopy> MakeDuetCopies(const SongTable& allSong, const SingerClass
         const auto [a, b] = SplitDuet(field);
         const auto [classA, classB] = DuetSingerClasses(a, b, classOf);
         if (!a.empty())
-            copies.push_back({row, a, std::to_string(classA), priorityOf(a, own),
-                              b.empty() ? a : a + " " + b});
+            copies.push_back(
+                {row, a, std::to_string(classA), priorityOf(a, own), b.empty() ? a : a + " " + b});
         if (!b.empty())
             copies.push_back({row, b, std::to_string(classB), priorityOf(b, own), b + " " + a});
     }

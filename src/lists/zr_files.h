@@ -33,9 +33,9 @@ inline constexpr std::array<std::string_view, 7> kIndexFiles = {
 // The directory of the split files and its subdirectories, in the order they are made.
 inline constexpr std::string_view kSpeed = "SPEED";
 enum class Split { Index, PinYin, ZhuYin, SiSlist, Language, Singer, Like };
-inline constexpr std::array<Split, 7> kSplits = {Split::Index,    Split::PinYin, Split::ZhuYin,
-                                                 Split::SiSlist,  Split::Language,
-                                                 Split::Singer,   Split::Like};
+inline constexpr std::array<Split, 7> kSplits = {Split::Index,   Split::PinYin,   Split::ZhuYin,
+                                                 Split::SiSlist, Split::Language, Split::Singer,
+                                                 Split::Like};
 // "Index", "PinYin", ...
 std::string_view SplitDirName(Split split);
 // SPEED/<name> below the list directory.

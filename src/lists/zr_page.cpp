@@ -67,7 +67,8 @@ std::optional<std::string> ApplyZrPage(const fs::path& root, const ZrPage& page,
     settings.zrPinYinIncludeEng = page.includeEng;
     settings.zrSelectedSongPlayMode = std::string(mode);
 
-    for (const auto& [name, on] : {std::pair{kOkMode, page.okMode}, std::pair{kRandPlay, page.randPlay}})
+    for (const auto& [name, on] :
+         {std::pair{kOkMode, page.okMode}, std::pair{kRandPlay, page.randPlay}})
         if (!SetSwitchFile(listDir / name, on)) return CannotWriteMessage(listDir / name);
     const int item = page.menuTop >= 0 && page.menuTop < static_cast<int>(kMenuTopItems.size())
                          ? page.menuTop

@@ -36,15 +36,15 @@ ColumnCells RegeneratedPhonetics(const SongTable& songs, int method, const Phone
                                  const KanaTables& kana) {
     return EveryRow(songs, [&](std::size_t r) {
         const std::string_view name = songs.Cell(r, SongName);
-        return std::string_view(songs.Cell(r, SongClass)) == "6" ? KanaCode(name, method, kana)
-                                                                  : PhoneticCode(name, method, table);
+        return std::string_view(songs.Cell(r, SongClass)) == "6"
+                   ? KanaCode(name, method, kana)
+                   : PhoneticCode(name, method, table);
     });
 }
 
 ColumnCells RegeneratedStrokes(const SongTable& songs) {
-    return EveryRow(songs, [&](std::size_t r) {
-        return std::to_string(StrokeCount(songs.Cell(r, SongName)));
-    });
+    return EveryRow(
+        songs, [&](std::size_t r) { return std::to_string(StrokeCount(songs.Cell(r, SongName))); });
 }
 
 bool IsJudgedDuet(std::string_view singerClass, std::string_view songClass,

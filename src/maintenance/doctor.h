@@ -85,8 +85,8 @@ std::vector<Finding> CheckDerivedFields(const SongTable& songs, const IntakeCont
 std::vector<Finding> CheckSameSongs(const SongTable& songs);
 // Fields holding a control character.
 std::vector<Finding> CheckControlCharacters(const SongTable& songs);
-// Song classes outside 1-9, singer classes outside 1-6 (numbers both), marks other than blank or "*", a
-// special-delete mark other than blank or "X".
+// Song classes outside 1-9, singer classes outside 1-6 (numbers both), marks other than blank or
+// "*", a special-delete mark other than blank or "X".
 std::vector<Finding> CheckFieldValues(const SongTable& songs);
 
 // ---- media (doctor_media.cpp) ----

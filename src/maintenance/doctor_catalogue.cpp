@@ -31,27 +31,46 @@ std::string Trimmed(std::string_view text) {
 
 std::string_view KindName(FindingKind kind) {
     switch (kind) {
-        case FindingKind::CatalogueMissing: return "catalogue-missing";
-        case FindingKind::CatalogueLine: return "catalogue-line";
-        case FindingKind::Numbering: return "numbering";
-        case FindingKind::DerivedFields: return "derived-fields";
-        case FindingKind::SameSong: return "same-song";
-        case FindingKind::ControlCharacter: return "control-character";
+        case FindingKind::CatalogueMissing:
+            return "catalogue-missing";
+        case FindingKind::CatalogueLine:
+            return "catalogue-line";
+        case FindingKind::Numbering:
+            return "numbering";
+        case FindingKind::DerivedFields:
+            return "derived-fields";
+        case FindingKind::SameSong:
+            return "same-song";
+        case FindingKind::ControlCharacter:
+            return "control-character";
         case FindingKind::FieldValue:
             return "field-value";
-        case FindingKind::MediaMissing: return "media-missing";
-        case FindingKind::OrphanMedia: return "orphan-media";
-        case FindingKind::MediaSuffix: return "media-suffix";
-        case FindingKind::SpecialEncoding: return "special-encoding";
-        case FindingKind::TempFile: return "temp-file";
-        case FindingKind::Journal: return "journal";
-        case FindingKind::ListDiffers: return "list-differs";
-        case FindingKind::MenuMissing: return "menu-missing";
-        case FindingKind::ZrStale: return "zr-stale";
-        case FindingKind::ZrDiffers: return "zr-differs";
-        case FindingKind::SettingsLine: return "settings-line";
-        case FindingKind::SettingsValue: return "settings-value";
-        case FindingKind::SingerDatabase: return "singer-database";
+        case FindingKind::MediaMissing:
+            return "media-missing";
+        case FindingKind::OrphanMedia:
+            return "orphan-media";
+        case FindingKind::MediaSuffix:
+            return "media-suffix";
+        case FindingKind::SpecialEncoding:
+            return "special-encoding";
+        case FindingKind::TempFile:
+            return "temp-file";
+        case FindingKind::Journal:
+            return "journal";
+        case FindingKind::ListDiffers:
+            return "list-differs";
+        case FindingKind::MenuMissing:
+            return "menu-missing";
+        case FindingKind::ZrStale:
+            return "zr-stale";
+        case FindingKind::ZrDiffers:
+            return "zr-differs";
+        case FindingKind::SettingsLine:
+            return "settings-line";
+        case FindingKind::SettingsValue:
+            return "settings-value";
+        case FindingKind::SingerDatabase:
+            return "singer-database";
     }
     return "unknown";
 }
@@ -89,8 +108,8 @@ std::vector<Finding> CheckCatalogueBytes(std::string_view bytes) {
                     [](const LineSpan& s) { return s.size == kRecordLength; }))
         found.push_back({FindingKind::CatalogueLine, kCatalogueName, T(Txt::DoctorLineEnds)});
     const bool plain =
-        !spans.empty() && ReadsAsInteger(bytes.substr(spans[0].offset,
-                                                      std::min<std::size_t>(spans[0].size, 5)));
+        !spans.empty() &&
+        ReadsAsInteger(bytes.substr(spans[0].offset, std::min<std::size_t>(spans[0].size, 5)));
     std::string line;
     for (std::size_t n = 0; n < spans.size(); ++n) {
         line.assign(bytes.substr(spans[n].offset, spans[n].size));
@@ -121,8 +140,11 @@ std::vector<Finding> CheckNumbering(const SongTable& songs) {
     for (std::size_t r = 0; r < songs.size(); ++r) {
         const std::string_view number = songs.Cell(r, SongNumber);
         if (number != expected) {
-            found.push_back({FindingKind::Numbering, std::string(number),
-                             T(Txt::DoctorNumberExpected) + expected, {}, r});
+            found.push_back({FindingKind::Numbering,
+                             std::string(number),
+                             T(Txt::DoctorNumberExpected) + expected,
+                             {},
+                             r});
         }
         // After a number that is none (damaged, or the last there is) the count goes on from
         // the number this row should have had.
@@ -167,10 +189,13 @@ std::vector<Finding> CheckSameSongs(const SongTable& songs) {
         const int same = songs.FindSameSong(songs.Cell(r, SongName), songs.Cell(r, SingerName),
                                             number, songs.Cell(r, SongClass));
         if (same >= 0 && static_cast<std::size_t>(same) < r)
-            found.push_back({FindingKind::SameSong, std::string(number),
-                             T(Txt::DoctorSameSongAs) +
-                                 std::string(songs.Cell(static_cast<std::size_t>(same), SongNumber)),
-                             {}, r});
+            found.push_back(
+                {FindingKind::SameSong,
+                 std::string(number),
+                 T(Txt::DoctorSameSongAs) +
+                     std::string(songs.Cell(static_cast<std::size_t>(same), SongNumber)),
+                 {},
+                 r});
     }
     return found;
 }
@@ -180,10 +205,12 @@ std::vector<Finding> CheckControlCharacters(const SongTable& songs) {
     for (std::size_t r = 0; r < songs.size(); ++r)
         for (int f = 0; f < static_cast<int>(kFieldCount); ++f)
             if (HasControlCharacter(songs.Cell(r, f))) {
-                found.push_back({FindingKind::ControlCharacter, std::string(songs.Cell(r, SongNumber)),
+                found.push_back({FindingKind::ControlCharacter,
+                                 std::string(songs.Cell(r, SongNumber)),
                                  T(Txt::DoctorControlCharacter) +
                                      T(static_cast<Txt>(static_cast<int>(Txt::Header0) + f)),
-                                 {}, r});
+                                 {},
+                                 r});
                 break;
             }
     return found;

@@ -20,8 +20,9 @@ std::pair<std::size_t, std::string> LineAt(std::string_view bytes, std::size_t a
     at = std::min(at, bytes.size());
     const std::size_t begin = bytes.rfind('\n', at == 0 ? 0 : at - 1);
     const std::size_t start = (begin == std::string_view::npos || at == 0) ? 0 : begin + 1;
-    const std::size_t number =
-        static_cast<std::size_t>(std::count(bytes.begin(), bytes.begin() + static_cast<long>(start), '\n')) + 1;
+    const std::size_t number = static_cast<std::size_t>(std::count(
+                                   bytes.begin(), bytes.begin() + static_cast<long>(start), '\n')) +
+                               1;
     std::size_t end = bytes.find_first_of("\r\n", start);
     if (end == std::string_view::npos) end = bytes.size();
     return {number, std::string(bytes.substr(start, end - start))};
@@ -41,21 +42,21 @@ std::vector<Finding> CheckListFiles(const fs::path& listDirectory,
         const std::optional<std::string> bytes = ReadFile(path);
         if (!bytes) {
             if (image.name == listfile::kAutolist && autolistEmpty) continue;
-            found.push_back({FindingKind::ListDiffers, PlaceText(root, path),
-                             T(Txt::DoctorListMissing), path});
+            found.push_back(
+                {FindingKind::ListDiffers, PlaceText(root, path), T(Txt::DoctorListMissing), path});
             continue;
         }
         if (*bytes == image.bytes) continue;
         if (image.name == listfile::kAutolist && autolistEmpty && bytes->empty()) continue;
-        const auto diff = std::mismatch(bytes->begin(), bytes->end(), image.bytes.begin(),
-                                        image.bytes.end());
+        const auto diff =
+            std::mismatch(bytes->begin(), bytes->end(), image.bytes.begin(), image.bytes.end());
         const auto at = static_cast<std::size_t>(diff.first - bytes->begin());
         if (at == bytes->size()) {
             const auto line = LineAt(image.bytes, at);
-            found.push_back({FindingKind::ListDiffers, PlaceText(root, path),
-                             T(Txt::DoctorListShorter) + std::to_string(line.first) +
-                                 T(Txt::DoctorLineSuffix),
-                             path});
+            found.push_back(
+                {FindingKind::ListDiffers, PlaceText(root, path),
+                 T(Txt::DoctorListShorter) + std::to_string(line.first) + T(Txt::DoctorLineSuffix),
+                 path});
             continue;
         }
         const auto line = LineAt(*bytes, at);

@@ -48,8 +48,8 @@ bool IsTempName(std::string_view name) {
 void CheckTemps(const fs::path& root, const fs::path& dir, std::vector<Finding>& found) {
     for (const std::string& name : FileNames(dir))
         if (IsTempName(name))
-            found.push_back(
-                {FindingKind::TempFile, PlaceText(root, dir / name), T(Txt::DoctorTempFile), dir / name});
+            found.push_back({FindingKind::TempFile, PlaceText(root, dir / name),
+                             T(Txt::DoctorTempFile), dir / name});
 }
 
 }  // namespace
@@ -110,8 +110,8 @@ std::vector<Finding> CheckMedia(const fs::path& root, const SongTable& songs, bo
             if (owned[i] || names[i] == kPlaceholderPicture) continue;
             const fs::path file = dir / names[i];
             if (IsTempName(names[i]))
-                found.push_back({FindingKind::TempFile, PlaceText(root, file),
-                                 T(Txt::DoctorTempFile), file});
+                found.push_back(
+                    {FindingKind::TempFile, PlaceText(root, file), T(Txt::DoctorTempFile), file});
             else if (songsKnown)
                 found.push_back({FindingKind::OrphanMedia, PlaceText(root, file),
                                  T(Txt::DoctorOrphanMedia), file});

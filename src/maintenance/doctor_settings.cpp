@@ -29,8 +29,8 @@ std::vector<Finding> CheckSingerDatabase(const std::filesystem::path& root,
                                          const SingerDatabase& database) {
     std::vector<Finding> found;
     for (std::string& message : SingerLoadMessages(database, root))
-        found.push_back({FindingKind::SingerDatabase, "singer.bin", std::move(message),
-                         root / "singer.bin"});
+        found.push_back(
+            {FindingKind::SingerDatabase, "singer.bin", std::move(message), root / "singer.bin"});
     return found;
 }
 

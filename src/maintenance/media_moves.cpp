@@ -142,7 +142,8 @@ bool MoveOutAndBack(const fs::path& dir, const fs::path& listDir,
         const fs::path to = listDir / names[i];
         if (!MoveWithRetry(from, to, clock)) {
             prompts.ShowError(MoveFailedMessage(from, to));
-            for (std::size_t k = 0; k < i; ++k) MoveWithRetry(listDir / names[k], dir / names[k], clock);
+            for (std::size_t k = 0; k < i; ++k)
+                MoveWithRetry(listDir / names[k], dir / names[k], clock);
             return false;
         }
     }

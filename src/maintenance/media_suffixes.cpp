@@ -1,9 +1,9 @@
 #include "maintenance/media_suffixes.h"
-#include "catalogue/song_numbers.h"
 
 #include <map>
 #include <system_error>
 
+#include "catalogue/song_numbers.h"
 #include "intake/library_disk.h"
 #include "platform/files.h"
 

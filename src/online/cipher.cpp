@@ -26,7 +26,8 @@ std::string EncipherPassword(std::string_view password) {
     out.reserve(password.size() * 2);
     std::uint32_t key = kStartKey;
     for (char ch : password) {
-        const auto c = static_cast<unsigned char>(static_cast<unsigned char>(ch) ^ ((key >> 8) & 0xFF));
+        const auto c =
+            static_cast<unsigned char>(static_cast<unsigned char>(ch) ^ ((key >> 8) & 0xFF));
         out += kDigits[c >> 4];
         out += kDigits[c & 0x0F];
         key = NextKey(key, c);

@@ -59,7 +59,7 @@ std::string CloudBookText(const SongTable& songs, const std::vector<int>& rows) 
 }
 
 std::vector<std::pair<std::size_t, std::string>> CloudFavouriteChanges(const SongTable& songs,
-                                                                     std::string_view file) {
+                                                                       std::string_view file) {
     std::vector<std::pair<std::size_t, std::string>> changes;
     if (songs.empty()) return changes;
     std::vector<std::string> lines = SplitLines(file);
@@ -75,7 +75,8 @@ std::vector<std::pair<std::size_t, std::string>> CloudFavouriteChanges(const Son
         if (fields.size() < 8) continue;
         const std::string favourite = fields[7] == "*" ? "*" : "";
         while (fields[0] > songs.Cell(r, SongNumber) && r < last) ++r;
-        if (fields[0] != songs.Cell(r, SongNumber) || fields[1] != songs.Cell(r, SongName)) continue;
+        if (fields[0] != songs.Cell(r, SongNumber) || fields[1] != songs.Cell(r, SongName))
+            continue;
         const auto known = marks.find(r);
         const std::string current =
             known != marks.end() ? known->second : std::string(songs.Cell(r, FavouriteMark));

@@ -25,6 +25,6 @@ std::string CloudBookText(const SongTable& songs, const std::vector<int>& rows);
 // bytes) and walked with a row cursor that never moves back; a line of fewer than eight fields,
 // a number not in the catalogue and a name that differs from the catalogue's change nothing.
 std::vector<std::pair<std::size_t, std::string>> CloudFavouriteChanges(const SongTable& songs,
-                                                                     std::string_view file);
+                                                                       std::string_view file);
 
 }  // namespace songdisk

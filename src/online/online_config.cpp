@@ -49,8 +49,10 @@ std::optional<HostPort> ParseHostPort(std::string_view text, int defaultPort) {
     }
     if (!portText.empty()) {
         int port = 0;
-        const auto [end, ec] = std::from_chars(portText.data(), portText.data() + portText.size(), port);
-        if (ec != std::errc() || end != portText.data() + portText.size() || port < 1 || port > 65535)
+        const auto [end, ec] =
+            std::from_chars(portText.data(), portText.data() + portText.size(), port);
+        if (ec != std::errc() || end != portText.data() + portText.size() || port < 1 ||
+            port > 65535)
             return std::nullopt;
         hp.port = port;
     }

@@ -150,8 +150,8 @@ std::optional<std::string> ReadFile(const fs::path& p) {
         // that a whole catalogue is not copied into a larger one only to find nothing more.
         char more[4096];
         const bool full = got == data.size();
-        const ssize_t n = full ? ::read(fd, more, sizeof more)
-                               : ::read(fd, data.data() + got, data.size() - got);
+        const ssize_t n =
+            full ? ::read(fd, more, sizeof more) : ::read(fd, data.data() + got, data.size() - got);
         if (n < 0) {
             if (errno == EINTR) continue;
             return std::nullopt;
@@ -244,8 +244,8 @@ bool StagedFiles::Sync() {
 }
 
 bool StagedFiles::Commit(const fs::path& p) {
-    const auto it = std::find_if(staged_.begin(), staged_.end(),
-                                 [&](const auto& s) { return s.first == p; });
+    const auto it =
+        std::find_if(staged_.begin(), staged_.end(), [&](const auto& s) { return s.first == p; });
     if (it == staged_.end()) return false;
     if (FileChangeFails()) return false;
     if (::rename(it->second.c_str(), p.c_str()) != 0) return false;

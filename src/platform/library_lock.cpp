@@ -39,9 +39,9 @@ LibraryLock::Result LibraryLock::Acquire(const std::filesystem::path& dir, Clock
         }
         const auto now = clock.Now();
         if (now >= deadline) break;
-        clock.Sleep(std::min<Clock::Duration>(
-            std::chrono::duration_cast<Clock::Duration>(deadline - now),
-            std::chrono::milliseconds(250)));
+        clock.Sleep(
+            std::min<Clock::Duration>(std::chrono::duration_cast<Clock::Duration>(deadline - now),
+                                      std::chrono::milliseconds(250)));
     }
     ::close(fd);
     return Result::Busy;

@@ -46,18 +46,24 @@ std::string FileUrl(const fs::path& p) {
 
 const char* FilterOf(OfficeFormat format) {
     switch (format) {
-        case OfficeFormat::Xls: return "xls:MS Excel 97";
-        case OfficeFormat::Pdf: return "pdf:calc_pdf_Export";
-        case OfficeFormat::FlatOds: return "fods:OpenDocument Spreadsheet Flat XML";
+        case OfficeFormat::Xls:
+            return "xls:MS Excel 97";
+        case OfficeFormat::Pdf:
+            return "pdf:calc_pdf_Export";
+        case OfficeFormat::FlatOds:
+            return "fods:OpenDocument Spreadsheet Flat XML";
     }
     return "";
 }
 
 const char* ExtensionOf(OfficeFormat format) {
     switch (format) {
-        case OfficeFormat::Xls: return ".xls";
-        case OfficeFormat::Pdf: return ".pdf";
-        case OfficeFormat::FlatOds: return ".fods";
+        case OfficeFormat::Xls:
+            return ".xls";
+        case OfficeFormat::Pdf:
+            return ".pdf";
+        case OfficeFormat::FlatOds:
+            return ".fods";
     }
     return "";
 }
@@ -86,7 +92,8 @@ std::optional<fs::path> FindOffice() {
         while (start <= dirs.size()) {
             std::size_t end = dirs.find(':', start);
             if (end == std::string_view::npos) end = dirs.size();
-            const fs::path candidate = fs::path(std::string(dirs.substr(start, end - start))) / name;
+            const fs::path candidate =
+                fs::path(std::string(dirs.substr(start, end - start))) / name;
             if (end > start && IsExecutable(candidate)) return candidate;
             start = end + 1;
         }
@@ -123,11 +130,12 @@ std::optional<std::string> StartConverter(const OfficeRun& run, const std::vecto
                                           const fs::path& scratch, Running& running) {
     const fs::path log = scratch / "converter.log";
     std::vector<std::string> args = {
-        run.program.string(),
-        "-env:UserInstallation=" + FileUrl(scratch / "profile"),
-        "--headless", "--invisible", "--norestore", "--nolockcheck", "--nodefault",
-        "--convert-to", FilterOf(format),
-        "--outdir", outDir.string()};
+        run.program.string(), "-env:UserInstallation=" + FileUrl(scratch / "profile"),
+        "--headless",         "--invisible",
+        "--norestore",        "--nolockcheck",
+        "--nodefault",        "--convert-to",
+        FilterOf(format),     "--outdir",
+        outDir.string()};
     for (const fs::path& input : inputs) args.push_back(input.string());
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -227,14 +235,17 @@ std::string MissingOutput(const fs::path& scratch) {
 
 fs::path CacheDirectory() {
     if (const char* set = std::getenv("SONGDISK_CACHE_DIR"); set && *set) return set;
-    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) return fs::path(xdg) / "songdisk";
-    if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".cache" / "songdisk";
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg)
+        return fs::path(xdg) / "songdisk";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return fs::path(home) / ".cache" / "songdisk";
     return {};
 }
 
 }  // namespace
 
-std::optional<std::string> ConvertDocuments(const OfficeRun& run, const std::vector<fs::path>& inputs,
+std::optional<std::string> ConvertDocuments(const OfficeRun& run,
+                                            const std::vector<fs::path>& inputs,
                                             const fs::path& outDir, OfficeFormat format) {
     ScratchDirectory scratch;
     if (!scratch.ok()) return "cannot make a temporary directory: " + SystemReason();
@@ -307,14 +318,16 @@ std::optional<std::string> ConvertDocument(const OfficeRun& run, const fs::path&
     return std::nullopt;
 }
 
-std::optional<std::string> FlatTextOf(const OfficeRun& run, const fs::path& file, std::string& reason) {
+std::optional<std::string> FlatTextOf(const OfficeRun& run, const fs::path& file,
+                                      std::string& reason) {
     const std::optional<std::string> bytes = ReadFile(file);
     if (!bytes) {
         reason = SystemReason();
         return std::nullopt;
     }
     char name[40];
-    std::snprintf(name, sizeof name, "%016zx-%zu.fods", std::hash<std::string_view>{}(*bytes), bytes->size());
+    std::snprintf(name, sizeof name, "%016zx-%zu.fods", std::hash<std::string_view>{}(*bytes),
+                  bytes->size());
     const fs::path cacheDir = CacheDirectory();
     if (!cacheDir.empty())
         if (auto cached = ReadFile(cacheDir / "templates" / name)) return cached;

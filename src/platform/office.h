@@ -32,7 +32,8 @@ struct OfficeRun {
 // Converts input into output in the given format. Nothing when it was written; otherwise the
 // reason (Big5, for a message), with output left as it was.
 std::optional<std::string> ConvertDocument(const OfficeRun& run, const std::filesystem::path& input,
-                                           const std::filesystem::path& output, OfficeFormat format);
+                                           const std::filesystem::path& output,
+                                           OfficeFormat format);
 
 // Converts each input into its output, all at once: one run of the converter a document, so
 // that each takes a processor of its own. One result a job, as ConvertDocument's.
@@ -47,7 +48,8 @@ std::vector<std::optional<std::string>> ConvertConcurrently(const OfficeRun& run
 // with the format's extension. Nothing when every one was written.
 std::optional<std::string> ConvertDocuments(const OfficeRun& run,
                                             const std::vector<std::filesystem::path>& inputs,
-                                            const std::filesystem::path& outDir, OfficeFormat format);
+                                            const std::filesystem::path& outDir,
+                                            OfficeFormat format);
 
 // The flat OpenDocument text of a workbook file, converted once and then kept in the cache
 // directory (SONGDISK_CACHE_DIR, else $XDG_CACHE_HOME/songdisk, else ~/.cache/songdisk) under

@@ -85,7 +85,7 @@ void ForEachPart(pugi::xml_node parent, const char* name,
 
 struct Found {
     pugi::xml_node node;
-    int offset = 0;  // place within the node's repeated run
+    int offset = 0;       // place within the node's repeated run
     pugi::xml_node last;  // the last node seen, when none was found
     int count = 0;        // places seen
 };
@@ -186,7 +186,11 @@ std::vector<std::string> SplitCharacters(std::string_view text) {
     std::vector<std::string> out;
     for (std::size_t i = 0; i < text.size();) {
         const unsigned char b = static_cast<unsigned char>(text[i]);
-        std::size_t n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 1;
+        std::size_t n = b < 0x80         ? 1
+                        : (b >> 5) == 6  ? 2
+                        : (b >> 4) == 14 ? 3
+                        : (b >> 3) == 30 ? 4
+                                         : 1;
         n = std::min(n, text.size() - i);
         out.emplace_back(text.substr(i, n));
         i += n;
@@ -235,7 +239,8 @@ pugi::xml_node Properties(pugi::xml_node style, const char* name) {
     for (int i = 0; i < 3; ++i)
         if (std::strcmp(order[i], name) == 0) mine = i;
     for (int i = mine + 1; i < 3; ++i)
-        if (pugi::xml_node later = style.child(order[i])) return style.insert_child_before(name, later);
+        if (pugi::xml_node later = style.child(order[i]))
+            return style.insert_child_before(name, later);
     return style.append_child(name);
 }
 
@@ -264,7 +269,8 @@ std::vector<std::string_view> SplitOutsideQuotes(std::string_view text, char sep
     bool quoted = false;
     std::size_t start = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\'') quoted = !quoted;  // a doubled quote toggles twice
+        if (text[i] == '\'')
+            quoted = !quoted;  // a doubled quote toggles twice
         else if (text[i] == separator && !quoted) {
             parts.push_back(text.substr(start, i - start));
             start = i + 1;
@@ -294,12 +300,15 @@ std::string RetargetRanges(std::string_view ranges, std::string_view name) {
     return out;
 }
 
-std::uint32_t LowerAscii(std::uint32_t c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; }
+std::uint32_t LowerAscii(std::uint32_t c) {
+    return c >= 'A' && c <= 'Z' ? c + 32 : c;
+}
 
 bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (LowerAscii(static_cast<unsigned char>(a[i])) != LowerAscii(static_cast<unsigned char>(b[i])))
+        if (LowerAscii(static_cast<unsigned char>(a[i])) !=
+            LowerAscii(static_cast<unsigned char>(b[i])))
             return false;
     return true;
 }
@@ -308,10 +317,14 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
 
 std::string ContinuousBorder(int weight) {
     switch (weight) {
-        case 1: return "0.05pt solid #000000";
-        case 3: return "1.75pt solid #000000";
-        case 4: return "2.5pt solid #000000";
-        default: return "0.5pt solid #000000";
+        case 1:
+            return "0.05pt solid #000000";
+        case 3:
+            return "1.75pt solid #000000";
+        case 4:
+            return "2.5pt solid #000000";
+        default:
+            return "0.5pt solid #000000";
     }
 }
 
@@ -346,7 +359,8 @@ struct Workbook::Impl {
     std::string BaseStyleOf(pugi::xml_node table, pugi::xml_node cell, int column) const {
         if (const char* s = cell.attribute("table:style-name").value(); *s) return s;
         if (pugi::xml_node col = FindColumn(table, column))
-            if (const char* s = col.attribute("table:default-cell-style-name").value(); *s) return s;
+            if (const char* s = col.attribute("table:default-cell-style-name").value(); *s)
+                return s;
         return "Default";
     }
 
@@ -391,7 +405,8 @@ struct Workbook::Impl {
                     HexColour(*f.background));
         if (f.border) {
             pugi::xml_node p = Properties(style, "style:table-cell-properties");
-            for (const char* side : {"fo:border-top", "fo:border-bottom", "fo:border-left", "fo:border-right"})
+            for (const char* side :
+                 {"fo:border-top", "fo:border-bottom", "fo:border-left", "fo:border-right"})
                 p.remove_attribute(side);
             SetAttr(p, "fo:border", *f.border);
         }
@@ -440,7 +455,8 @@ struct Workbook::Impl {
     }
 
     // The characters of a cell with the font size each was given (0: the cell's own).
-    void Characters(pugi::xml_node cell, std::vector<std::string>& chars, std::vector<double>& sizes) const {
+    void Characters(pugi::xml_node cell, std::vector<std::string>& chars,
+                    std::vector<double>& sizes) const {
         bool firstParagraph = true;
         std::function<void(pugi::xml_node, double)> walk = [&](pugi::xml_node n, double size) {
             for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
@@ -589,7 +605,9 @@ std::optional<Workbook> Workbook::Parse(std::string_view fods) {
     return Workbook(std::move(impl));
 }
 
-int Workbook::SheetCount() const { return static_cast<int>(impl_->sheets.size()); }
+int Workbook::SheetCount() const {
+    return static_cast<int>(impl_->sheets.size());
+}
 
 Workbook::Sheet* Workbook::SheetAt(int position) {
     if (position < 1 || position > SheetCount()) return nullptr;
@@ -632,17 +650,20 @@ Workbook::Sheet* Workbook::CopySheetBefore(const Sheet* source, int position) {
     copy.attribute("table:name").set_value(name.c_str());
     if (pugi::xml_attribute pr = copy.attribute("table:print-ranges"))
         pr.set_value(RetargetRanges(pr.value(), name).c_str());
-    auto it = impl_->sheets.insert(impl_->sheets.begin() + (position - 1), std::make_unique<Sheet>(copy));
+    auto it =
+        impl_->sheets.insert(impl_->sheets.begin() + (position - 1), std::make_unique<Sheet>(copy));
     return it->get();
 }
 
 bool Workbook::SetSheetName(Sheet* sheet, std::string_view name) {
     const std::size_t characters = SplitCharacters(name).size();
-    if (name.empty() || characters > 31 || name.find_first_of(":\\/?*[]") != std::string_view::npos ||
-        name.front() == '\'' || name.back() == '\'')
+    if (name.empty() || characters > 31 ||
+        name.find_first_of(":\\/?*[]") != std::string_view::npos || name.front() == '\'' ||
+        name.back() == '\'')
         return false;
     for (auto& s : impl_->sheets)
-        if (s.get() != sheet && SameNameIgnoringCase(name, s->table.attribute("table:name").value()))
+        if (s.get() != sheet &&
+            SameNameIgnoringCase(name, s->table.attribute("table:name").value()))
             return false;
     const std::string text(name);
     sheet->table.attribute("table:name").set_value(text.c_str());
@@ -712,8 +733,8 @@ void Workbook::SetCell(Sheet* sheet, int row, int column, std::string_view text)
     impl_->WriteCharacters(cell, chars, sizes);
 }
 
-void Workbook::FormatRange(Sheet* sheet, int firstRow, int firstColumn, int lastRow,
-                           int lastColumn, const CellFormat& format) {
+void Workbook::FormatRange(Sheet* sheet, int firstRow, int firstColumn, int lastRow, int lastColumn,
+                           const CellFormat& format) {
     for (int r = firstRow; r <= lastRow; ++r)
         for (int c = firstColumn; c <= lastColumn; ++c) {
             pugi::xml_node cell = CellForWriting(sheet->table, r, c);
@@ -783,8 +804,10 @@ Workbook::CellLook Workbook::LookOf(const Sheet* sheet, int row, int column) con
             if (bg != "transparent") look.background = bg;
         }
         if (!look.border) {
-            if (p.attribute("fo:border")) look.border = p.attribute("fo:border").value();
-            else if (p.attribute("fo:border-top")) look.border = p.attribute("fo:border-top").value();
+            if (p.attribute("fo:border"))
+                look.border = p.attribute("fo:border").value();
+            else if (p.attribute("fo:border-top"))
+                look.border = p.attribute("fo:border-top").value();
         }
         name = s.attribute("style:parent-style-name").value();
     }

@@ -19,11 +19,11 @@ namespace songdisk {
 
 // A change of a cell's look; what is not set stays as it was.
 struct CellFormat {
-    std::optional<double> fontSize = {};            // points
+    std::optional<double> fontSize = {};           // points
     std::optional<std::uint32_t> fontColour = {};  // 0xBBGGRR: red in the low byte
     std::optional<bool> bold = {};
     std::optional<std::uint32_t> background = {};  // 0xBBGGRR
-    std::optional<std::string> border = {};  // an fo:border value, e.g. "0.5pt solid #000000"
+    std::optional<std::string> border = {};        // an fo:border value, e.g. "0.5pt solid #000000"
 };
 
 // The border of a given weight and continuous line, as a spreadsheet program draws it:

@@ -28,12 +28,18 @@ int Code(std::string_view cell, int fallback = 0) {
 
 std::uint32_t ClassColour(const Settings& s, int singerClass) {
     switch (singerClass) {
-        case 1: return static_cast<std::uint32_t>(s.singerMaleColor);
-        case 2: return static_cast<std::uint32_t>(s.singerFemaleColor);
-        case 3: return static_cast<std::uint32_t>(s.singerGroupColor);
-        case 4: return static_cast<std::uint32_t>(s.singerForeignColor);
-        case 6: return static_cast<std::uint32_t>(s.singerDoubleColor);
-        default: return static_cast<std::uint32_t>(s.singerOtherColor);
+        case 1:
+            return static_cast<std::uint32_t>(s.singerMaleColor);
+        case 2:
+            return static_cast<std::uint32_t>(s.singerFemaleColor);
+        case 3:
+            return static_cast<std::uint32_t>(s.singerGroupColor);
+        case 4:
+            return static_cast<std::uint32_t>(s.singerForeignColor);
+        case 6:
+            return static_cast<std::uint32_t>(s.singerDoubleColor);
+        default:
+            return static_cast<std::uint32_t>(s.singerOtherColor);
     }
 }
 
@@ -49,7 +55,8 @@ void NamePage(OpenBook& book, Workbook::Sheet* sheet, const std::string& big5, P
 // The number of characters of a Big5 text, a double-byte character counting once.
 int CharacterCount(std::string_view big5) {
     int n = 0;
-    for (std::size_t i = 0; i < big5.size(); ++n) i += IsLeadByte(big5[i]) && i + 1 < big5.size() ? 2 : 1;
+    for (std::size_t i = 0; i < big5.size(); ++n)
+        i += IsLeadByte(big5[i]) && i + 1 < big5.size() ? 2 : 1;
     return n;
 }
 
@@ -82,7 +89,8 @@ std::string PhoneticLabel(std::string_view code, int pingYingMethod) {
     std::string out;
     for (std::size_t i = 0; i < code.size() && i < 3; ++i) {
         const std::size_t at = letters.find(code[i]);
-        if (at != std::string_view::npos && 2 * at + 1 < symbols.size()) out += symbols.substr(2 * at, 2);
+        if (at != std::string_view::npos && 2 * at + 1 < symbols.size())
+            out += symbols.substr(2 * at, 2);
     }
     return out;
 }
@@ -92,7 +100,8 @@ WrappedSinger WrapSingerCell(std::string_view singer) {
     const std::size_t sep = singer.find(kSeparator);
     if (sep != std::string_view::npos && sep <= 8) {
         std::string rest(singer.substr(sep + 2));
-        if (const std::size_t next = rest.find(kSeparator); next != std::string::npos) rest.erase(next, 2);
+        if (const std::size_t next = rest.find(kSeparator); next != std::string::npos)
+            rest.erase(next, 2);
         out.text = std::string(singer.substr(0, sep)) + "\n" + rest;
         out.wrapped = true;
     } else if (singer.size() > 8) {
@@ -119,7 +128,8 @@ std::string SingerDisplayName(std::string_view singer) {
     std::string text(singer);
     if (const std::size_t first = text.find(kSeparator); first != std::string::npos) {
         text.replace(first, 2, "/");
-        if (const std::size_t second = text.find(kSeparator, first + 1); second != std::string::npos)
+        if (const std::size_t second = text.find(kSeparator, first + 1);
+            second != std::string::npos)
             text.erase(second, 2);
     }
     if (IsTwoCharacters(text)) text += T(Txt::BookFullWidthSpace);
@@ -129,7 +139,8 @@ std::string SingerDisplayName(std::string_view singer) {
 std::string KanaRunLabel(const SongTable& songs, const std::vector<int>& rows, std::size_t i,
                          int perPage, const KanaTables& kana) {
     std::string label;
-    for (std::size_t k = i; k < rows.size() && k < i + static_cast<std::size_t>(std::max(perPage, 0)); ++k) {
+    for (std::size_t k = i;
+         k < rows.size() && k < i + static_cast<std::size_t>(std::max(perPage, 0)); ++k) {
         const std::size_t row = static_cast<std::size_t>(rows[k]);
         if (Code(songs.Cell(row, SongClass)) != 6) break;
         const std::string_view name = songs.Cell(row, SongName);
@@ -141,19 +152,23 @@ std::string KanaRunLabel(const SongTable& songs, const std::vector<int>& rows, s
         if (label.size() >= 2 && label.compare(label.size() - 2, 2, character) == 0) continue;
         label += character;
     }
-    if (label.size() > 16) label = label.substr(0, 12) + T(Txt::BookKanaCut) + label.substr(label.size() - 2);
+    if (label.size() > 16)
+        label = label.substr(0, 12) + T(Txt::BookKanaCut) + label.substr(label.size() - 2);
     return label;
 }
 
 std::string PageSheetName(BookTemplate kind, const Settings& settings) {
     if (kind == BookTemplate::Singers)
-        return settings.singerOutputRowStyle == 1 ? T(Txt::BookLargePageSheet) : T(Txt::BookPageSheet);
+        return settings.singerOutputRowStyle == 1 ? T(Txt::BookLargePageSheet)
+                                                  : T(Txt::BookPageSheet);
     switch (settings.songReportSongNumPerPage) {
         case 70:
         case 60:
         case 56:
-        case 52: return T(Txt::BookPageSheet) + std::to_string(settings.songReportSongNumPerPage);
-        default: return T(Txt::BookPageSheet);
+        case 52:
+            return T(Txt::BookPageSheet) + std::to_string(settings.songReportSongNumPerPage);
+        default:
+            return T(Txt::BookPageSheet);
     }
 }
 
@@ -250,10 +265,11 @@ void GenerateSongBook(OpenBook& book, const BookContext& ctx, const std::vector<
             if (newPage) {
                 english = songClass == 4;
                 page = CreatePage(book, english ? book.english : book.page);
-                const bool sameClass =
-                    i > 0 && songs.Cell(static_cast<std::size_t>(rows[i - 1]), SongClass) == songs.Cell(s, SongClass);
+                const bool sameClass = i > 0 && songs.Cell(static_cast<std::size_t>(rows[i - 1]),
+                                                           SongClass) == songs.Cell(s, SongClass);
                 pageNumber = sameClass ? pageNumber + 1 : 1;
-                NamePage(book, page, SongClassName(songClass) + "-" + std::to_string(pageNumber), ctx.prompts);
+                NamePage(book, page, SongClassName(songClass) + "-" + std::to_string(pageNumber),
+                         ctx.prompts);
                 if (english) {
                     Put(wb, page, 1, 1, songs.Cell(s, NameWords));
                     Put(wb, page, 1, 6, songs.Cell(s, SongName).substr(0, 1));
@@ -303,8 +319,10 @@ void GenerateSongBook(OpenBook& book, const BookContext& ctx, const std::vector<
             const std::size_t t = static_cast<std::size_t>(rows[i + 1]);
             const bool full = r >= (songClass == 4 ? 25 : perPage);
             const bool classChanges = songs.Cell(t, SongClass) != songs.Cell(s, SongClass);
-            const bool continues = songClass == 5 ? options.otherReportContinue : options.mainLanguageContinue;
-            const bool wordsChange = songs.Cell(t, NameWords) != songs.Cell(s, NameWords) && !continues;
+            const bool continues =
+                songClass == 5 ? options.otherReportContinue : options.mainLanguageContinue;
+            const bool wordsChange =
+                songs.Cell(t, NameWords) != songs.Cell(s, NameWords) && !continues;
             if (full || classChanges || wordsChange) newPage = true;
         }
     }
@@ -312,13 +330,15 @@ void GenerateSongBook(OpenBook& book, const BookContext& ctx, const std::vector<
 
 // ---- The singer book ----
 
-std::vector<std::string> BuildSurnameList(const SingerTable& singers, const LocaleCollator& collator) {
+std::vector<std::string> BuildSurnameList(const SingerTable& singers,
+                                          const LocaleCollator& collator) {
     std::vector<std::string> list;
     for (std::size_t i = 0; i < singers.size(); ++i) {
         const std::string& name = singers[i].key;
         if (name.size() < 2 || !IsLeadByte(name[0])) continue;
         std::string first = name.substr(0, 2);
-        if (std::find(list.begin(), list.end(), first) == list.end()) list.push_back(std::move(first));
+        if (std::find(list.begin(), list.end(), first) == list.end())
+            list.push_back(std::move(first));
     }
     std::vector<std::pair<int, std::string>> keyed;
     for (std::string& c : list) keyed.emplace_back(StrokeCount(c), std::move(c));
@@ -377,7 +397,9 @@ void GenerateSingerBook(OpenBook& book, const BookContext& ctx, const std::vecto
                 title += "(" + SongClassName(Code(songs.Cell(s, SongClass))) + ")";
             Put(wb, page, layout.titleRow, layout.titleColumn, title);
             ++p;
-            NamePage(book, page, T(Txt::BookPagePrefix) + std::to_string(p) + T(Txt::BookPageSuffix), ctx.prompts);
+            NamePage(book, page,
+                     T(Txt::BookPagePrefix) + std::to_string(p) + T(Txt::BookPageSuffix),
+                     ctx.prompts);
             q = 0;
             pageFull = false;
         }
@@ -396,7 +418,8 @@ void GenerateSingerBook(OpenBook& book, const BookContext& ctx, const std::vecto
             wb.FormatCell(page, row, c + 1, nameLook);
             const std::string name = SingerDisplayName(songs.Cell(s, SingerName));
             Put(wb, page, row, c + 1, name);
-            Put(wb, page, row, c, std::to_string(std::max(StrokeCount(name), 1)) + T(Txt::BookStrokeSuffix));
+            Put(wb, page, row, c,
+                std::to_string(std::max(StrokeCount(name), 1)) + T(Txt::BookStrokeSuffix));
             ++q;
             newSinger = false;
             // The singer's first song follows its heading, on the next page when the heading
@@ -412,7 +435,8 @@ void GenerateSingerBook(OpenBook& book, const BookContext& ctx, const std::vecto
             const std::size_t t = static_cast<std::size_t>(rows[i + 1]);
             if (songs.Cell(t, SingerName) != songs.Cell(s, SingerName)) newSinger = true;
             if (q >= layout.capacity) pageFull = true;
-            if (set.isSingerClassifiedByLanguage && songs.Cell(t, SongClass) != songs.Cell(s, SongClass))
+            if (set.isSingerClassifiedByLanguage &&
+                songs.Cell(t, SongClass) != songs.Cell(s, SongClass))
                 pageFull = true;
         }
         ++i;

@@ -60,15 +60,16 @@ std::string PageSheetName(BookTemplate kind, const Settings& settings);
 struct OpenBook {
     Workbook workbook;
     BookTemplate kind = BookTemplate::Songs;
-    Workbook::Sheet* page = nullptr;     // the page sheet
-    Workbook::Sheet* english = nullptr;  // 英文格式
-    Workbook::Sheet* surname = nullptr;  // 歌手姓氏筆劃格式, singer template only
-    int created = 0;                     // pages made so far
-    std::vector<Workbook::Sheet*> pages; // the pages made, in order
+    Workbook::Sheet* page = nullptr;      // the page sheet
+    Workbook::Sheet* english = nullptr;   // 英文格式
+    Workbook::Sheet* surname = nullptr;   // 歌手姓氏筆劃格式, singer template only
+    int created = 0;                      // pages made so far
+    std::vector<Workbook::Sheet*> pages;  // the pages made, in order
 };
 
 // Binds the template's sheets; nothing when one of them is missing.
-std::optional<OpenBook> BindBookSheets(Workbook workbook, BookTemplate kind, const Settings& settings);
+std::optional<OpenBook> BindBookSheets(Workbook workbook, BookTemplate kind,
+                                       const Settings& settings);
 
 // A new page: a copy of the template sheet before the sheet at position created + 1.
 Workbook::Sheet* CreatePage(OpenBook& book, const Workbook::Sheet* templateSheet);
@@ -95,7 +96,8 @@ void GenerateSongBook(OpenBook& book, const BookContext& ctx, const std::vector<
 
 // The distinct first characters of the singer names that begin with a double-byte character,
 // by stroke count, then in locale order.
-std::vector<std::string> BuildSurnameList(const SingerTable& singers, const LocaleCollator& collator);
+std::vector<std::string> BuildSurnameList(const SingerTable& singers,
+                                          const LocaleCollator& collator);
 
 // The singer book of the rows, in their order, then the surname index.
 void GenerateSingerBook(OpenBook& book, const BookContext& ctx, const std::vector<int>& rows,

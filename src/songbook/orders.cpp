@@ -320,9 +320,9 @@ int SongNumberOrder(std::string_view a, std::string_view b) {
 }
 
 void SortBySongNumberOrder(std::vector<std::string>& records) {
-    std::stable_sort(records.begin(), records.end(), [](const std::string& a, const std::string& b) {
-        return SongNumberOrder(a, b) < 0;
-    });
+    std::stable_sort(
+        records.begin(), records.end(),
+        [](const std::string& a, const std::string& b) { return SongNumberOrder(a, b) < 0; });
 }
 
 }  // namespace songdisk

@@ -21,9 +21,9 @@ int IntegerOr(const std::optional<std::string>& text, int fallback) {
     return static_cast<int>(v);
 }
 
-constexpr std::array<const char*, 6> kColourKeys = {"SingerMaleColor",    "SingerFemaleColor",
-                                                    "SingerGroupColor",   "SingerForeignColor",
-                                                    "SingerDoubleColor",  "SingerOtherColor"};
+constexpr std::array<const char*, 6> kColourKeys = {"SingerMaleColor",   "SingerFemaleColor",
+                                                    "SingerGroupColor",  "SingerForeignColor",
+                                                    "SingerDoubleColor", "SingerOtherColor"};
 
 }  // namespace
 
@@ -58,7 +58,8 @@ ReportPage ReportPageFromIni(std::string_view iniText) {
     if (page.songsPerPage.empty()) page.songsPerPage = "50";
     page.singerLeadSize = size("SingerReportLeadFontSize", "18");
     page.singerNormalSize = size("SingerReportNormalFontSize", "14");
-    for (std::size_t i = 0; i < kColourKeys.size(); ++i) page.colours[i] = IntegerOr(value(kColourKeys[i]), 0);
+    for (std::size_t i = 0; i < kColourKeys.size(); ++i)
+        page.colours[i] = IntegerOr(value(kColourKeys[i]), 0);
     return page;
 }
 
@@ -95,7 +96,8 @@ void ApplyReportPageValues(const ReportPage& page, Settings& s) {
     if (page.singerRowStyle >= 0) s.singerOutputRowStyle = page.singerRowStyle;
     auto size = [](const std::string& text, int fallback) {
         long long v = 0;
-        return IsItem(text, kReportFontSizes) && ParseInteger(text, v) ? static_cast<int>(v) : fallback;
+        return IsItem(text, kReportFontSizes) && ParseInteger(text, v) ? static_cast<int>(v)
+                                                                       : fallback;
     };
     s.songReportLeadFontSize = size(page.songLeadSize, 24);
     s.songReportNormalFontSize = size(page.songNormalSize, 20);

@@ -1,15 +1,15 @@
 #include "store/media_journal.h"
-#include "catalogue/song_numbers.h"
 
 #include <string>
 #include <vector>
 
-#include "store/store.h"
 #include "catalogue/record.h"
+#include "catalogue/song_numbers.h"
 #include "intake/library_disk.h"
 #include "maintenance/media_suffixes.h"
 #include "platform/files.h"
 #include "platform/prompts.h"
+#include "store/store.h"
 #include "text/big5.h"
 #include "text/texts.h"
 #include "ui/core/grid_view.h"

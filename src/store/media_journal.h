@@ -15,8 +15,8 @@ class Store;
 inline constexpr const char* kMediaJournalName = "songdisk.journal";
 
 enum class MediaChange {
-    Add,     // the song's media file is being copied in, its record appended
-    Rename,  // the song's media file is being renamed to follow its volume and channel
+    Add,        // the song's media file is being copied in, its record appended
+    Rename,     // the song's media file is being renamed to follow its volume and channel
     RenameAll,  // every song's media file is being renamed (the number is not used)
 };
 

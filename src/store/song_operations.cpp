@@ -1,7 +1,8 @@
 #include "store/song_operations.h"
 
-#include "store/store.h"
-#include "store/media_journal.h"
+#include <algorithm>
+#include <unordered_map>
+
 #include "catalogue/catalogue_cells.h"
 #include "catalogue/catalogue_column.h"
 #include "catalogue/scramble.h"
@@ -14,16 +15,15 @@
 #include "lists/list_writers.h"
 #include "lists/singer_updates.h"
 #include "maintenance/singer_priorities.h"
-#include "songbook/orders.h"
 #include "platform/files.h"
 #include "platform/prompts.h"
+#include "songbook/orders.h"
+#include "store/media_journal.h"
+#include "store/store.h"
 #include "text/big5.h"
 #include "text/counts.h"
 #include "text/lines.h"
 #include "text/texts.h"
-
-#include <algorithm>
-#include <unordered_map>
 
 namespace songdisk {
 
@@ -117,7 +117,7 @@ bool AppendSong(Store& store, SongRecord fields, bool pickSinger = true) {
     if (pickSinger) {
         const SongRowView song = songs[r];
         SongOperations::Picker(store).Add(song[SingerName], CellInteger(song[SingerClass]),
-                                        CellInteger(song[SongClass]));
+                                          CellInteger(song[SongClass]));
     }
     AddSongToLists(Ctx(store), store.prompts(), r);
     return true;
@@ -245,8 +245,8 @@ bool AddSong(Store& store, SongRecord fields) {
     WriteSession session(store);
     if (!session) return false;
     if (!AppendSong(store, std::move(fields))) {
-        store.prompts().ShowError(T(Txt::CatalogueAppendFailed) + PathText(Catalogue(store).Path()) +
-                                " (" + SystemReason() + ")");
+        store.prompts().ShowError(T(Txt::CatalogueAppendFailed) +
+                                  PathText(Catalogue(store).Path()) + " (" + SystemReason() + ")");
         return false;
     }
     store.events().SongsAppended(store.allSong().size() - 1, 1);
@@ -336,8 +336,7 @@ bool SetSingerPriority(Store& store, std::string_view singer, std::string_view p
         store.prompts().ShowError(CannotWriteMessage(Catalogue(store).Path()));
         return false;
     }
-    for (std::size_t row : *rows)
-        SetCellQuietly(store, row, SingerPriority, std::string(priority));
+    for (std::size_t row : *rows) SetCellQuietly(store, row, SingerPriority, std::string(priority));
     const bool moved = MoveSingerForPriority(Ctx(store), store.prompts(), name, priority);
     for (std::size_t row : *rows) store.events().CellChanged(row, SingerPriority);
     return moved;
@@ -396,13 +395,14 @@ bool StoreColumn(Store& store, int column,
     WriteSession session(store);
     if (!session) return false;
     CatalogueFile& catalogue = Catalogue(store);
-    const ColumnWrite written = SaveCatalogueColumn(catalogue, column, cells, store.allSong().size());
+    const ColumnWrite written =
+        SaveCatalogueColumn(catalogue, column, cells, store.allSong().size());
     if (written != ColumnWrite::Written) {
         const std::string path = PathText(catalogue.Path());
-        store.prompts().ShowError(written == ColumnWrite::Unreadable ? T(Txt::CatalogueUnreadable) + path
-                                : written == ColumnWrite::OutOfStep
-                                    ? T(Txt::CatalogueOutOfStep) + path
-                                    : CannotWriteMessage(catalogue.Path()));
+        store.prompts().ShowError(
+            written == ColumnWrite::Unreadable  ? T(Txt::CatalogueUnreadable) + path
+            : written == ColumnWrite::OutOfStep ? T(Txt::CatalogueOutOfStep) + path
+                                                : CannotWriteMessage(catalogue.Path()));
         return false;
     }
     SongTable& songs = SongOperations::Songs(store);
@@ -462,8 +462,12 @@ std::vector<ListFiles> SongListFiles(ListContext& ctx) {
     using namespace listfile;
     ListState& lists = ctx.lists;
     std::vector<ListFiles> all = {
-        {&lists.slist, {kSlist, kSlist3}}, {&lists.m1, {kM1, kM1_3}}, {&lists.m2, {kM2}},
-        {&lists.m32, {kM2_3}},             {&lists.m3, {kM3}},        {&lists.m4, {kM4, kM4_3}},
+        {&lists.slist, {kSlist, kSlist3}},
+        {&lists.m1, {kM1, kM1_3}},
+        {&lists.m2, {kM2}},
+        {&lists.m32, {kM2_3}},
+        {&lists.m3, {kM3}},
+        {&lists.m4, {kM4, kM4_3}},
     };
     if (PhoneticMethod(ctx) == 0)
         all.push_back({&lists.m5, {kM51_3}});
@@ -586,7 +590,8 @@ bool StoreMarkColumn(Store& store, int column,
     ListContext& ctx = Ctx(store);
     FixedLines& marks = ctx.lists.m5x[static_cast<std::size_t>(x - 1)];
     for (const auto& cell : cells)
-        if (cell.first < marks.size()) marks.Put(cell.first, MarkLine(store.allSong()[cell.first], x));
+        if (cell.first < marks.size())
+            marks.Put(cell.first, MarkLine(store.allSong()[cell.first], x));
     const auto path = MarkListPath(store.ListDirectory(), x);
     if (!SaveListImage(path, ListFileImage(marks))) {
         store.prompts().ShowError(CannotWriteMessage(path));

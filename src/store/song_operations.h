@@ -50,14 +50,17 @@ struct CellUpdate {
 // follow from it (a new name's strokes, word count and phonetic code) are stored with it, so
 // that the record is written once with all of them.
 [[nodiscard]] CellUpdate UpdateInAllSong(Store& store, std::string_view songNumber, int column,
-                           std::string_view value, const std::vector<CellValue>& following = {});
+                                         std::string_view value,
+                                         const std::vector<CellValue>& following = {});
 // Stores one cell of a known row; the singer lists are not touched. False when a write failed.
-[[nodiscard]] bool SetAllSongCell(Store& store, std::size_t row, int column, std::string_view value);
+[[nodiscard]] bool SetAllSongCell(Store& store, std::size_t row, int column,
+                                  std::string_view value);
 
 // Stores several cells of a known row and writes its record once; the slist line follows a
 // change of the name. False when a write failed (reported when it was the record's: memory is
 // then as it was).
-[[nodiscard]] bool SetAllSongCells(Store& store, std::size_t row, const std::vector<CellValue>& cells);
+[[nodiscard]] bool SetAllSongCells(Store& store, std::size_t row,
+                                   const std::vector<CellValue>& cells);
 
 // Takes the song of `row` out: the last song takes its place under its number (that record is
 // written first), then the catalogue loses its last line; memory, every list file, the autolist
@@ -74,7 +77,8 @@ void SetDeleteMark(Store& store, std::size_t row, bool marked);
 // Gives the priority to every song of the singer and to the duets it leads, saves the
 // priority column of the catalogue, and moves the singer's entry to its place for the new
 // priority. False when the catalogue could not be written.
-[[nodiscard]] bool SetSingerPriority(Store& store, std::string_view singer, std::string_view priority);
+[[nodiscard]] bool SetSingerPriority(Store& store, std::string_view singer,
+                                     std::string_view priority);
 // Sets the selection mark of every song ("*" where `selected` holds true): the catalogue's
 // column in one write, then memory and the autolist (in catalogue order), which is deleted
 // when nothing is selected. False when a write failed (reported); when the catalogue could not
@@ -87,12 +91,13 @@ void SetDeleteMark(Store& store, std::size_t row, bool marked);
 // rebuilds its rows once more cheaply than it follows thousands of cells. False when the
 // catalogue could not be written (reported): the file and memory are then as they were.
 [[nodiscard]] bool StoreColumn(Store& store, int column,
-                 const std::vector<std::pair<std::size_t, std::string>>& cells);
+                               const std::vector<std::pair<std::size_t, std::string>>& cells);
 
 // Numbers the song after the last one, copies its media file into the library under that
 // number (with the default volume in its name) and adds it. Nothing is added and no partial
 // file is left unless the result is Copied. Shows no message.
-[[nodiscard]] CopyResult StoreSong(Store& store, SongRecord record, const std::filesystem::path& source);
+[[nodiscard]] CopyResult StoreSong(Store& store, SongRecord record,
+                                   const std::filesystem::path& source);
 
 // Stores a mark column of many songs (StoreColumn), then its mark list (M51..M55.txt) and
 // 3M3.txt, which the jukebox reads the marks from. False when a write failed (reported).

@@ -37,11 +37,10 @@ LibraryLock::Result Store::Lock(Clock::Duration wait) {
 }
 
 std::optional<Store::FileState> Store::CatalogueStateNow() const {
-    struct stat st{};
+    struct stat st {};
     if (::stat(catalogue_.Path().c_str(), &st) != 0) return std::nullopt;
     return FileState{st.st_dev, st.st_ino, st.st_size,
-                     static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL +
-                         st.st_mtim.tv_nsec};
+                     static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
 }
 
 void Store::NoteCatalogueState() {
@@ -85,7 +84,8 @@ bool Store::LoadAndSaveLists(const SingerDatabase& database, const std::function
     // A copy stopped half-way stays in the directory of the song it was for: the one after the
     // last song.
     const std::string next = NextSongNumber(
-        allSong_.empty() ? std::string() : std::string(allSong_.Cell(allSong_.size() - 1, SongNumber)));
+        allSong_.empty() ? std::string()
+                         : std::string(allSong_.Cell(allSong_.size() - 1, SongNumber)));
     if (!next.empty()) RemoveLeftoverTemps(SongDirectory(root_, next));
     RecoverMediaChange(*this);
     if (recover) {

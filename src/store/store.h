@@ -9,10 +9,11 @@
 // ever written, and every operation that would write refuses with a message).
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <functional>
 #include <optional>
-#include <sys/types.h>
 
 #include "catalogue/catalogue_file.h"
 #include "catalogue/song_events.h"
@@ -83,8 +84,7 @@ public:
     // catalogue cannot be loaded; nothing has been written then but what the check repaired.
     [[nodiscard]] bool PrepareCatalogue();
     [[nodiscard]] bool LoadAndSaveLists(const SingerDatabase& database,
-                                        const std::function<bool()>& recover,
-                                        bool& listsSaved);
+                                        const std::function<bool()>& recover, bool& listsSaved);
     // Reads the catalogue as it is, without conversions or repairs, and fills AllSong and the
     // in-memory lists (the singer picker made anew). Writes nothing. False, with the reason
     // shown, when it cannot be read.
@@ -115,7 +115,7 @@ public:
     };
 
 private:
-    friend class SongOperations;  // the song operations: the only writers of the parts below
+    friend class SongOperations;    // the song operations: the only writers of the parts below
     friend struct StoreTestAccess;  // the tests' fixtures
 
     struct FileState {

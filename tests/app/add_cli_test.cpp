@@ -100,16 +100,20 @@ TEST_F(AddCliTest, AddBatchPrintsTheResultOrTheStatusLine) {
     EXPECT_EQ(Run({"--format", "1", "add-batch", Media("甜蜜蜜_鄧麗君_女_國語.mpg"),
                    Media("小城故事_鄧麗君_女_國語.mpg")}),
               (Result{0, "批量加入2首歌曲全部成功\n", ""}));
-    EXPECT_EQ(Run({"--format", "1", "add-batch", Media("a.wmv"), Media("春風_王五_男_國語.mpg")}),
-              (Result{1,
-                      "批量加2首歌,成功0首,警示0首,失敗2首\n"
-                      "--------失敗歌曲--------\n"
-                      "a.wmv                          原因:歌曲影音檔格式不支援\n"
-                      "春風_王五_男_國語.mpg          原因:資料庫內找不到該歌手\n"
-                      "請先將歌手加入歌手資料庫: 系統設定的「歌手資料庫」頁, 或 songdisk-cli page singers set 名稱=語言/類別 (例如 鄧麗君=國語/女歌手); 歌庫中已有歌曲的歌手可由「學習歌庫歌手」或 songdisk-cli page singers learn 一次加入\n"
-                      "--------*警示歌曲已加入*--------\n"
-                      "--------成功歌曲--------\n",
-                      ""}));
+    EXPECT_EQ(
+        Run({"--format", "1", "add-batch", Media("a.wmv"), Media("春風_王五_男_國語.mpg")}),
+        (Result{
+            1,
+            "批量加2首歌,成功0首,警示0首,失敗2首\n"
+            "--------失敗歌曲--------\n"
+            "a.wmv                          原因:歌曲影音檔格式不支援\n"
+            "春風_王五_男_國語.mpg          原因:資料庫內找不到該歌手\n"
+            "請先將歌手加入歌手資料庫: 系統設定的「歌手資料庫」頁, 或 songdisk-cli page singers "
+            "set 名稱=語言/類別 (例如 鄧麗君=國語/女歌手); "
+            "歌庫中已有歌曲的歌手可由「學習歌庫歌手」或 songdisk-cli page singers learn 一次加入\n"
+            "--------*警示歌曲已加入*--------\n"
+            "--------成功歌曲--------\n",
+            ""}));
     Media("folders/台語/男/張三/春風.dat");
     EXPECT_EQ(Run({"--format", "5", "add-batch", (media.path() / "folders").string()}),
               (Result{0, "批量加入1首歌曲全部成功\n", ""}));

@@ -74,14 +74,14 @@ protected:
 TEST_F(BatchPreviewTest, TheBatchAfterwardsDoesWhatThePreviewSaid) {
     const std::vector<fs::path> files = {
         File("甜蜜蜜_鄧麗君_女_國語.mpg"),
-        File("春風_王五_男_國語.mpg"),            // a singer nobody knows
-        File("小城故事_鄧麗君_女_國語.wmv"),       // not a media file of the jukebox
+        File("春風_王五_男_國語.mpg"),                    // a singer nobody knows
+        File("小城故事_鄧麗君_女_國語.wmv"),              // not a media file of the jukebox
         File("月亮_鄧麗君_女_國語.mpg", SpecialBytes()),  // plays badly
-        File("甜蜜蜜_鄧麗君_女_國語.vob"),         // the same song as the first
-        File("往事_鄧麗君_女_國語.dat"),           // the same song as one in the catalogue
-        File("甜\x01蜜_鄧麗君_女_國語.mpg"),        // a control character
-        File("春天_張三&&鄧麗君_對唱_台語.vob"),    // a duet
-        File("夏天_張三_男_台語.avi"),              // a singer of a duet only
+        File("甜蜜蜜_鄧麗君_女_國語.vob"),                // the same song as the first
+        File("往事_鄧麗君_女_國語.dat"),                  // the same song as one in the catalogue
+        File("甜\x01蜜_鄧麗君_女_國語.mpg"),              // a control character
+        File("春天_張三&&鄧麗君_對唱_台語.vob"),          // a duet
+        File("夏天_張三_男_台語.avi"),                    // a singer of a duet only
     };
     for (const bool include : {true, false}) {
         SCOPED_TRACE(include);
@@ -105,7 +105,8 @@ TEST_F(BatchPreviewTest, TheBatchAfterwardsDoesWhatThePreviewSaid) {
         ASSERT_EQ(preview.size(), files.size());
         const std::vector<std::string> numbers = {
             "00102", "", "", include ? "00103" : "", "", "", "", include ? "00104" : "00103", ""};
-        for (std::size_t i = 0; i < files.size(); ++i) EXPECT_EQ(preview[i].number, numbers[i]) << i;
+        for (std::size_t i = 0; i < files.size(); ++i)
+            EXPECT_EQ(preview[i].number, numbers[i]) << i;
         EXPECT_EQ(Show(preview)[1].reason, " 原因:資料庫內找不到該歌手");
         EXPECT_EQ(Show(preview)[3].outcome, "warning");
         EXPECT_EQ(Show(preview)[4].reason, " 原因:該歌手已有相同語言的同名歌曲存在");

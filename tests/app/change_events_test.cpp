@@ -33,7 +33,8 @@ public:
 
     void SongsAppended(std::size_t first, std::size_t count) override {
         EXPECT_EQ(first, rows.size());
-        for (std::size_t r = first; r < first + count; ++r) rows.push_back(lib_.allSong().CopyRow(r));
+        for (std::size_t r = first; r < first + count; ++r)
+            rows.push_back(lib_.allSong().CopyRow(r));
     }
     void CellChanged(std::size_t row, int column) override {
         ASSERT_LT(row, rows.size());
@@ -51,7 +52,8 @@ public:
     }
     void CatalogueReset() override {
         rows.clear();
-        for (std::size_t r = 0; r < lib_.allSong().size(); ++r) rows.push_back(lib_.allSong().CopyRow(r));
+        for (std::size_t r = 0; r < lib_.allSong().size(); ++r)
+            rows.push_back(lib_.allSong().CopyRow(r));
         ++resets;
     }
     void BatchBegun(BatchKind) override { ++openBatches; }

@@ -382,7 +382,8 @@ TEST_F(CliHelpTest, UsageErrorsNameTheChoicesAndPointToTheHelp) {
         {{"list", "--sort", "year:1"},
          "error: 沒有 'year' 這個排序鍵; 排序鍵: name, singer, class, 寫成 KEY:STATE (name:1)\n" +
              seeList},
-        {{"list", "--favourite", "5"}, "error: --favourite 須為 0 到 4 的數字, 而非 '5'\n" + seeList},
+        {{"list", "--favourite", "5"},
+         "error: --favourite 須為 0 到 4 的數字, 而非 '5'\n" + seeList},
         {{"list", "--header", "--json"},
          "error: --header 與 --json 不能同時使用: JSON 的每行已有欄位名稱\n" + seeList},
         {{"select", "all"},

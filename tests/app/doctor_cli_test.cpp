@@ -59,8 +59,8 @@ TEST_F(DoctorCliTest, FindingsRepairsAndExitCodes) {
 }
 
 TEST_F(DoctorCliTest, ALibraryDirectoryThatIsNotThereIsAnError) {
-    const CliResult r = test::RunCli({"--library", (lib.path() / "nope").string(), "doctor"},
-                                     io.path());
+    const CliResult r =
+        test::RunCli({"--library", (lib.path() / "nope").string(), "doctor"}, io.path());
     EXPECT_EQ(r.exit, 1) << r;
     EXPECT_FALSE(fs::exists(lib.path() / "nope"));
 }

@@ -261,7 +261,8 @@ TEST(NoLibraryTest, NothingIsMadeWhereThereIsNoCatalogue) {
         args.insert(args.end(), command.begin(), command.end());
         const CliResult r = test::RunCli(args, io.path());
         EXPECT_EQ(r.exit, 1) << r;
-        EXPECT_NE(r.err.find("目錄中沒有song.qj2: " + empty.path().string()), std::string::npos) << r;
+        EXPECT_NE(r.err.find("目錄中沒有song.qj2: " + empty.path().string()), std::string::npos)
+            << r;
         EXPECT_TRUE(fs::is_empty(empty.path())) << r;
     }
 }

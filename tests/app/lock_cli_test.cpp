@@ -99,10 +99,12 @@ TEST_F(LockCliTest, TwoBatchesStartedTogetherBothLandWithUniqueNumbersAndTheirOw
     const fs::path b = Batch("乙", 12);
     test::TempDir ioA, ioB;
     auto first = std::async(std::launch::async, [&] {
-        return Run({"--yes", "--format", "5", "--wait", "120", "add-batch", a.string()}, ioA.path());
+        return Run({"--yes", "--format", "5", "--wait", "120", "add-batch", a.string()},
+                   ioA.path());
     });
     auto second = std::async(std::launch::async, [&] {
-        return Run({"--yes", "--format", "5", "--wait", "120", "add-batch", b.string()}, ioB.path());
+        return Run({"--yes", "--format", "5", "--wait", "120", "add-batch", b.string()},
+                   ioB.path());
     });
     const Result ra = first.get();
     const Result rb = second.get();
@@ -127,7 +129,8 @@ TEST_F(LockCliTest, TwoBatchesStartedTogetherBothLandWithUniqueNumbersAndTheirOw
         const fs::path folder = lib / number.substr(0, 3);
         std::string found;
         for (const auto& e : fs::directory_iterator(folder))
-            if (e.path().filename().string().rfind(number, 0) == 0) found = test::ReadBytes(e.path());
+            if (e.path().filename().string().rfind(number, 0) == 0)
+                found = test::ReadBytes(e.path());
         EXPECT_EQ(found, name) << number;
     }
     EXPECT_EQ(songs, 24u);

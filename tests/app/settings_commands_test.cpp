@@ -82,9 +82,10 @@ TEST_F(SettingsCommands, DefaultsStoreTheFirstItemsAndKeepTheDialogOpen) {
     EXPECT_TRUE(defaults);
     EXPECT_FALSE(SettingsPageCloses(defaults, true));
     EXPECT_EQ(LoadSettings(dir / "setting.ini"), Settings{});
-    for (const char* line : {"Language=0\r\n", "PingYing=0\r\n", "SongNameFormat=0\r\n",
-                             "DefaultSongVolumn=-1\r\n", "SelfDefine8=-1\r\n",
-                             "IsSameSongNameBeSameSong=no\r\n", "IsBatchAddIncludeWarningSong=yes\r\n"})
+    for (const char* line :
+         {"Language=0\r\n", "PingYing=0\r\n", "SongNameFormat=0\r\n", "DefaultSongVolumn=-1\r\n",
+          "SelfDefine8=-1\r\n", "IsSameSongNameBeSameSong=no\r\n",
+          "IsBatchAddIncludeWarningSong=yes\r\n"})
         EXPECT_NE(Ini().find(line), std::string::npos) << line;
 }
 
@@ -92,10 +93,11 @@ TEST_F(SettingsCommands, MenuPageReportsEachMissingFileAndStillCloses) {
     fs::create_directories(dir / "000");
     const Outcome outcome = ApplyMenuPage(lib, LoadMenuPage(lib, menu::MenuPageId::Ver1));
     EXPECT_EQ(outcome.status, Status::Failed);
-    EXPECT_EQ(prompts.TextsOf(K::Error),
-              (std::vector<std::string>{
-                  Big5Literal("錯誤:") + PathText(dir / "000" / "mlist.txt") + Big5Literal("不存在"),
-                  Big5Literal("錯誤:") + PathText(dir / "000" / "mlist1.txt") + Big5Literal("不存在")}));
+    EXPECT_EQ(
+        prompts.TextsOf(K::Error),
+        (std::vector<std::string>{
+            Big5Literal("錯誤:") + PathText(dir / "000" / "mlist.txt") + Big5Literal("不存在"),
+            Big5Literal("錯誤:") + PathText(dir / "000" / "mlist1.txt") + Big5Literal("不存在")}));
     EXPECT_TRUE(SettingsPageCloses(outcome, false));
     prompts.entries.clear();
     const Outcome defaults = MenuPageDefaults(lib, menu::MenuPageId::Ver3);

@@ -51,7 +51,8 @@ constexpr const char* kLongName = "我的未來不是夢想中的家";
 std::vector<std::string> Catalogue() {
     std::vector<std::string> lines;
     int n = 101;
-    for (int i = 0; i < 60; ++i) lines.push_back(Line(Number(n++), "愛你", "王傑", '1', '1', "2", "13", i == 0 ? "*" : ""));
+    for (int i = 0; i < 60; ++i)
+        lines.push_back(Line(Number(n++), "愛你", "王傑", '1', '1', "2", "13", i == 0 ? "*" : ""));
     lines.push_back(Line(Number(n++), "望春風", "鄧麗君", '2', '2', "3", "11"));
     lines.push_back(Line(Number(n++), "Yesterday", "Beatles", '4', '4', "9", "0"));
     lines.push_back(Line(Number(n++), "yellow", "Coldplay", '4', '4', "6", "0"));
@@ -127,9 +128,8 @@ struct Colours {
 Colours FirstPageColours(const fs::path& pdf, const fs::path& work) {
     Colours found;
     const fs::path stem = work / "page";
-    if (std::system(
-            ("pdftoppm -r 100 -f 1 -l 1 -singlefile " + Quoted(pdf) + " " + Quoted(stem)).c_str()) !=
-        0)
+    if (std::system(("pdftoppm -r 100 -f 1 -l 1 -singlefile " + Quoted(pdf) + " " + Quoted(stem))
+                        .c_str()) != 0)
         return found;
     // Binary PPM: P6, width, height, maximum, then the pixels.
     std::istringstream in(test::ReadBytes(work / "page.ppm"));
@@ -188,12 +188,14 @@ Books& Shared() {
 }
 
 // The workbooks read back as flat text, converted in one run.
-std::vector<std::optional<Workbook>> ReadBack(const std::vector<fs::path>& books, const fs::path& work) {
+std::vector<std::optional<Workbook>> ReadBack(const std::vector<fs::path>& books,
+                                              const fs::path& work) {
     std::vector<std::optional<Workbook>> read(books.size());
     const auto office = FindOffice();
     if (!office || ConvertDocuments({*office}, books, work, OfficeFormat::FlatOds)) return read;
     for (std::size_t i = 0; i < books.size(); ++i)
-        if (const auto text = ReadFile(work / (books[i].stem().string() + ".fods"))) read[i] = Workbook::Parse(*text);
+        if (const auto text = ReadFile(work / (books[i].stem().string() + ".fods")))
+            read[i] = Workbook::Parse(*text);
     return read;
 }
 
@@ -279,7 +281,8 @@ TEST_F(SongbookCliTest, PdfHoldsOnePagePerBookPage) {
     ASSERT_FALSE(pdf.empty());
     EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
     std::size_t pages = 0;
-    for (std::size_t at = pdf.find("/Type/Page"); at != std::string::npos; at = pdf.find("/Type/Page", at + 1))
+    for (std::size_t at = pdf.find("/Type/Page"); at != std::string::npos;
+         at = pdf.find("/Type/Page", at + 1))
         if (at + 10 < pdf.size() && pdf[at + 10] != 's') ++pages;
     EXPECT_EQ(pages, 3u);
 }
@@ -326,7 +329,8 @@ TEST_F(SongbookCliTest, PrintedPagesAreWholeAndReadable) {
     // A title centred on the paper.
     for (const Word& w : b.singerPages[0].words) {
         if (w.text.find("歌星歌簿") != std::string::npos) {
-            EXPECT_NEAR((w.xMin + w.xMax) / 2, b.singerPages[0].width / 2, b.singerPages[0].width / 10)
+            EXPECT_NEAR((w.xMin + w.xMax) / 2, b.singerPages[0].width / 2,
+                        b.singerPages[0].width / 10)
                 << w.text;
         }
     }
@@ -403,8 +407,8 @@ TEST(SongbookCli, PageReportPrintsSetsAndRestores) {
     EXPECT_NE(settings.find("Report Rule/SongReportSongNumPerPage=54\n"), std::string::npos);
     EXPECT_EQ(run({"page", "report", "defaults"}), (CliResult{0, "", ""}));
     EXPECT_EQ(run({"page", "report"}), (CliResult{0, defaults, ""}));
-    for (const char* bad : {"IsOutputWithPingYing=maybe", "SingerNameBackground=2", "SingerMaleColor=-1",
-                            "Edit1=3", "SongReportSongNumPerPage="})
+    for (const char* bad : {"IsOutputWithPingYing=maybe", "SingerNameBackground=2",
+                            "SingerMaleColor=-1", "Edit1=3", "SongReportSongNumPerPage="})
         EXPECT_EQ(run({"page", "report", "set", bad}).exit, 2) << bad;
 }
 

@@ -2,12 +2,12 @@
 // take, and how a conversion that fails or hangs leaves the older book. The converter is a
 // small stand-in script that copies the flat text it is given, so the written "workbook" can be
 // read back directly; the real converter is the end-to-end test's.
-#include <gtest/gtest.h>
+#include "app/core/songbook_commands.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include "app/core/library.h"
-#include "app/core/songbook_commands.h"
 #include "catalogue/settings.h"
 #include "lists/list_fixture.h"
 #include "platform/files.h"
@@ -21,7 +21,9 @@ namespace {
 namespace fs = std::filesystem;
 using K = ScriptedPrompts::Kind;
 
-std::string B(const char* utf8) { return Big5Literal(utf8); }
+std::string B(const char* utf8) {
+    return Big5Literal(utf8);
+}
 
 // A stand-in for soffice: "copy" writes OUTDIR/STEM.EXT as a copy of the input, "fail" exits
 // with 1, "hang" never ends.
@@ -34,7 +36,8 @@ fs::path FakeOffice(const fs::path& dir, const std::string& mode) {
         body +=
             "out=; fmt=; in=\n"
             "while [ $# -gt 0 ]; do\n"
-            "  case \"$1\" in --outdir) out=\"$2\"; shift;; --convert-to) fmt=\"${2%%:*}\"; shift;;\n"
+            "  case \"$1\" in --outdir) out=\"$2\"; shift;; --convert-to) fmt=\"${2%%:*}\"; "
+            "shift;;\n"
             "  -*) ;; *) in=\"$1\";; esac; shift\n"
             "done\n"
             "name=$(basename \"$in\"); cp \"$in\" \"$out/${name%.*}.$fmt\"\n";
@@ -48,7 +51,8 @@ protected:
     void SetUp() override {
         // The templates: their flat sources under the names of the .xls files.
         for (const char* name : {"歌簿格式", "歌手歌簿格式"})
-            fs::copy_file(fs::path(SONGDISK_DATA_DIR) / ".." / "tools" / "book_templates" / (std::string(name) + ".fods"),
+            fs::copy_file(fs::path(SONGDISK_DATA_DIR) / ".." / "tools" / "book_templates" /
+                              (std::string(name) + ".fods"),
                           templates.path() / (std::string(name) + ".xls"));
         tools.office = FakeOffice(bin.path(), "copy");
         tools.templateDir = templates.path();
@@ -76,7 +80,8 @@ protected:
     std::vector<std::string> SheetsOf(const char* file) {
         std::vector<std::string> names;
         if (auto wb = Book(file))
-            for (int i = 1; i <= wb->SheetCount(); ++i) names.push_back(wb->SheetName(wb->SheetAt(i)));
+            for (int i = 1; i <= wb->SheetCount(); ++i)
+                names.push_back(wb->SheetName(wb->SheetAt(i)));
         return names;
     }
     std::string FirstNumber(const char* file) {
@@ -95,14 +100,16 @@ TEST_F(SongbookCommand, WithoutTheConverterNothingIsWritten) {
     const Outcome o = Make(BookKind::All);
     EXPECT_EQ(o.status, Status::Refused);
     EXPECT_EQ(Texts(K::Error),
-              std::vector<std::string>{B("您必須先安裝LibreOffice(套件 libreoffice-calc-nogui)才能輸出歌簿.")});
+              std::vector<std::string>{
+                  B("您必須先安裝LibreOffice(套件 libreoffice-calc-nogui)才能輸出歌簿.")});
     EXPECT_FALSE(fs::exists(t.root() / B("總歌簿.xls")));
 }
 
 TEST_F(SongbookCommand, MissingTemplateOrSheetIsReported) {
     tools.templateDir = bin.path();
     EXPECT_EQ(Make(BookKind::All).status, Status::Refused);
-    EXPECT_EQ(Texts(K::Error), std::vector<std::string>{PathText(t.root() / "歌簿格式.xls") + B("不存在")});
+    EXPECT_EQ(Texts(K::Error),
+              std::vector<std::string>{PathText(t.root() / "歌簿格式.xls") + B("不存在")});
 
     // The library's own template comes first; this one lacks the sheet for 60 songs a page.
     test::WriteBytes(t.root() / "歌簿格式.xls", test::ReadBytes(templates / "歌手歌簿格式.xls"));
@@ -123,8 +130,9 @@ TEST_F(SongbookCommand, AnEmptySelectionStillEndsAsDone) {
                                                    {K::WaitClosed, {}},
                                                    {K::Info, B("歌簿產生完成")}}));
     // The book holds the template's sheets only.
-    EXPECT_EQ(SheetsOf("流行歌簿.xls"), (std::vector<std::string>{"中文格式", "中文格式52", "中文格式56", "中文格式60",
-                                                                  "中文格式70", "英文格式"}));
+    EXPECT_EQ(SheetsOf("流行歌簿.xls"),
+              (std::vector<std::string>{"中文格式", "中文格式52", "中文格式56", "中文格式60",
+                                        "中文格式70", "英文格式"}));
 }
 
 TEST_F(SongbookCommand, SelectionsTakeTheirMarksAndLeaveSpeciallyDeletedSongsOut) {
@@ -175,7 +183,8 @@ TEST_F(SongbookCommand, RangeBookStartsAtTheNextSongAndRefusesEmptyRanges) {
 
     EXPECT_EQ(Make(BookKind::Range, "126", "200").status, Status::Refused);
     EXPECT_EQ(Make(BookKind::Range, "1", "119").status, Status::Refused);
-    EXPECT_EQ(Texts(K::Warning), (std::vector<std::string>{B("範圍內無資料!"), B("範圍內無資料!")}));
+    EXPECT_EQ(Texts(K::Warning),
+              (std::vector<std::string>{B("範圍內無資料!"), B("範圍內無資料!")}));
     // A range between two songs: the start moves past the end, and the book has no pages.
     ASSERT_TRUE(Make(BookKind::Range, "121", "124"));
     EXPECT_EQ(SheetsOf("範圍歌簿.xls").size(), 6u);
@@ -202,7 +211,8 @@ TEST_F(SongbookCommand, AStoppedBookWritesNothing) {
     t.prompts().cancelled = true;
     const Outcome o = Make(BookKind::All);
     EXPECT_EQ(o.status, Status::Refused);
-    EXPECT_EQ(t.prompts().entries.back(), (ScriptedPrompts::Entry{K::Info, B("歌簿輸出已停止, 沒有寫入檔案")}));
+    EXPECT_EQ(t.prompts().entries.back(),
+              (ScriptedPrompts::Entry{K::Info, B("歌簿輸出已停止, 沒有寫入檔案")}));
     EXPECT_EQ(Texts(K::Info).size(), 1u);
     EXPECT_EQ(test::ReadBytes(t.root() / "總歌簿.xls"), "older book");
 }
@@ -216,8 +226,9 @@ TEST_F(SongbookCommand, FailedOrHungConversionLeavesTheOlderBook) {
     EXPECT_EQ(o.status, Status::Failed);
     EXPECT_TRUE(Texts(K::Info).empty());  // never "done" before the failure
     ASSERT_EQ(Texts(K::Error).size(), 1u);
-    EXPECT_EQ(Texts(K::Error)[0], B("歌簿未能存檔: ") + PathText(t.root() / "總歌簿.xls") +
-                                      "\nthe converter failed (exit 1): Error: source file could not be loaded");
+    EXPECT_EQ(Texts(K::Error)[0],
+              B("歌簿未能存檔: ") + PathText(t.root() / "總歌簿.xls") +
+                  "\nthe converter failed (exit 1): Error: source file could not be loaded");
     EXPECT_EQ(test::ReadBytes(t.root() / "總歌簿.xls"), "older book");
 
     tools.office = FakeOffice(bin.path(), "hang");
@@ -228,7 +239,8 @@ TEST_F(SongbookCommand, FailedOrHungConversionLeavesTheOlderBook) {
     EXPECT_EQ(test::ReadBytes(t.root() / "總歌簿.xls"), "older book");
     // No temporary file is left beside it.
     for (const auto& e : fs::directory_iterator(t.root()))
-        EXPECT_EQ(e.path().filename().string().rfind(".songdisk-tmp.", 0), std::string::npos) << e.path();
+        EXPECT_EQ(e.path().filename().string().rfind(".songdisk-tmp.", 0), std::string::npos)
+            << e.path();
 }
 
 }  // namespace

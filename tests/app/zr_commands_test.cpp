@@ -1,12 +1,13 @@
 // The ZR export as a command: what it tells the operator when a media file is missing, a
 // directory cannot be made or a write fails, and the ZR settings page.
+#include "app/core/zr_commands.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <map>
 
 #include "app/core/library.h"
-#include "app/core/zr_commands.h"
 #include "catalogue/settings.h"
 #include "lists/list_fixture.h"
 #include "platform/file_faults.h"
@@ -66,8 +67,8 @@ TEST_F(ZrCommand, DirectoryThatCannotBeMadeStopsBeforeAnythingIsWritten) {
     AddSongs();
     test::WriteBytes(List() / "SPEED", "a file in the way");
     EXPECT_EQ(ExportZrIndex(t.lib()).status, Status::Failed);
-    EXPECT_EQ(Errors(), std::vector<std::string>{B("無法產生") + PathText(List() / "SPEED") +
-                                                 B("目錄")});
+    EXPECT_EQ(Errors(),
+              std::vector<std::string>{B("無法產生") + PathText(List() / "SPEED") + B("目錄")});
     EXPECT_EQ(t.prompts().TextsOf(K::WaitClosed).size(), 1u);
     EXPECT_FALSE(FileExists(List() / "okdata.zrx"));
     EXPECT_TRUE(t.prompts().TextsOf(K::Info).empty());
@@ -122,9 +123,9 @@ TEST_F(ZrCommand, WriteFailureIsReportedAndLeavesNoHalfWrittenIndex) {
 }
 
 TEST(ZrPageItems, MenuTopSetFirstLine) {
-    const std::pair<const char*, int> cases[] = {{"03", 3}, {"7", 7}, {"0", 0},  {"8", -1},
-                                                 {"88", -1}, {"89", 3}, {"-1", 3}, {"x", 3},
-                                                 {"", 3}};
+    const std::pair<const char*, int> cases[] = {{"03", 3}, {"7", 7},   {"0", 0},
+                                                 {"8", -1}, {"88", -1}, {"89", 3},
+                                                 {"-1", 3}, {"x", 3},   {"", 3}};
     for (const auto& [line, item] : cases) EXPECT_EQ(zr::MenuTopItemOf(line), item) << line;
 }
 

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "app/core/library.h"
-#include "store/song_operations.h"
 #include "catalogue/scramble.h"
 #include "catalogue/song_numbers.h"
 #include "platform/clock.h"
 #include "platform/prompts.h"
+#include "store/song_operations.h"
 #include "test_support.h"
 #include "text/big5.h"
 #include "text/codec.h"
@@ -169,13 +169,15 @@ TEST_F(AllSongTest, IndexFollowsRenamesAndRenumbering) {
     const std::vector<std::string> names = {"a", "A", "b", "B", "c"};
     const std::vector<std::string> numbers = {"00101", "00102", "00103", "00104"};
     StoreTestAccess::Flags(lib.store()).writesSuspended = true;
-    for (int i = 0; i < 12; ++i) EXPECT_TRUE(AddSong(lib.store(), Song(numbers[i % 4], names[i % 5], "s")));
+    for (int i = 0; i < 12; ++i)
+        EXPECT_TRUE(AddSong(lib.store(), Song(numbers[i % 4], names[i % 5], "s")));
     for (int step = 0; step < 300; ++step) {
         const std::size_t row = rng() % lib.allSong().size();
         if (rng() % 2)
             EXPECT_TRUE(SetAllSongCell(lib.store(), row, SongName, names[rng() % names.size()]));
         else
-            EXPECT_TRUE(SetAllSongCell(lib.store(), row, SongNumber, numbers[rng() % numbers.size()]));
+            EXPECT_TRUE(
+                SetAllSongCell(lib.store(), row, SongNumber, numbers[rng() % numbers.size()]));
         for (const std::string& n : names) {
             int expected = -1;
             for (std::size_t r = 0; r < lib.allSong().size() && expected < 0; ++r)

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "app/core/library.h"
-#include "store/song_operations.h"
 #include "platform/clock.h"
 #include "platform/file_faults.h"
+#include "store/song_operations.h"
 #include "test_support.h"
 
 namespace songdisk {
@@ -64,22 +64,23 @@ protected:
             case Step::Rename:
                 if (!rows) return;
                 expected = Catalogue();
-                ASSERT_TRUE(
-                    UpdateInAllSong(lib.store(), Number(row), SongName, "name" + std::to_string(pick))
-                        .written);
+                ASSERT_TRUE(UpdateInAllSong(lib.store(), Number(row), SongName,
+                                            "name" + std::to_string(pick))
+                                .written);
                 break;
             case Step::Volume:
                 if (!rows) return;
                 expected = Catalogue();
-                ASSERT_TRUE(UpdateInAllSong(lib.store(), Number(row), Volume, std::to_string(2 + pick % 9))
-                                .written);
+                ASSERT_TRUE(
+                    UpdateInAllSong(lib.store(), Number(row), Volume, std::to_string(2 + pick % 9))
+                        .written);
                 break;
             case Step::Priority:
                 if (!rows) return;
                 expected = Catalogue();
-                ASSERT_TRUE(
-                    UpdateInAllSong(lib.store(), Number(row), SingerPriority, std::to_string(1 + pick % 9))
-                        .written);
+                ASSERT_TRUE(UpdateInAllSong(lib.store(), Number(row), SingerPriority,
+                                            std::to_string(1 + pick % 9))
+                                .written);
                 break;
             case Step::SelectAll: {
                 std::vector<bool> selected(rows);
@@ -95,8 +96,9 @@ protected:
             case Step::SuspendedRename:
                 if (!rows) return;
                 flags.backupSuspended = true;
-                EXPECT_TRUE(UpdateInAllSong(lib.store(), Number(row), SongName, "x" + std::to_string(pick))
-                                .written);
+                EXPECT_TRUE(
+                    UpdateInAllSong(lib.store(), Number(row), SongName, "x" + std::to_string(pick))
+                        .written);
                 flags.backupSuspended = false;
                 break;
             case Step::Bak:

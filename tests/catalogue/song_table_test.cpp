@@ -39,8 +39,15 @@ TEST(SongTableTest, LookUpsAndCellsAgreeWithAPlainModel) {
     // Few numbers and names, so that both are often given twice; some not of five digits.
     const std::vector<std::string> numbers = {"00101", "00102",  "00103", "99999", "00000",
                                               "0010",  "001010", "abcde", "",      " 0101"};
-    const std::vector<std::string> names = {"Love", "love", "LOVE ", "Rain", "rain", "x", "",
-                                            std::string(70, 'n'), std::string(300, 'm')};
+    const std::vector<std::string> names = {"Love",
+                                            "love",
+                                            "LOVE ",
+                                            "Rain",
+                                            "rain",
+                                            "x",
+                                            "",
+                                            std::string(70, 'n'),
+                                            std::string(300, 'm')};
     for (std::uint32_t seed : {1u, 2u, 3u, 4u}) {
         std::mt19937 rng(seed);
         SongTable t;
@@ -71,18 +78,21 @@ TEST(SongTableTest, LookUpsAndCellsAgreeWithAPlainModel) {
                     set(rng() % t.size(), SongName, pick(names));
                     break;
                 case 3:
-                    set(rng() % t.size(), rng() % 2 ? static_cast<int>(Volume) : static_cast<int>(ZrWork),
+                    set(rng() % t.size(),
+                        rng() % 2 ? static_cast<int>(Volume) : static_cast<int>(ZrWork),
                         std::to_string(rng() % 3));
                     break;
                 case 4:
-                    set(rng() % t.size(), SingerStrokes, rng() % 2 ? "007" : std::to_string(rng() % 99));
+                    set(rng() % t.size(), SingerStrokes,
+                        rng() % 2 ? "007" : std::to_string(rng() % 99));
                     break;
                 case 5: {
                     const std::size_t first = rng() % t.size();
                     const std::size_t count = 1 + rng() % 2;
                     t.EraseRows(first, count);
-                    model.erase(model.begin() + static_cast<long>(first),
-                                model.begin() + static_cast<long>(std::min(first + count, model.size())));
+                    model.erase(
+                        model.begin() + static_cast<long>(first),
+                        model.begin() + static_cast<long>(std::min(first + count, model.size())));
                     break;
                 }
                 case 6: {
@@ -101,7 +111,8 @@ TEST(SongTableTest, LookUpsAndCellsAgreeWithAPlainModel) {
             }
             ASSERT_EQ(t.size(), model.size());
             for (std::size_t r = 0; r < model.size(); ++r)
-                ASSERT_EQ(t.CopyRow(r), model[r]) << "seed " << seed << " step " << step << " row " << r;
+                ASSERT_EQ(t.CopyRow(r), model[r])
+                    << "seed " << seed << " step " << step << " row " << r;
             if (askEarly || step == 299) {
                 for (const std::string& name : names)
                     ASSERT_EQ(t.FindSongByName(name), ScanName(t, name))

@@ -1,5 +1,7 @@
 // Exporting songs: the range dialog's rules, the rows a range covers, the descriptive names,
 // a name that would leave the folder, and the catalogue of the exported new songs.
+#include "exchange/song_export.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,7 +10,6 @@
 #include "app/core/library.h"
 #include "app/core/startup.h"
 #include "catalogue/song_table.h"
-#include "exchange/song_export.h"
 #include "platform/clock.h"
 #include "platform/file_faults.h"
 #include "test_support.h"
@@ -160,9 +161,9 @@ TEST_F(ExportTest, RangeUnderDescriptiveNames) {
               (std::map<std::string, std::string>{
                   {"春風_張三_男歌手_國語.mpg", "media 00105A0.mpg"},
                   {"Song_Tom  Ann_雙人對唱_英語.dat", "media 00106.dat"}}));
-    EXPECT_EQ(prompts.entries, (std::vector<ScriptedPrompts::Entry>{
-                                   {Kind::Folder, T(Txt::ChooseDirectory)},
-                                   {Kind::Info, T(Txt::RangeExported)}}));
+    EXPECT_EQ(prompts.entries,
+              (std::vector<ScriptedPrompts::Entry>{{Kind::Folder, T(Txt::ChooseDirectory)},
+                                                   {Kind::Info, T(Txt::RangeExported)}}));
 }
 
 TEST_F(ExportTest, ANameThatWouldLeaveTheFolderFailsThatSongOnly) {
@@ -190,8 +191,8 @@ TEST_F(ExportTest, ANameThatWouldLeaveTheFolderFailsThatSongOnly) {
               (std::map<std::string, std::string>{{"b", "<dir>"}}));
     const auto errors = prompts.TextsOf(Kind::Error);
     ASSERT_EQ(errors.size(), 6u);
-    EXPECT_EQ(errors[0], T(Txt::CannotCreatePrefix) + folder.string() +
-                             B("/../../escape_s_男歌手_國語.mpg"));
+    EXPECT_EQ(errors[0],
+              T(Txt::CannotCreatePrefix) + folder.string() + B("/../../escape_s_男歌手_國語.mpg"));
     EXPECT_EQ(errors[1], T(Txt::ExportUnsafeName));
 }
 
@@ -233,9 +234,9 @@ TEST_F(ExportTest, RangeWithoutSongsOrRefusedByTheDialog) {
     Open({Line("00101", "x", "y", '1', '1')}, {"00101.mpg"});
     EXPECT_EQ(ExportSongRange(lib, "200", "300").status, Status::Refused);
     EXPECT_EQ(ExportSongRange(lib, "", "300").status, Status::Refused);
-    EXPECT_EQ(prompts.entries, (std::vector<ScriptedPrompts::Entry>{
-                                   {Kind::Warning, T(Txt::NothingInRange)},
-                                   {Kind::Error, T(Txt::RangeStartMissing)}}));
+    EXPECT_EQ(prompts.entries,
+              (std::vector<ScriptedPrompts::Entry>{{Kind::Warning, T(Txt::NothingInRange)},
+                                                   {Kind::Error, T(Txt::RangeStartMissing)}}));
     // No folder chosen: nothing is said.
     prompts.entries.clear();
     EXPECT_EQ(ExportSongRange(lib, "1", "300").status, Status::Unchanged);

@@ -1,3 +1,5 @@
+#include "app/gui/delete_buttons.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -5,12 +7,11 @@
 #include <QTest>
 #include <QTimer>
 
-#include "store/song_operations.h"
-#include "app/gui/delete_buttons.h"
 #include "app/gui/main_window.h"
-#include "app/gui/song_grid.h"
 #include "app/gui/song_filter_model.h"
+#include "app/gui/song_grid.h"
 #include "lists/list_fixture.h"
+#include "store/song_operations.h"
 #include "text/codec.h"
 #include "text/texts.h"
 

@@ -1,3 +1,5 @@
+#include "app/gui/main_window.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -5,25 +7,24 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
-#include <QSignalSpy>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <fstream>
 
 #include "app/core/grid_commands.h"
-#include "store/song_operations.h"
 #include "app/gui/doctor_dialog.h"
 #include "app/gui/gui_text.h"
-#include "app/gui/main_window.h"
-#include "app/gui/song_grid.h"
 #include "app/gui/song_filter_model.h"
+#include "app/gui/song_grid.h"
 #include "app/gui/song_model.h"
 #include "catalogue/song_table.h"
 #include "lists/list_fixture.h"
+#include "store/song_operations.h"
 #include "text/big5.h"
 #include "text/codec.h"
 #include "text/texts.h"
@@ -268,8 +269,7 @@ TEST_F(MainWindowTest, PreviewRefusalsAndTheMissingFile) {
     window->PlaySong("00103");
     const auto errors = t.prompts().TextsOf(ScriptedPrompts::Kind::Error);
     ASSERT_EQ(errors.size(), 3u);
-    EXPECT_EQ(errors[0],
-              T(Txt::PreviewFileMissing) + (t.root() / "001" / "00101.*").string());
+    EXPECT_EQ(errors[0], T(Txt::PreviewFileMissing) + (t.root() / "001" / "00101.*").string());
     EXPECT_EQ(errors[1], T(Txt::PreviewNoJpg));
     EXPECT_EQ(errors[2], T(Txt::PreviewNoWmv));
     EXPECT_EQ(window->lastPreviewed(), "00103");
@@ -286,9 +286,9 @@ TEST_F(MainWindowTest, SingleEditionMenusAndTitle) {
                                    QString::fromUtf8("工具(&T)"), QString::fromUtf8("說明(&H)")}));
     QStringList file;
     for (QAction* a : menus[0]->menu()->actions()) file << a->text();
-    EXPECT_EQ(file, (QStringList{QString::fromUtf8("開啟歌庫…"), QString::fromUtf8("最近開啟的歌庫"),
-                                 QString(), QString::fromUtf8("依範圍匯出歌曲"),
-                                 QString::fromUtf8("關閉")}));
+    EXPECT_EQ(file, (QStringList{QString::fromUtf8("開啟歌庫…"),
+                                 QString::fromUtf8("最近開啟的歌庫"), QString(),
+                                 QString::fromUtf8("依範圍匯出歌曲"), QString::fromUtf8("關閉")}));
     QStringList tools;
     for (QAction* a : menus[2]->menu()->actions()) tools << a->text();
     EXPECT_EQ(tools.size(), 14);
@@ -317,7 +317,8 @@ TEST_F(MainWindowTest, DoctorReportAndItsRepair) {
     std::ofstream(t.root() / "001" / ".songdisk-tmp.1") << "half";
     DoctorDialog dialog(t.lib(), window.get());
     const QString report = dialog.text()->toPlainText();
-    EXPECT_TRUE(report.contains(QString::fromUtf8("temp-file: 001/.songdisk-tmp.1: 程式留下的暫存檔")))
+    EXPECT_TRUE(
+        report.contains(QString::fromUtf8("temp-file: 001/.songdisk-tmp.1: 程式留下的暫存檔")))
         << report.toStdString();
     EXPECT_TRUE(report.contains(QString::fromUtf8("media-missing: 00101: 找不到歌曲影音檔")));
     ASSERT_TRUE(dialog.repairButton()->isEnabled());
@@ -506,7 +507,8 @@ TEST_F(MainWindowTest, PreviewOpensNoSecondWindowUnderX11) {
     // The top-level windows (the root window's children) are the program's own; libmpv's
     // drawing window, if any, lies inside the panel.
     QProcess windows;
-    windows.start(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-children")});
+    windows.start(QStringLiteral("xwininfo"),
+                  {QStringLiteral("-root"), QStringLiteral("-children")});
     ASSERT_TRUE(windows.waitForFinished(10000));
     const QString tops = QString::fromLocal8Bit(windows.readAllStandardOutput());
     EXPECT_FALSE(tops.contains(QStringLiteral("mpv"), Qt::CaseInsensitive)) << tops.toStdString();
@@ -519,8 +521,10 @@ TEST_F(MainWindowTest, ColumnsHoldTheirHeadersAndClassNames) {
     for (int c = 0; c < static_cast<int>(kGridColumns); ++c)
         EXPECT_GE(grid().columnWidth(c), metrics.horizontalAdvance(Q(GridHeader(c))) + 4) << c;
     for (const char* name : {"團體歌手", "外語歌手", "雙人對唱"})
-        EXPECT_GE(grid().columnWidth(SingerClass), metrics.horizontalAdvance(QString::fromUtf8(name)) + 2);
-    EXPECT_GE(grid().columnWidth(SongClass), metrics.horizontalAdvance(QString::fromUtf8("兒歌")) + 2);
+        EXPECT_GE(grid().columnWidth(SingerClass),
+                  metrics.horizontalAdvance(QString::fromUtf8(name)) + 2);
+    EXPECT_GE(grid().columnWidth(SongClass),
+              metrics.horizontalAdvance(QString::fromUtf8("兒歌")) + 2);
 }
 
 TEST(GridWidths, ScaledByTheScreensDotsPerInch) {

@@ -43,7 +43,8 @@ TEST(PreviewAudio, RightOnlyBalanceLeavesTheLeftChannelSilent) {
         options.audioFile = wav.string();
         PreviewPlayer player(options);
         ASSERT_TRUE(player.ok());
-        player.PlayFile(fs::path(SONGDISK_DATA_DIR) / "demo/files/月亮代表我的心_鄧麗君_女_國語.mpg");
+        player.PlayFile(fs::path(SONGDISK_DATA_DIR) /
+                        "demo/files/月亮代表我的心_鄧麗君_女_國語.mpg");
         player.SetBalance(100);  // the 右 button
         ASSERT_TRUE(player.WaitForEnd(60));
     }  // the player ends and the file is complete

@@ -1,12 +1,12 @@
 // Qt's standard dialogs speak Traditional Chinese with the program's texts.
+#include "app/gui/qt_translations.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QTranslator>
-
-#include "app/gui/qt_translations.h"
 
 namespace songdisk::gui {
 namespace {

@@ -1,14 +1,14 @@
 // The settings page "輸出歌簿規則(Report Rule)" offscreen, and the menu 歌簿 of the main window.
+#include "app/gui/report_page.h"
+
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QRadioButton>
-
 #include <cstdlib>
 
 #include "app/gui/book_menu.h"
 #include "app/gui/main_window.h"
-#include "app/gui/report_page.h"
 #include "catalogue/settings.h"
 #include "lists/list_fixture.h"
 #include "text/codec.h"
@@ -16,14 +16,17 @@
 namespace songdisk::gui {
 namespace {
 
-std::string B(const char* utf8) { return Big5Literal(utf8); }
+std::string B(const char* utf8) {
+    return Big5Literal(utf8);
+}
 
 TEST(ReportSettingsPage, LoadsAppliesAndRestores) {
     test::ListLibrary t;
-    test::WriteBytes(t.root() / "setting.ini",
-                     "[Report Rule]\r\nIsMainLanguageContinue=no\r\nIsOutputSpecialDeleteSong=yes\r\n"
-                     "SingerOutputRowStyle=1\r\nSongReportLeadFontSize=27\r\nSongReportSongNumPerPage=54\r\n"
-                     "SingerFemaleColor=255\r\n");
+    test::WriteBytes(
+        t.root() / "setting.ini",
+        "[Report Rule]\r\nIsMainLanguageContinue=no\r\nIsOutputSpecialDeleteSong=yes\r\n"
+        "SingerOutputRowStyle=1\r\nSongReportLeadFontSize=27\r\nSongReportSongNumPerPage=54\r\n"
+        "SingerFemaleColor=255\r\n");
     ReportSettingsPage page(t.lib());
     EXPECT_EQ(page.Title(), QString::fromUtf8("輸出歌簿規則(Report Rule)"));
     page.Load();
@@ -63,7 +66,8 @@ TEST(ReportSettingsPage, LoadsAppliesAndRestores) {
     EXPECT_EQ(page.Controls(), ReportPage{});
     EXPECT_EQ(t.lib().settings().singerMaleColor, 0);
     EXPECT_FALSE(t.lib().settings().isOutputSpecialDeleteSong);
-    EXPECT_NE(test::ReadBytes(t.root() / "setting.ini").find("SongReportNormalFontSize=20\r\n"), std::string::npos);
+    EXPECT_NE(test::ReadBytes(t.root() / "setting.ini").find("SongReportNormalFontSize=20\r\n"),
+              std::string::npos);
 }
 
 TEST(BookMenu, EveryItemRunsItsBook) {
@@ -82,12 +86,16 @@ TEST(BookMenu, EveryItemRunsItsBook) {
     config.embedVideo = false;
     config.closingQuestions = false;
     MainWindow window(t.lib(), nullptr, config);
-    if (before) ::setenv("SONGDISK_SOFFICE", saved.c_str(), 1); else ::unsetenv("SONGDISK_SOFFICE");
+    if (before)
+        ::setenv("SONGDISK_SOFFICE", saved.c_str(), 1);
+    else
+        ::unsetenv("SONGDISK_SOFFICE");
     QAction* item = window.findChild<QAction*>(QString::fromUtf8("輸出總歌簿"));
     ASSERT_NE(item, nullptr);
     item->trigger();
     EXPECT_EQ(t.prompts().TextsOf(ScriptedPrompts::Kind::Error),
-              std::vector<std::string>{B("您必須先安裝LibreOffice(套件 libreoffice-calc-nogui)才能輸出歌簿.")});
+              std::vector<std::string>{
+                  B("您必須先安裝LibreOffice(套件 libreoffice-calc-nogui)才能輸出歌簿.")});
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The settings dialog: its pages, which buttons close it, and each page's load, apply and
 // defaults through its controls.
+#include "app/gui/settings_dialog.h"
+
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -8,7 +10,6 @@
 
 #include "app/gui/basic_settings_page.h"
 #include "app/gui/menu_settings_page.h"
-#include "app/gui/settings_dialog.h"
 #include "app/gui/singer_settings_page.h"
 #include "app/gui/zr_settings_page.h"
 #include "lists/list_fixture.h"
@@ -33,7 +34,9 @@ QString U(const char* utf8) {
 class SettingsDialogTest : public ::testing::Test {
 protected:
     // A singer.bin without singers, so that the singer page opens quietly.
-    void SetUp() override { test::WriteBytes(t.root() / "singer.bin", std::string(33, '#') + "\r\n"); }
+    void SetUp() override {
+        test::WriteBytes(t.root() / "singer.bin", std::string(33, '#') + "\r\n");
+    }
     std::unique_ptr<TSetupForm> Open(Edition edition = kBuildEdition) {
         return std::make_unique<TSetupForm>(t.lib(), edition);
     }
@@ -130,8 +133,8 @@ TEST_F(SettingsDialogTest, MenuPagesWriteTheirFilesAndTellWhatIsMissing) {
     EXPECT_EQ(validator->validate(notBig5, pos), QValidator::Invalid);
     one.Field("Edit1")->setText(four);
     QTest::mouseClick(&dialog->applyButton(), Qt::LeftButton);
-    EXPECT_EQ(Errors(), std::vector<std::string>{B("錯誤:") + PathText(list / "mlist1.txt") +
-                                                 B("不存在")});
+    EXPECT_EQ(Errors(),
+              std::vector<std::string>{B("錯誤:") + PathText(list / "mlist1.txt") + B("不存在")});
     EXPECT_EQ(dialog->result(), QDialog::Accepted);  // closes all the same
     EXPECT_EQ(test::ReadBytes(list / "mlist.txt").substr(50, 12), B("1 一二三四\r\n"));
 
@@ -141,8 +144,8 @@ TEST_F(SettingsDialogTest, MenuPagesWriteTheirFilesAndTellWhatIsMissing) {
     auto& three = PageOf<MenuSettingsPage>(*again, Txt::MenuPageVer3Title);
     EXPECT_EQ(three.Field("Edit3_6")->text(), U("點播排行榜"));
     QTest::mouseClick(&again->defaultsButton(), Qt::LeftButton);
-    EXPECT_EQ(Errors(), std::vector<std::string>{B("錯誤:") + PathText(list / "menu.zrx") +
-                                                 B("不存在")});
+    EXPECT_EQ(Errors(),
+              std::vector<std::string>{B("錯誤:") + PathText(list / "menu.zrx") + B("不存在")});
     EXPECT_EQ(again->result(), QDialog::Rejected);
     EXPECT_FALSE(fs::exists(list / "menu.zrx"));
 }
@@ -199,7 +202,8 @@ TEST_F(SettingsDialogTest, SingerPageEditsSingerBin) {
     EXPECT_TRUE(page.RenameRow(1, U("The Band")));
     page.ChooseClass(1, U("其他"));
     EXPECT_EQ(page.grid().item(1, 0)->text(), U("The Band"));
-    EXPECT_NE(test::ReadBytes(t.root() / "singer.bin").find("The Band" + std::string(22, ' ') + "4 5\r\n"),
+    EXPECT_NE(test::ReadBytes(t.root() / "singer.bin")
+                  .find("The Band" + std::string(22, ' ') + "4 5\r\n"),
               std::string::npos);
 
     // A class chosen from the cell's list is written; the list offers the file's order.

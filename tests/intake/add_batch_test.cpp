@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "app/core/library.h"
-#include "store/song_operations.h"
 #include "intake/library_disk.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/prompts.h"
+#include "store/song_operations.h"
 #include "test_support.h"
 #include "text/codec.h"
 
@@ -69,14 +69,18 @@ TEST_F(AddBatchTest, ResultDialogListsEveryFile) {
     const BatchResult r = Run({File("甜蜜蜜_鄧麗君_女_國語.wmv"), File("春風_王五_男_國語.mpg"),
                                File("小城故事_鄧麗君_女_國語.MPG")});
     ASSERT_TRUE(r.ShowsResultDialog());
-    EXPECT_EQ(Utf8(BatchResultLines(r)),
-              (Lines{"批量加3首歌,成功1首,警示0首,失敗2首", "--------失敗歌曲--------",
-                     "甜蜜蜜_鄧麗君_女_國語.wmv      原因:歌曲影音檔格式不支援",
-                     "春風_王五_男_國語.mpg          原因:資料庫內找不到該歌手",
-                     // An unknown singer: the dialog says how to make singers known.
-                     "請先將歌手加入歌手資料庫: 系統設定的「歌手資料庫」頁, 或 songdisk-cli page singers set 名稱=語言/類別 (例如 鄧麗君=國語/女歌手); 歌庫中已有歌曲的歌手可由「學習歌庫歌手」或 songdisk-cli page singers learn 一次加入",
-                     "--------*警示歌曲已加入*--------", "--------成功歌曲--------",
-                     "小城故事_鄧麗君_女_國語.MPG"}));
+    EXPECT_EQ(
+        Utf8(BatchResultLines(r)),
+        (Lines{
+            "批量加3首歌,成功1首,警示0首,失敗2首", "--------失敗歌曲--------",
+            "甜蜜蜜_鄧麗君_女_國語.wmv      原因:歌曲影音檔格式不支援",
+            "春風_王五_男_國語.mpg          原因:資料庫內找不到該歌手",
+            // An unknown singer: the dialog says how to make singers known.
+            "請先將歌手加入歌手資料庫: 系統設定的「歌手資料庫」頁, 或 songdisk-cli page singers "
+            "set 名稱=語言/類別 (例如 鄧麗君=國語/女歌手); "
+            "歌庫中已有歌曲的歌手可由「學習歌庫歌手」或 songdisk-cli page singers learn 一次加入",
+            "--------*警示歌曲已加入*--------", "--------成功歌曲--------",
+            "小城故事_鄧麗君_女_國語.MPG"}));
     EXPECT_EQ(r.status, "");
     ASSERT_EQ(lib.allSong().size(), 1u);
     const SongRow row = lib.allSong().CopyRow(0);

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "app/core/library.h"
-#include "store/song_operations.h"
 #include "intake/add_form.h"
 #include "intake/library_disk.h"
 #include "intake/singer_database.h"
@@ -15,6 +14,7 @@
 #include "platform/data_dir.h"
 #include "platform/file_faults.h"
 #include "platform/prompts.h"
+#include "store/song_operations.h"
 #include "test_support.h"
 #include "text/big5.h"
 #include "text/codec.h"

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "app/core/library.h"
-#include "store/song_operations.h"
 #include "platform/clock.h"
 #include "platform/prompts.h"
+#include "store/song_operations.h"
 #include "test_support.h"
 #include "text/codec.h"
 

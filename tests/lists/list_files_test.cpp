@@ -1,9 +1,9 @@
 // The list files written for a small library, byte for byte.
 #include <gtest/gtest.h>
 
-#include "store/song_operations.h"
 #include "lists/list_fixture.h"
 #include "lists/list_ops.h"
+#include "store/song_operations.h"
 #include "text/codec.h"
 
 namespace songdisk::test {

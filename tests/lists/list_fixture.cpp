@@ -5,9 +5,9 @@
 #include <map>
 #include <set>
 
-#include "store/song_operations.h"
 #include "lists/list_ops.h"
 #include "platform/files.h"
+#include "store/song_operations.h"
 #include "text/big5.h"
 #include "text/lines.h"
 

@@ -6,11 +6,11 @@
 #include <random>
 #include <set>
 
-#include "store/song_operations.h"
 #include "catalogue/song_numbers.h"
 #include "lists/list_fixture.h"
 #include "lists/list_lines.h"
 #include "lists/list_ops.h"
+#include "store/song_operations.h"
 #include "text/big5.h"
 #include "text/codec.h"
 #include "text/lines.h"

@@ -35,9 +35,11 @@ TEST_F(ListWriters, RewriteAndTruncateCutTheFile) {
     WriteBytes(path, "aa\r\nbb\r\ncc\r\n;\r\n");
     ASSERT_TRUE(RewriteListFrom(t.lib().catalogue().flags(), path, Lines({"aa", "xx"}), true, 1));
     EXPECT_EQ(ReadBytes(path), "aa\r\nxx\r\n;\r\n");
-    ASSERT_TRUE(RewriteListFrom(t.lib().catalogue().flags(), path, Lines({"aa", "xx", "yy"}), false, 2));
+    ASSERT_TRUE(
+        RewriteListFrom(t.lib().catalogue().flags(), path, Lines({"aa", "xx", "yy"}), false, 2));
     EXPECT_EQ(ReadBytes(path), "aa\r\nxx\r\nyy\r\n");
-    ASSERT_TRUE(RewriteListFrom(t.lib().catalogue().flags(), path, Lines({}), true, 0));  // nothing to write
+    ASSERT_TRUE(RewriteListFrom(t.lib().catalogue().flags(), path, Lines({}), true,
+                                0));  // nothing to write
     EXPECT_EQ(ReadBytes(path), "aa\r\nxx\r\nyy\r\n");
     ASSERT_TRUE(TruncateListAt(t.lib().catalogue().flags(), path, 2, true, 1));
     EXPECT_EQ(ReadBytes(path), "aa\r\n;\r\n");

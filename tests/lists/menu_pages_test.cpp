@@ -35,25 +35,46 @@ const std::string kBlank10(10, ' ');
 
 // The default files as the jukebox reads them, byte for byte.
 std::string DefaultMlist() {
-    return Crlf({"QJTONE   Karaoke Player                        ;", "1 歌星點歌", "2 語言點歌",
-                 "3 字數點歌", "4 編號點歌", "5 QJ拼音法", kStars, "1 國語男星", "2 國語女星",
-                 "3 台語男星", "4 台語女星", "5 其他歌星", kStars, "1 國語歌曲", "2 台語歌曲",
-                 "3 粵語歌曲", "4 英語歌曲", "5 其他歌曲", kStars, "1 三字以下", "2 四字歌曲",
-                 "3 五字歌曲", "4 六字歌曲", "5 七字以上", kStars, ";"});
+    return Crlf({"QJTONE   Karaoke Player                        ;",
+                 "1 歌星點歌",
+                 "2 語言點歌",
+                 "3 字數點歌",
+                 "4 編號點歌",
+                 "5 QJ拼音法",
+                 kStars,
+                 "1 國語男星",
+                 "2 國語女星",
+                 "3 台語男星",
+                 "4 台語女星",
+                 "5 其他歌星",
+                 kStars,
+                 "1 國語歌曲",
+                 "2 台語歌曲",
+                 "3 粵語歌曲",
+                 "4 英語歌曲",
+                 "5 其他歌曲",
+                 kStars,
+                 "1 三字以下",
+                 "2 四字歌曲",
+                 "3 五字歌曲",
+                 "4 六字歌曲",
+                 "5 七字以上",
+                 kStars,
+                 ";"});
 }
 
 std::string DefaultMenuZrx() {
-    return Crlf({"[00]◎主要選單◎", "[01]1.歌星點歌", "[02]2.語言點歌", "[03]3.收藏歌曲",
+    return Crlf({"[00]◎主要選單◎",   "[01]1.歌星點歌", "[02]2.語言點歌", "[03]3.收藏歌曲",
                  "[04]4.點播排行榜", "[05]5.拼音點歌", "[06]6.注音點歌", "[07]◎歌星點歌◎",
-                 "[08]1.男歌星  ", "[09]2.女歌星  ", "[10]3.團體歌星", "[11]4.外語歌星",
-                 "[12]5.雙人對唱", "[13]6.其他歌星", "[14]◎語言點歌◎", "[15]1.國語歌曲",
-                 "[16]2.台語歌曲", "[17]3.粵語歌曲", "[18]4.英文歌曲", "[19]5.日韓歌曲",
-                 "[20]6.其他語言", "[21]◎收藏歌曲◎", "[22]1.新進歌曲", "[23]2.流行歌曲",
-                 "[24]3.我的最愛", "[25]4.懷舊歌曲", "[26]5.經典歌曲", "[27]6.所有歌曲",
+                 "[08]1.男歌星  ",   "[09]2.女歌星  ", "[10]3.團體歌星", "[11]4.外語歌星",
+                 "[12]5.雙人對唱",   "[13]6.其他歌星", "[14]◎語言點歌◎", "[15]1.國語歌曲",
+                 "[16]2.台語歌曲",   "[17]3.粵語歌曲", "[18]4.英文歌曲", "[19]5.日韓歌曲",
+                 "[20]6.其他語言",   "[21]◎收藏歌曲◎", "[22]1.新進歌曲", "[23]2.流行歌曲",
+                 "[24]3.我的最愛",   "[25]4.懷舊歌曲", "[26]5.經典歌曲", "[27]6.所有歌曲",
                  "[28]歌手姓氏筆劃", "[29]1. 3劃以下", "[30]2. 3到 7劃", "[31]3. 8到10劃",
-                 "[32]4.11到13劃", "[33]5.13劃以上", "[34]6.最愛歌手", "[35]◎歌曲字數◎",
-                 "[36]1.一到二字", "[37]2.三字歌曲", "[38]3.四字歌曲", "[39]4.五字歌曲",
-                 "[40]5.六字歌曲", "[41]6.七字以上"});
+                 "[32]4.11到13劃",   "[33]5.13劃以上", "[34]6.最愛歌手", "[35]◎歌曲字數◎",
+                 "[36]1.一到二字",   "[37]2.三字歌曲", "[38]3.四字歌曲", "[39]4.五字歌曲",
+                 "[40]5.六字歌曲",   "[41]6.七字以上"});
 }
 
 class MenuPages : public ::testing::Test {
@@ -84,7 +105,8 @@ TEST_F(MenuPages, UnchangedApplyLeavesTheDefaultFilesByteForByte) {
     for (const auto& n : names) before.push_back(test::ReadBytes(dir / n));
     for (MenuPageId id : {MenuPageId::Ver1, MenuPageId::Ver2, MenuPageId::Ver3})
         EXPECT_TRUE(menu::ApplyMenuPage(dir.path(), menu::LoadMenuPage(dir.path(), id)).empty());
-    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(test::ReadBytes(dir / names[i]), before[i]) << names[i];
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(test::ReadBytes(dir / names[i]), before[i]) << names[i];
 }
 
 TEST_F(MenuPages, LoadTakesTheTextAfterThePrefixAndTheCaptionsWithoutAFile) {
@@ -107,8 +129,8 @@ TEST_F(MenuPages, LoadTakesTheTextAfterThePrefixAndTheCaptionsWithoutAFile) {
     EXPECT_EQ(Text(two, "Edit2_6"), B("編號點歌"));
     EXPECT_EQ(Text(two, "Edit2_42"), B("(8--10)"));
     // A sub-menu field's prefix is the page's own, whatever the file's line begins with.
-    test::WriteBytes(dir / "mlist.txt", Crlf({"h", "1 x", "2 y", "3 z", "4 w", "5 v", kStars,
-                                              "9 Changed", "short"}));
+    test::WriteBytes(dir / "mlist.txt",
+                     Crlf({"h", "1 x", "2 y", "3 z", "4 w", "5 v", kStars, "9 Changed", "short"}));
     const MenuPage odd = menu::LoadMenuPage(dir.path(), MenuPageId::Ver1);
     EXPECT_EQ(Text(odd, "Edit_11"), "Changed");
     EXPECT_EQ(Text(odd, "Edit_12"), "ort");
@@ -119,8 +141,8 @@ TEST_F(MenuPages, ApplyWritesFittedTextsIntoTheirLines) {
     WriteDefaults();
     MenuPage one = menu::LoadMenuPage(dir.path(), MenuPageId::Ver1);
     Set(one, "Edit1", "找歌星");
-    Set(one, "Edit2", "");        // cleared: the kept prefix and eight blanks
-    Set(one, "Edit_12", "");      // cleared: the digit, a blank and eight blanks
+    Set(one, "Edit2", "");              // cleared: the kept prefix and eight blanks
+    Set(one, "Edit_12", "");            // cleared: the digit, a blank and eight blanks
     Set(one, "Edit_31", "ABCDEFGHIJ");  // longer than the field: cut
     Set(one, "Edit4", "收藏");
     Set(one, "Edit_41", "新歌");
@@ -138,14 +160,44 @@ TEST_F(MenuPages, ApplyWritesFittedTextsIntoTheirLines) {
     EXPECT_EQ(test::ReadBytes(dir / "mlist.txt"), expected);
 
     // mlist1.txt: the shared fields, Edit4 on line 6, the collections; the number block stays.
-    std::string expected1 = Crlf(
-        {"QJTONE   Karaoke Player                        ;", "1 找歌星  ", "2         ",
-         "3 字數點歌", "4 編號點歌", "5 收藏    ", kStars, "1 國語男星", "2         ",
-         "3 台語男星", "4 台語女星", "5 其他歌星", kStars, "1 國語歌曲", "2 台語歌曲",
-         "3 粵語歌曲", "4 英語歌曲", "5 其他歌曲", kStars, "1 ABCDEFGH", "2 四字歌曲",
-         "3 五字歌曲", "4 六字歌曲", "5 七字以上", kStars, "1         ", "2         ",
-         "3         ", "4         ", "5         ", kStars, "1 新歌    ", "2 流行歌曲",
-         "3 我的最愛", "4 懷舊歌曲", "5 經典歌曲", kStars, ";"});
+    std::string expected1 = Crlf({"QJTONE   Karaoke Player                        ;",
+                                  "1 找歌星  ",
+                                  "2         ",
+                                  "3 字數點歌",
+                                  "4 編號點歌",
+                                  "5 收藏    ",
+                                  kStars,
+                                  "1 國語男星",
+                                  "2         ",
+                                  "3 台語男星",
+                                  "4 台語女星",
+                                  "5 其他歌星",
+                                  kStars,
+                                  "1 國語歌曲",
+                                  "2 台語歌曲",
+                                  "3 粵語歌曲",
+                                  "4 英語歌曲",
+                                  "5 其他歌曲",
+                                  kStars,
+                                  "1 ABCDEFGH",
+                                  "2 四字歌曲",
+                                  "3 五字歌曲",
+                                  "4 六字歌曲",
+                                  "5 七字以上",
+                                  kStars,
+                                  "1         ",
+                                  "2         ",
+                                  "3         ",
+                                  "4         ",
+                                  "5         ",
+                                  kStars,
+                                  "1 新歌    ",
+                                  "2 流行歌曲",
+                                  "3 我的最愛",
+                                  "4 懷舊歌曲",
+                                  "5 經典歌曲",
+                                  kStars,
+                                  ";"});
     EXPECT_EQ(test::ReadBytes(dir / "mlist1.txt"), expected1);
 }
 
@@ -171,17 +223,48 @@ TEST_F(MenuPages, Ver3KeepsTheNumbersAndBlockHeads) {
 TEST_F(MenuPages, DefaultsOfVer2WriteTheLabelsNotTheStartUpFile) {
     WriteDefaults();
     EXPECT_TRUE(menu::ApplyMenuPage(dir.path(), menu::DefaultMenuPage(MenuPageId::Ver2)).empty());
-    const std::string expected = Crlf(
-        {"QJTONE Karaoke Player                          ;", "1 歌星點歌", "2 語言點歌",
-         "3 收藏歌曲", "4 編號點歌", "5 QJ拼音法", kBlank10, "1 男歌手  ", "2 女歌手  ",
-         "3 團體樂團", "4 外語歌手", "5 其他歌手", kBlank10, "1 國語歌曲", "2 台語歌曲",
-         "3 粵語歌曲", "4 英語歌曲", "5 其他歌曲", kBlank10, "1 新進歌曲", "2 流行歌曲",
-         "3 我的最愛", "4 懷舊歌曲", "5 經典歌曲", kBlank10, "1 筆劃<8劃", "2 (8--10) ",
-         "3 (11--13)", "4 筆劃>13 ", "5 最愛歌手", kBlank10, "1 三字以下", "2 四字歌曲",
-         "3 五字歌曲", "4 六字歌曲", "5 七字以上", kBlank10, ";"});
+    const std::string expected = Crlf({"QJTONE Karaoke Player                          ;",
+                                       "1 歌星點歌",
+                                       "2 語言點歌",
+                                       "3 收藏歌曲",
+                                       "4 編號點歌",
+                                       "5 QJ拼音法",
+                                       kBlank10,
+                                       "1 男歌手  ",
+                                       "2 女歌手  ",
+                                       "3 團體樂團",
+                                       "4 外語歌手",
+                                       "5 其他歌手",
+                                       kBlank10,
+                                       "1 國語歌曲",
+                                       "2 台語歌曲",
+                                       "3 粵語歌曲",
+                                       "4 英語歌曲",
+                                       "5 其他歌曲",
+                                       kBlank10,
+                                       "1 新進歌曲",
+                                       "2 流行歌曲",
+                                       "3 我的最愛",
+                                       "4 懷舊歌曲",
+                                       "5 經典歌曲",
+                                       kBlank10,
+                                       "1 筆劃<8劃",
+                                       "2 (8--10) ",
+                                       "3 (11--13)",
+                                       "4 筆劃>13 ",
+                                       "5 最愛歌手",
+                                       kBlank10,
+                                       "1 三字以下",
+                                       "2 四字歌曲",
+                                       "3 五字歌曲",
+                                       "4 六字歌曲",
+                                       "5 七字以上",
+                                       kBlank10,
+                                       ";"});
     EXPECT_EQ(test::ReadBytes(dir / "3Mlist.txt"), expected);
     // Pages 1.0 and 3.0 write exactly the start-up defaults.
-    test::WriteBytes(dir / "mlist.txt", "x\r\n" + DefaultMlist().substr(DefaultMlist().find('\n') + 1));
+    test::WriteBytes(dir / "mlist.txt",
+                     "x\r\n" + DefaultMlist().substr(DefaultMlist().find('\n') + 1));
     const std::string zrx = test::ReadBytes(dir / "menu.zrx");
     MenuPage scribbled = menu::LoadMenuPage(dir.path(), MenuPageId::Ver3);
     for (auto& t : scribbled.texts) t = "zz";
@@ -189,7 +272,8 @@ TEST_F(MenuPages, DefaultsOfVer2WriteTheLabelsNotTheStartUpFile) {
     EXPECT_TRUE(menu::ApplyMenuPage(dir.path(), menu::DefaultMenuPage(MenuPageId::Ver3)).empty());
     EXPECT_EQ(test::ReadBytes(dir / "menu.zrx"), zrx);
     EXPECT_TRUE(menu::ApplyMenuPage(dir.path(), menu::DefaultMenuPage(MenuPageId::Ver1)).empty());
-    EXPECT_EQ(test::ReadBytes(dir / "mlist.txt"), "x\r\n" + DefaultMlist().substr(DefaultMlist().find('\n') + 1));
+    EXPECT_EQ(test::ReadBytes(dir / "mlist.txt"),
+              "x\r\n" + DefaultMlist().substr(DefaultMlist().find('\n') + 1));
 }
 
 TEST_F(MenuPages, MissingAndShortFilesAreReportedAndLeftAlone) {
@@ -197,7 +281,8 @@ TEST_F(MenuPages, MissingAndShortFilesAreReportedAndLeftAlone) {
     MenuPage one = menu::LoadMenuPage(dir.path(), MenuPageId::Ver1);
     Set(one, "Edit1", "A");
     // mlist.txt is written, mlist1.txt is missing and stays so.
-    EXPECT_EQ(menu::ApplyMenuPage(dir.path(), one), std::vector<std::string>{Missing("mlist1.txt")});
+    EXPECT_EQ(menu::ApplyMenuPage(dir.path(), one),
+              std::vector<std::string>{Missing("mlist1.txt")});
     EXPECT_EQ(test::ReadBytes(dir / "mlist.txt").substr(50, 10), "1 A       ");
     EXPECT_FALSE(fs::exists(dir / "mlist1.txt"));
     EXPECT_EQ(menu::ApplyMenuPage(dir.path(), menu::DefaultMenuPage(MenuPageId::Ver2)),
@@ -209,8 +294,9 @@ TEST_F(MenuPages, MissingAndShortFilesAreReportedAndLeftAlone) {
     // A menu.zrx without its last lines: unchanged.
     const std::string shortFile = "[00]x\r\n[01]1.abc\r\n";
     test::WriteBytes(dir / "menu.zrx", shortFile);
-    EXPECT_EQ(menu::ApplyMenuPage(dir.path(), menu::DefaultMenuPage(MenuPageId::Ver3)),
-              std::vector<std::string>{B("選單檔的行數不足, 未變更: ") + PathText(dir / "menu.zrx")});
+    EXPECT_EQ(
+        menu::ApplyMenuPage(dir.path(), menu::DefaultMenuPage(MenuPageId::Ver3)),
+        std::vector<std::string>{B("選單檔的行數不足, 未變更: ") + PathText(dir / "menu.zrx")});
     EXPECT_EQ(test::ReadBytes(dir / "menu.zrx"), shortFile);
 }
 

@@ -1,15 +1,15 @@
 // The singer table: placement, codes, removal with the re-coding of the last entry, priority.
 #include <gtest/gtest.h>
 
-#include "store/song_operations.h"
-#include "lists/list_fixture.h"
-#include "lists/list_ops.h"
-#include "text/codec.h"
-#include "lists/list_lines.h"
-#include "lists/singer_table.h"
-#include "text/collation.h"
-
 #include <random>
+
+#include "lists/list_fixture.h"
+#include "lists/list_lines.h"
+#include "lists/list_ops.h"
+#include "lists/singer_table.h"
+#include "store/song_operations.h"
+#include "text/codec.h"
+#include "text/collation.h"
 
 namespace songdisk::test {
 namespace {
@@ -69,9 +69,18 @@ std::size_t WalkedPlace(const SingerTable& table, const SingerOrderKey& key) {
 }
 
 TEST(SingerOrder, CollationHeadsOrderAsTheWholeKeys) {
-    const std::string keys[] = {"",         "a",         std::string("a\0", 2), "ab",
-                                "abcdefgh", "abcdefghi", "abcdefgi",            "abcdefgh\x01",
-                                "\xff",     "\xff\xfe",  std::string(8, '\0'),  "b"};
+    const std::string keys[] = {"",
+                                "a",
+                                std::string("a\0", 2),
+                                "ab",
+                                "abcdefgh",
+                                "abcdefghi",
+                                "abcdefgi",
+                                "abcdefgh\x01",
+                                "\xff",
+                                "\xff\xfe",
+                                std::string(8, '\0'),
+                                "b"};
     for (const std::string& a : keys)
         for (const std::string& b : keys) {
             const auto ha = CollationHead(a), hb = CollationHead(b);
@@ -89,13 +98,14 @@ TEST(SingerOrder, CollationHeadsOrderAsTheWholeKeys) {
 TEST(SingerOrder, PlacementMatchesTheWalkFromTheStart) {
     const LocaleCollator collator;
     const std::vector<std::string> names = {
-        "adele", "ADELE", "Abba", "abba", "b", "Bb", "S.H.E", "A-Lin", "zz", "Zz top",
-        B("王菲"), B("周杰倫"), B("林俊傑"), B("一"), B("二二"), B("張學友"), B("張惠妹"),
-        B("王力宏"), B("五月天"), B("蔡依林"), B("莫文蔚"), B("鄧麗君"), B("王"), B("周"),
-        B("劉德華"), B("黎明"), B("郭富城"), B("張國榮"), B("梅艷芳"), B("齊秦"),
+        "adele",     "ADELE",     "Abba",      "abba",      "b",         "Bb",
+        "S.H.E",     "A-Lin",     "zz",        "Zz top",    B("王菲"),   B("周杰倫"),
+        B("林俊傑"), B("一"),     B("二二"),   B("張學友"), B("張惠妹"), B("王力宏"),
+        B("五月天"), B("蔡依林"), B("莫文蔚"), B("鄧麗君"), B("王"),     B("周"),
+        B("劉德華"), B("黎明"),   B("郭富城"), B("張國榮"), B("梅艷芳"), B("齊秦"),
     };
-    const std::vector<std::string> priorities = {"", "", "", "", "1", "2", "3", "03", " 3",
-                                                 "10", "x", "0", "-1"};
+    const std::vector<std::string> priorities = {"",   "",   "",   "",  "1", "2", "3",
+                                                 "03", " 3", "10", "x", "0", "-1"};
     std::mt19937 rng(20240601);
     auto pick = [&](const auto& pool) { return pool[rng() % pool.size()]; };
     auto makeKey = [&](std::string_view priority) {

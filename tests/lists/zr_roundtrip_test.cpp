@@ -61,8 +61,8 @@ TEST(ZrRoundTrip, EveryEntryLocatesItsLine) {
     fs::create_directories(media);
     fs::create_directories(t.root() / "002");
     const std::vector<std::string> singers = {
-        Big5Literal("張三"), Big5Literal("李四"), Big5Literal("王五　趙六"), "Amy&Bob",
-        Big5Literal("陳七 林八"), "The Band", Big5Literal("周杰倫")};
+        Big5Literal("張三"),      Big5Literal("李四"), Big5Literal("王五　趙六"), "Amy&Bob",
+        Big5Literal("陳七 林八"), "The Band",          Big5Literal("周杰倫")};
     const char* names[] = {"月亮", "Hello World", "愛你一萬年", "天天", "夢", "大海"};
     std::map<std::string, SongRecord> songs;
     std::string number = "00100";
@@ -71,10 +71,10 @@ TEST(ZrRoundTrip, EveryEntryLocatesItsLine) {
                         : "002" + std::string(i - 79 < 10 ? "0" : "") + std::to_string(i - 79);
         SongRecord r = test::Song(number, Big5Literal(names[i % 6]) + std::to_string(i),
                                   singers[i % singers.size()]);
-        r[SingerClass] = i % singers.size() == 2 || i % singers.size() == 3 ||
-                                 i % singers.size() == 4
-                             ? "6"
-                             : std::to_string(1 + i % 5);
+        r[SingerClass] =
+            i % singers.size() == 2 || i % singers.size() == 3 || i % singers.size() == 4
+                ? "6"
+                : std::to_string(1 + i % 5);
         r[SongClass] = std::to_string(1 + i % 9);
         r[NameWords] = std::to_string(1 + i % 11);
         r[Strokes] = std::to_string(i % 17);
@@ -131,7 +131,7 @@ TEST(ZrRoundTrip, EveryEntryLocatesItsLine) {
 
     for (const std::string& e : Entries(read("language.zrx"), 14)) {
         const int songClass = std::stoi(songs[songOf(e).first][SongClass]);
-        const char language = songClass <= 4 ? static_cast<char>('0' + songClass)
+        const char language = songClass <= 4   ? static_cast<char>('0' + songClass)
                               : songClass == 6 ? '5'
                                                : '6';
         EXPECT_EQ(e[0], language) << e;
@@ -155,9 +155,9 @@ TEST(ZrRoundTrip, EveryEntryLocatesItsLine) {
 
     // The split files hold the entries of their index file, each locating its line too.
     const std::map<std::string, std::pair<const char*, std::size_t>> splits = {
-        {"Index", {"index.zrx", 17}},       {"SiSlist", {"sislist.zrx", 16}},
-        {"Singer", {"singer.zrx", 14}},     {"Language", {"language.zrx", 14}},
-        {"Like", {"like.zrx", 13}},         {"PinYin", {"sopinyin.zrx", 22}},
+        {"Index", {"index.zrx", 17}},    {"SiSlist", {"sislist.zrx", 16}},
+        {"Singer", {"singer.zrx", 14}},  {"Language", {"language.zrx", 14}},
+        {"Like", {"like.zrx", 13}},      {"PinYin", {"sopinyin.zrx", 22}},
         {"ZhuYin", {"sozhuyin.zrx", 22}}};
     for (const auto& [dir, main] : splits) {
         std::size_t count = 0;

@@ -7,10 +7,10 @@
 
 #include "app/core/library.h"
 #include "app/core/maintenance_commands.h"
-#include "store/media_journal.h"
 #include "app/core/startup.h"
 #include "platform/clock.h"
 #include "platform/file_faults.h"
+#include "store/media_journal.h"
 #include "test_support.h"
 #include "text/codec.h"
 #include "text/kana_tables.h"
@@ -144,9 +144,9 @@ TEST_F(BulkCommandsTest, RenamesLeftByAStoppedResetAreFinishedAtTheNextStart) {
     lib.store().Close();  // the stopped program's lock went with it
     Library reopened{dir.path(), {clock, p, &sound}};
     ASSERT_TRUE(OpenLibrary(reopened));
-    EXPECT_EQ(test::DirContents(dir.path() / "001"),
-              (std::map<std::string, std::string>{{"00101C0.mpg", "media"},
-                                                  {"00102C1.mpg", "media"}}));
+    EXPECT_EQ(
+        test::DirContents(dir.path() / "001"),
+        (std::map<std::string, std::string>{{"00101C0.mpg", "media"}, {"00102C1.mpg", "media"}}));
     EXPECT_FALSE(fs::exists(dir / kMediaJournalName));
 }
 
@@ -165,9 +165,9 @@ TEST_F(BulkCommandsTest, DuetsByTwoSingersUnlessForeignJapaneseOrAsciiOnly) {
         song("00104", "Tom&Jerry", '1', '4'),   // ASCII only
         song("00105", "張三　李四", '3', '2'),  // full-width blank
         song("00106", "張三+李四", '5', '1'),
-        song("00107", "張三", '1', '1'),        // one singer
-        song("00108", "王五", '6', '1'),        // a duet stays one
-        song("00109", "張三&", '1', '1'),       // nothing after the "&"
+        song("00107", "張三", '1', '1'),   // one singer
+        song("00108", "王五", '6', '1'),   // a duet stays one
+        song("00109", "張三&", '1', '1'),  // nothing after the "&"
     };
     Open(before);
     std::vector<L> after = before;
@@ -248,9 +248,9 @@ TEST_F(BulkCommandsTest, ClearingNewMarksRewritesTheMarkListsAndShowsEverySong) 
     EXPECT_EQ(List("3M3.txt"), "00000  00000  00000  ;      ");
     EXPECT_FALSE(filter.newOnly);
     EXPECT_EQ(filter.favourite, 0);
-    EXPECT_EQ(prompts.entries, (std::vector<ScriptedPrompts::Entry>{
-                                   {Kind::Question, T(Txt::ClearNewMarksQuestion)},
-                                   {Kind::Info, T(Txt::ClearedDone)}}));
+    EXPECT_EQ(prompts.entries,
+              (std::vector<ScriptedPrompts::Entry>{{Kind::Question, T(Txt::ClearNewMarksQuestion)},
+                                                   {Kind::Info, T(Txt::ClearedDone)}}));
 }
 
 TEST_F(BulkCommandsTest, ClearingPrioritiesReordersTheSingerLists) {

@@ -10,12 +10,12 @@
 #include "app/core/delete_commands.h"
 #include "app/core/library.h"
 #include "app/core/maintenance_journal.h"
-#include "store/song_operations.h"
 #include "app/core/startup.h"
 #include "maintenance/media_moves.h"
 #include "platform/clock.h"
 #include "platform/file_faults.h"
 #include "platform/files.h"
+#include "store/song_operations.h"
 #include "test_support.h"
 #include "text/codec.h"
 #include "text/texts.h"
@@ -142,11 +142,11 @@ TEST_F(DeleteSongTest, DeletingAMiddleSongMovesTheLastIntoItsPlace) {
     EXPECT_EQ(lib.allSong().size(), 4u);
     EXPECT_EQ(lib.allSong().Cell(2, SongName), "n00105");
     EXPECT_EQ(lib.allSong().FindRowByNumber("00105"), -1);
-    EXPECT_EQ(prompts.entries, (std::vector<ScriptedPrompts::Entry>{
-                                   {Kind::Question, DeleteSongQuestion("n00103")},
-                                   {Kind::Wait, T(Txt::DelWait)},
-                                   {Kind::WaitClosed, ""},
-                                   {Kind::Info, T(Txt::DelDone)}}));
+    EXPECT_EQ(prompts.entries,
+              (std::vector<ScriptedPrompts::Entry>{{Kind::Question, DeleteSongQuestion("n00103")},
+                                                   {Kind::Wait, T(Txt::DelWait)},
+                                                   {Kind::WaitClosed, ""},
+                                                   {Kind::Info, T(Txt::DelDone)}}));
     EXPECT_EQ(sound.played,
               (std::vector<std::string>{T(Txt::SoundDeleteAsk), T(Txt::SoundDeleteDone)}));
     EXPECT_FALSE(fs::exists(MovesJournalPath(dir.path())));
@@ -155,8 +155,8 @@ TEST_F(DeleteSongTest, DeletingAMiddleSongMovesTheLastIntoItsPlace) {
 TEST_F(DeleteSongTest, TheLastSongMovesAcrossDirectories) {
     Open(Songs(83));  // 00101 .. 00180, 00201 .. 00203
     ASSERT_TRUE(DeleteSong(lib, "00105"));
-    EXPECT_EQ(Media("002"), (Files{{"00201.mpg", MediaOf("00201")},
-                                   {"00202.mpg", MediaOf("00202")}}));
+    EXPECT_EQ(Media("002"),
+              (Files{{"00201.mpg", MediaOf("00201")}, {"00202.mpg", MediaOf("00202")}}));
     EXPECT_EQ(Media("001").at("00105.mpg"), MediaOf("00203"));
     std::vector<L> after = Songs(82);
     after[4] = Songs(83)[82];
@@ -169,8 +169,8 @@ TEST_F(DeleteSongTest, DeletingTheLastOrTheOnlySongMovesNothing) {
     Open(Songs(3));
     ASSERT_TRUE(DeleteSong(lib, "00103"));
     EXPECT_EQ(Catalogue(), Expected(Songs(2)));
-    EXPECT_EQ(Media("001"), (Files{{"00101.mpg", MediaOf("00101")},
-                                   {"00102.mpg", MediaOf("00102")}}));
+    EXPECT_EQ(Media("001"),
+              (Files{{"00101.mpg", MediaOf("00101")}, {"00102.mpg", MediaOf("00102")}}));
     ExpectListsAsRebuilt();
     ASSERT_TRUE(DeleteSong(lib, "00102"));
     ASSERT_TRUE(DeleteSong(lib, "00101"));
@@ -293,7 +293,8 @@ TEST_F(DeleteSongTest, FilesHeldForAWhileGoOnTheClocksRetries) {
 // step leaves them; the next start finishes the delete.
 TEST_F(DeleteSongTest, ADeleteStoppedAtAnyStepIsFinishedAtTheNextStart) {
     enum Step { NoteOnly, FileDeleted, LastMoved, LastInListDir, RecordWritten, CatalogueCut };
-    for (Step step : {NoteOnly, FileDeleted, LastMoved, LastInListDir, RecordWritten, CatalogueCut}) {
+    for (Step step :
+         {NoteOnly, FileDeleted, LastMoved, LastInListDir, RecordWritten, CatalogueCut}) {
         SCOPED_TRACE(step);
         test::TempDir d;
         std::vector<L> songs = Songs(4);
@@ -301,8 +302,10 @@ TEST_F(DeleteSongTest, ADeleteStoppedAtAnyStepIsFinishedAtTheNextStart) {
         fs::create_directories(d.path() / "000");
         fs::create_directories(d.path() / "001");
         std::vector<L> catalogue = songs;
-        Files media = {{"00101.mpg", MediaOf("00101")}, {"00102.mpg", MediaOf("00102")},
-                       {"00103.mpg", MediaOf("00103")}, {"00104A0.mpg", MediaOf("00104")}};
+        Files media = {{"00101.mpg", MediaOf("00101")},
+                       {"00102.mpg", MediaOf("00102")},
+                       {"00103.mpg", MediaOf("00103")},
+                       {"00104A0.mpg", MediaOf("00104")}};
         if (step >= FileDeleted) media.erase("00102.mpg");
         if (step >= LastMoved) {
             media.erase("00104A0.mpg");
@@ -321,22 +324,23 @@ TEST_F(DeleteSongTest, ADeleteStoppedAtAnyStepIsFinishedAtTheNextStart) {
         std::vector<std::string> lines;
         for (const L& s : catalogue) lines.push_back(s.Text());
         test::WriteBytes(d / "song.qj2", test::ScrambledFile(lines));
-        test::WriteBytes(MovesJournalPath(d.path()),
-                         "songdisk moves 1\r\nchange=delete\r\ncount=4\r\nfile=00102.mpg\r\n"
-                         "last=00104\r\nlastfile=00104A0.mpg\r\nsong=00102\r\ntarget=00102.mpg\r\n");
+        test::WriteBytes(
+            MovesJournalPath(d.path()),
+            "songdisk moves 1\r\nchange=delete\r\ncount=4\r\nfile=00102.mpg\r\n"
+            "last=00104\r\nlastfile=00104A0.mpg\r\nsong=00102\r\ntarget=00102.mpg\r\n");
         ScriptedPrompts p;
         Library l{d.path(), {clock, p, &sound}};
         ASSERT_TRUE(OpenLibrary(l));
         std::vector<L> after = {songs[0], songs[3], songs[2]};
         after[1].number = "00102";
         EXPECT_EQ(test::ReadBytes(d / "song.qj2"), Expected(after));
-        EXPECT_EQ(test::DirContents(d.path() / "001"),
-                  (Files{{"00101.mpg", MediaOf("00101")},
-                         {"00102A0.mpg", MediaOf("00104")},
-                         {"00103.mpg", MediaOf("00103")}}));
+        EXPECT_EQ(test::DirContents(d.path() / "001"), (Files{{"00101.mpg", MediaOf("00101")},
+                                                              {"00102A0.mpg", MediaOf("00104")},
+                                                              {"00103.mpg", MediaOf("00103")}}));
         EXPECT_EQ(test::ReadBytes(d.path() / "000" / "M4.txt"), "00101\r\n00102\r\n00103\r\n;\r\n");
         EXPECT_FALSE(fs::exists(MovesJournalPath(d.path())));
-        EXPECT_EQ(p.TextsOf(Kind::Info), std::vector<std::string>{T(Txt::RecoveredDelete) + "00102"});
+        EXPECT_EQ(p.TextsOf(Kind::Info),
+                  std::vector<std::string>{T(Txt::RecoveredDelete) + "00102"});
     }
 }
 
@@ -356,8 +360,8 @@ TEST_F(DeleteSongTest, ACatalogueThatCannotBeWrittenLeavesTheDeleteForTheNextSta
     std::vector<L> after = {Songs(3)[2], Songs(3)[1]};
     after[0].number = "00101";
     EXPECT_EQ(Catalogue(), Expected(after));
-    EXPECT_EQ(Media("001"), (Files{{"00101.mpg", MediaOf("00103")},
-                                   {"00102.mpg", MediaOf("00102")}}));
+    EXPECT_EQ(Media("001"),
+              (Files{{"00101.mpg", MediaOf("00103")}, {"00102.mpg", MediaOf("00102")}}));
 }
 
 TEST_F(DeleteSongTest, SpecialDeleteOnceThenRefusedAndReplaceUndoesIt) {
@@ -374,11 +378,10 @@ TEST_F(DeleteSongTest, SpecialDeleteOnceThenRefusedAndReplaceUndoesIt) {
                                    {"00102.jpg", "picture"},
                                    {"00103.mpg", MediaOf("00103")}}));
     ExpectListsAsRebuilt();
-    EXPECT_EQ(prompts.entries,
-              (std::vector<ScriptedPrompts::Entry>{
-                  {Kind::Question, T(Txt::SpecialQuestionPrefix) + "n00102" +
-                                       T(Txt::SpecialQuestionSuffix)},
-                  {Kind::Info, T(Txt::SpecialDone)}}));
+    EXPECT_EQ(prompts.entries, (std::vector<ScriptedPrompts::Entry>{
+                                   {Kind::Question, T(Txt::SpecialQuestionPrefix) + "n00102" +
+                                                        T(Txt::SpecialQuestionSuffix)},
+                                   {Kind::Info, T(Txt::SpecialDone)}}));
     prompts.entries.clear();
 
     EXPECT_EQ(SpecialDeleteButton(lib, "00102").status, Status::Refused);
@@ -396,15 +399,15 @@ TEST_F(DeleteSongTest, SpecialDeleteOnceThenRefusedAndReplaceUndoesIt) {
                                    {"00102.vob", "new media"},
                                    {"00103.mpg", MediaOf("00103")}}));
     ExpectListsAsRebuilt();
-    EXPECT_EQ(prompts.entries,
-              (std::vector<ScriptedPrompts::Entry>{
-                  {Kind::Question, T(Txt::ReplaceQuestionPrefix) + PathText(source) +
-                                       T(Txt::ReplaceQuestionMiddle) +
-                                       PathText(dir.path() / "001" / "00102.jpg") +
-                                       T(Txt::ReplaceQuestionSuffix)},
-                  {Kind::Wait, T(Txt::ReplaceWait)},
-                  {Kind::WaitClosed, ""},
-                  {Kind::Info, T(Txt::ReplaceDone)}}));
+    EXPECT_EQ(
+        prompts.entries,
+        (std::vector<ScriptedPrompts::Entry>{
+            {Kind::Question,
+             T(Txt::ReplaceQuestionPrefix) + PathText(source) + T(Txt::ReplaceQuestionMiddle) +
+                 PathText(dir.path() / "001" / "00102.jpg") + T(Txt::ReplaceQuestionSuffix)},
+            {Kind::Wait, T(Txt::ReplaceWait)},
+            {Kind::WaitClosed, ""},
+            {Kind::Info, T(Txt::ReplaceDone)}}));
 }
 
 TEST_F(DeleteSongTest, SpecialDeleteNeedsThePlaceholderPicture) {
@@ -463,11 +466,9 @@ TEST(ReplaceReserveTest, WhatStaysFreeOnceTheOldFileIsGone) {
         std::uint64_t free, oldSize, newSize;
         bool allowed;
     } cases[] = {
-        {10'000'000, 700, 700, true},   // the same size needs only the reserve
-        {9'999'999, 700, 700, false},
-        {10'000'000, 0, 1, false},      // no old file
-        {10'000'001, 0, 1, true},
-        {5'000'000, 6'000'000, 1'000'000, true},
+        {10'000'000, 700, 700, true},  // the same size needs only the reserve
+        {9'999'999, 700, 700, false}, {10'000'000, 0, 1, false},  // no old file
+        {10'000'001, 0, 1, true},     {5'000'000, 6'000'000, 1'000'000, true},
         {0, 0, 20'000'000, false},
     };
     for (const auto& c : cases)

@@ -1,7 +1,5 @@
 // The health check of a library disk: a library the program made is clean; each kind of fault
 // put into one is found where it is, and the safe ones are repaired; the check writes nothing.
-#include "app/core/doctor_command.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,8 +7,8 @@
 #include <map>
 #include <memory>
 
+#include "app/core/doctor_command.h"
 #include "app/core/library.h"
-#include "store/song_operations.h"
 #include "app/core/startup.h"
 #include "app/core/zr_commands.h"
 #include "catalogue/catalogue_file.h"
@@ -19,6 +17,7 @@
 #include "intake/add_form.h"
 #include "intake/library_disk.h"
 #include "platform/clock.h"
+#include "store/song_operations.h"
 #include "test_support.h"
 #include "text/codec.h"
 #include "text/counts.h"
@@ -126,8 +125,8 @@ TEST_F(DoctorTest, TheCheckWritesNothing) {
 struct FaultCase {
     std::string name;
     std::function<void(DoctorTest&)> put;
-    std::string line;       // the finding expected (UTF-8), whole
-    bool repaired;          // gone after the repair
+    std::string line;  // the finding expected (UTF-8), whole
+    bool repaired;     // gone after the repair
 };
 
 class DoctorFaultTest : public DoctorTest, public ::testing::WithParamInterface<int> {
@@ -159,7 +158,8 @@ const std::vector<FaultCase>& DoctorFaultTest::Cases() {
          "media-missing: 00102: 找不到歌曲影音檔", false},
         {"VolumeInTheName",
          [](DoctorTest& t) {
-             fs::rename(Faults::Root(t) / "001" / "00101.mpg", Faults::Root(t) / "001" / "00101A1.mpg");
+             fs::rename(Faults::Root(t) / "001" / "00101.mpg",
+                        Faults::Root(t) / "001" / "00101A1.mpg");
          },
          "media-suffix: 001/00101A1.mpg: 檔名的音量/聲道與歌庫不符, 應為 00101.mpg", true},
         {"SpecialEncoding",
@@ -245,7 +245,8 @@ const std::vector<FaultCase>& DoctorFaultTest::Cases() {
          "same-song: 00103: 與此歌曲相同: 00101", false},
         {"ControlCharacter",
          [](DoctorTest& t) {
-             Faults::Catalogue(t, [](std::vector<SongRecord>& r) { r[2][SingerName] = "Ad\x01le"; });
+             Faults::Catalogue(t,
+                               [](std::vector<SongRecord>& r) { r[2][SingerName] = "Ad\x01le"; });
          },
          "control-character: 00103: 欄位含有控制字元: 歌星名", false},
         {"ShortRecord",
@@ -279,8 +280,8 @@ const std::vector<FaultCase>& DoctorFaultTest::Cases() {
          [](DoctorTest& t) {
              ASSERT_TRUE(ExportZrIndex(static_cast<DoctorFaultTest&>(t).lib));
              const fs::path okdata = Faults::Root(t) / "000" / "okdata.zrx";
-             fs::last_write_time(okdata, fs::last_write_time(Faults::Root(t) / "song.qj2") -
-                                             std::chrono::hours(1));
+             fs::last_write_time(
+                 okdata, fs::last_write_time(Faults::Root(t) / "song.qj2") - std::chrono::hours(1));
          },
          "zr-stale: 000/okdata.zrx: ZR點歌機索引檔比歌庫檔舊, 請執行 輸出ZR點歌機索引檔 "
          "(songdisk-cli zr-export) 更新",
@@ -304,10 +305,9 @@ TEST_P(DoctorFaultTest, IsFoundWhereItIsAndRepairedWhenSafe) {
     const DoctorReport report = Check();
     const std::vector<std::string> lines = Lines(report);
     ASSERT_FALSE(report.findings.empty());
-    const auto found = std::find_if(report.findings.begin(), report.findings.end(),
-                                    [&](const Finding& f) {
-                                        return Utf8FromBig5(FindingLine(f)).starts_with(c.line);
-                                    });
+    const auto found = std::find_if(
+        report.findings.begin(), report.findings.end(),
+        [&](const Finding& f) { return Utf8FromBig5(FindingLine(f)).starts_with(c.line); });
     ASSERT_NE(found, report.findings.end()) << ::testing::PrintToString(lines);
     EXPECT_EQ(IsRepairable(found->kind), c.repaired);
     if (!IsInformation(found->kind)) {
@@ -338,11 +338,12 @@ TEST_P(DoctorFaultTest, IsFoundWhereItIsAndRepairedWhenSafe) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryKind, DoctorFaultTest,
-                         ::testing::Range(0, static_cast<int>(DoctorFaultTest::Cases().size())),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return DoctorFaultTest::Cases()[static_cast<std::size_t>(info.param)].name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    EveryKind, DoctorFaultTest,
+    ::testing::Range(0, static_cast<int>(DoctorFaultTest::Cases().size())),
+    [](const ::testing::TestParamInfo<int>& info) {
+        return DoctorFaultTest::Cases()[static_cast<std::size_t>(info.param)].name;
+    });
 
 TEST_F(DoctorTest, OrphanMediaMoveIntoADatedFolderAndAreNeverDeleted) {
     test::WriteBytes(dir.path() / "001" / "00150.mpg", "orphan");

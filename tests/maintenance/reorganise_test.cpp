@@ -166,10 +166,10 @@ TEST_F(ReorganiseTest, AStoppedReorganisationIsUndoneOrFinishedAtTheNextStart) {
                   (Files{{"00101.mpg", "one"}, {"00102.mpg", "two"}}));
         EXPECT_EQ(test::DirContents(d.path() / "002"), (Files{{"00201.mpg", "three"}}));
         EXPECT_EQ(test::ReadBytes(d.path() / "000" / "000.jpg"), "picture");
-        EXPECT_EQ(p.TextsOf(Kind::Info),
-                  std::vector<std::string>{T(std::string(phase) == "fill"
-                                                 ? Txt::RecoveredReorgDone
-                                                 : Txt::RecoveredReorgBack)});
+        EXPECT_EQ(
+            p.TextsOf(Kind::Info),
+            std::vector<std::string>{T(std::string(phase) == "fill" ? Txt::RecoveredReorgDone
+                                                                    : Txt::RecoveredReorgBack)});
     }
 }
 
@@ -207,8 +207,8 @@ TEST_F(ReorganiseTest, NamesThatWouldLeaveTheFolderAreRefused) {
         ScriptedPrompts p;
         Library l{d.path(), {clock, p, &sound}};
         fs::create_directories(d.path() / "000");
-        test::WriteBytes(d / "song.qj2", test::PlainFile({Line("00101", "ok", "s"),
-                                                          Line("00102", "bad", singer)}));
+        test::WriteBytes(d / "song.qj2",
+                         test::PlainFile({Line("00101", "ok", "s"), Line("00102", "bad", singer)}));
         fs::create_directories(d.path() / "001");
         test::WriteBytes(d.path() / "001" / "00101.mpg", "one");
         test::WriteBytes(d.path() / "001" / "00102.mpg", "two");
@@ -220,9 +220,8 @@ TEST_F(ReorganiseTest, NamesThatWouldLeaveTheFolderAreRefused) {
         (void)MakeFolderLibrary(l);
         const auto errors = p.TextsOf(Kind::Error);
         ASSERT_EQ(errors.size(), 1u);
-        EXPECT_EQ(errors[0].rfind(T(Txt::FolderMoveFailedPrefix) +
-                                      PathText(d.path() / "001" / "00102.mpg"),
-                                  0),
+        EXPECT_EQ(errors[0].rfind(
+                      T(Txt::FolderMoveFailedPrefix) + PathText(d.path() / "001" / "00102.mpg"), 0),
                   0u);
         // The song moved before stays in the folder form; the refused one stays home.
         EXPECT_EQ(test::ReadBytes(top / "國語" / "女歌手" / "s" / "ok.mpg"), "one");

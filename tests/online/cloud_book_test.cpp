@@ -1,5 +1,7 @@
 // cbook.txt as the upload writes it and the synchronisation reads it, and the favourite marks a
 // received book changes in the catalogue and in the jukebox's mark lists.
+#include "online/cloud_book.h"
+
 #include <gtest/gtest.h>
 
 #include "app/core/library.h"
@@ -8,7 +10,6 @@
 #include "catalogue/settings.h"
 #include "lists/list_files.h"
 #include "lists/list_fixture.h"
-#include "online/cloud_book.h"
 #include "platform/files.h"
 #include "text/codec.h"
 
@@ -19,8 +20,8 @@ std::string B(const char* utf8) {
     return Big5Literal(utf8);
 }
 
-SongRecord Full(const char* number, const std::string& name, const std::string& singer, char songClass,
-                const char* words, const char* strokes, const char* newMark = "",
+SongRecord Full(const char* number, const std::string& name, const std::string& singer,
+                char songClass, const char* words, const char* strokes, const char* newMark = "",
                 const char* favourite = "") {
     SongRecord r = test::Song(number, name, singer, '1', songClass);
     r[NameWords] = words;
@@ -35,10 +36,10 @@ TEST(CloudBook, ThreeSongsInSongBookOrderWithCrLf) {
     t.Add(Full("00101", B("月亮"), B("張三"), '2', "2", "8"));
     t.Add(Full("00102", "Hello", "Amy", '4', "1", "0", "*"));
     t.Add(Full("00103", B("太陽"), B("李四"), '1', "2", "4", "", "*"));
-    EXPECT_EQ(CloudBookOf(t.lib()),
-              "00103##" + B("太陽") + "##" + B("李四") + "##1##2##4##0##*\r\n" +
-                  "00101##" + B("月亮") + "##" + B("張三") + "##2##2##8##0##0\r\n" +
-                  "00102##Hello##Amy##4##1##0##*##0\r\n");
+    EXPECT_EQ(CloudBookOf(t.lib()), "00103##" + B("太陽") + "##" + B("李四") +
+                                        "##1##2##4##0##*\r\n" + "00101##" + B("月亮") + "##" +
+                                        B("張三") + "##2##2##8##0##0\r\n" +
+                                        "00102##Hello##Amy##4##1##0##*##0\r\n");
 }
 
 TEST(CloudBook, EmptyCatalogueGivesAnEmptyFile) {
@@ -66,9 +67,9 @@ TEST_F(CloudFavourites, TheWalkOverLinesInAnyOrder) {
         "00105##E##s##1##1##0##0##*\r\n"
         "00101##A##s##1##1##0##0##*\r\n"
         "00102##WRONG##s##1##1##0##0##*\r\n"  // another name: nothing
-        "00103##C##s\r\n"                      // too few fields: passed over
-        "00104##D##s##1##1##0##0##0\r\n"       // clears
-        "00199##X##s##1##1##0##0##*\r\n";      // beyond the last song: compared with it only
+        "00103##C##s\r\n"                     // too few fields: passed over
+        "00104##D##s##1##1##0##0##0\r\n"      // clears
+        "00199##X##s##1##1##0##0##*\r\n";     // beyond the last song: compared with it only
     EXPECT_EQ(Of(file), (Changes{{0, "*"}, {3, ""}, {4, "*"}}));
 }
 
@@ -93,8 +94,9 @@ TEST_F(CloudFavourites, ANumberNotInTheCatalogueChangesNothing) {
 
 TEST_F(CloudFavourites, StoredInTheCatalogueAndTheJukeboxMarkLists) {
     const std::string m53Before = t.File("M53.txt");
-    ASSERT_TRUE(ApplyCloudFavourites(t.lib(), "00102##B##s##1##1##0##0##*\r\n"
-                                              "00104##D##s##1##1##0##0##0\r\n"));
+    ASSERT_TRUE(ApplyCloudFavourites(t.lib(),
+                                     "00102##B##s##1##1##0##0##*\r\n"
+                                     "00104##D##s##1##1##0##0##0\r\n"));
     const SongTable& songs = t.lib().allSong();
     EXPECT_EQ(songs.Cell(1, FavouriteMark), "*");
     EXPECT_EQ(songs.Cell(3, FavouriteMark), "");
@@ -111,7 +113,8 @@ std::optional<std::string> Stored(const test::ListLibrary& t, const char* key) {
 
 TEST(CloudPageTest, LoadsTheStoredPasswordDeciphered) {
     test::ListLibrary t;
-    test::WriteBytes(t.root() / "setting.ini", "[Cbook Setting]\r\nEnable=yes\r\nPassword=6389C2\r\n");
+    test::WriteBytes(t.root() / "setting.ini",
+                     "[Cbook Setting]\r\nEnable=yes\r\nPassword=6389C2\r\n");
     EXPECT_EQ(LoadCloudPage(t.lib()), (CloudPage{true, "abc"}));
     EXPECT_TRUE(t.lib().settings().cbookEnable);
     test::WriteBytes(t.root() / "setting.ini", "[Cbook Setting]\r\nEnable=Yes\r\nPassword=zz\r\n");

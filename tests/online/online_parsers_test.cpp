@@ -45,8 +45,8 @@ TEST(PasswordCipher, ReadsEitherCaseIgnoresALastDigitAndRefusesOtherText) {
 }
 
 TEST(PasswordCipher, EveryBigFivePasswordComesBack) {
-    for (const std::string& p : {B("密碼"), B("歌簿1234"), std::string("\x01\xff\x80 ", 4),
-                                 std::string("0123456789")}) {
+    for (const std::string& p :
+         {B("密碼"), B("歌簿1234"), std::string("\x01\xff\x80 ", 4), std::string("0123456789")}) {
         const std::string stored = EncipherPassword(p);
         EXPECT_EQ(stored.size(), p.size() * 2);
         EXPECT_EQ(stored.find_first_not_of("0123456789ABCDEF"), std::string::npos);
@@ -78,7 +78,8 @@ TEST(ServerAnswers, MessageNumbers) {
         {m.substr(0, 4), std::nullopt},
         {" " + m + "a##b##c##d##e##f##g##h##12", std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(MessageNumber(c.answer), c.number) << Utf8FromBig5(c.answer);
+    for (const Case& c : cases)
+        EXPECT_EQ(MessageNumber(c.answer), c.number) << Utf8FromBig5(c.answer);
 }
 
 TEST(ServerAnswers, Versions) {
@@ -87,10 +88,9 @@ TEST(ServerAnswers, Versions) {
         std::optional<double> version;
     };
     const Case cases[] = {
-        {"4.3", 4.3},  {"4.31", 4.31}, {"4.4\r\n", 4.4}, {" 5 ", 5.0}, {"4.", 4.0},
-        {".5", 0.5},   {"+4.5", 4.5},  {"-1", -1.0},     {"", {}},     {".", {}},
-        {"4.3.1", {}}, {"1e5", {}},    {"abc", {}},      {"4,3", {}},  {"0x10", {}},
-        {"nan", {}},   {"inf", {}},    {"4 .3", {}},
+        {"4.3", 4.3},  {"4.31", 4.31}, {"4.4\r\n", 4.4}, {" 5 ", 5.0}, {"4.", 4.0},   {".5", 0.5},
+        {"+4.5", 4.5}, {"-1", -1.0},   {"", {}},         {".", {}},    {"4.3.1", {}}, {"1e5", {}},
+        {"abc", {}},   {"4,3", {}},    {"0x10", {}},     {"nan", {}},  {"inf", {}},   {"4 .3", {}},
     };
     for (const Case& c : cases) EXPECT_EQ(ParseVersion(c.answer), c.version) << c.answer;
     EXPECT_FALSE(OffersUpdate(*ParseVersion("4.3")));
@@ -131,10 +131,11 @@ TEST(ServerPages, HtmlAsText) {
 TEST(ServerPages, CharsetOfAPage) {
     const std::string big5 = B("訊息");
     EXPECT_EQ(PageUtf8("<meta charset=big5>" + big5), "<meta charset=big5>訊息");
-    EXPECT_EQ(PageUtf8("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">訊息"),
-              "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">訊息");
-    EXPECT_EQ(PageUtf8(big5), "訊息");      // not UTF-8: Big5
-    EXPECT_EQ(PageUtf8("訊息"), "訊息");    // valid UTF-8 without a charset
+    EXPECT_EQ(
+        PageUtf8("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">訊息"),
+        "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">訊息");
+    EXPECT_EQ(PageUtf8(big5), "訊息");    // not UTF-8: Big5
+    EXPECT_EQ(PageUtf8("訊息"), "訊息");  // valid UTF-8 without a charset
     EXPECT_EQ(PageUtf8("\xEF\xBB\xBFok"), "ok");
     // A mark of UTF-8 before bytes that are not: read as Big5 like any other such page.
     EXPECT_EQ(PageUtf8("\xEF\xBB\xBF" + big5), "訊息");

@@ -86,9 +86,11 @@ void ServerProcess::Stop() {
     pid_ = -1;
 }
 
-HttpTestServer::HttpTestServer(const std::filesystem::path& dir) : routesFile_(dir / "routes.json") {
+HttpTestServer::HttpTestServer(const std::filesystem::path& dir)
+    : routesFile_(dir / "routes.json") {
     Write();
-    process_ = std::make_unique<ServerProcess>(std::vector<std::string>{"http", routesFile_.string()});
+    process_ =
+        std::make_unique<ServerProcess>(std::vector<std::string>{"http", routesFile_.string()});
 }
 
 void HttpTestServer::Set(const std::string& target, const Route& route) {

@@ -144,13 +144,15 @@ TEST(Workbook, CopiesNamesAndRemovesSheets) {
     EXPECT_TRUE(wb.SetSheetName(first, "國語-1"));
     EXPECT_EQ(wb.SheetName(first), "國語-1");
     EXPECT_EQ(wb.FindSheet("國語-1"), first);
-    for (const char* refused : {"", "a/b", "a:b", "x?", "[x]", "'x", "x'", "other", "Page",
-                                "這是一個超過三十一個字元長度的工作表名稱而且還要更長一點才行因為要超過"})
+    for (const char* refused :
+         {"", "a/b", "a:b", "x?", "[x]", "'x", "x'", "other", "Page",
+          "這是一個超過三十一個字元長度的工作表名稱而且還要更長一點才行因為要超過"})
         EXPECT_FALSE(wb.SetSheetName(second, refused)) << refused;
     EXPECT_TRUE(wb.SetSheetName(second, "第2頁"));
     // The print range follows the name.
     const std::string xml = wb.Serialize();
-    EXPECT_NE(xml.find("table:print-ranges=\"'國語-1'.A1:'國語-1'.F27\""), std::string::npos) << xml.substr(xml.find("print-ranges"), 80);
+    EXPECT_NE(xml.find("table:print-ranges=\"'國語-1'.A1:'國語-1'.F27\""), std::string::npos)
+        << xml.substr(xml.find("print-ranges"), 80);
 
     wb.RemoveSheet(wb.FindSheet("Other"));
     wb.RemoveSheet(page);

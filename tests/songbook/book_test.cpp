@@ -1,5 +1,7 @@
 // The song book generators, run on the templates' flat sources in memory: which sheets they
 // make, what they write into which cells, and how those cells look. No converter is needed.
+#include "songbook/book.h"
+
 #include <gtest/gtest.h>
 
 #include "catalogue/record.h"
@@ -8,7 +10,6 @@
 #include "lists/singer_table.h"
 #include "platform/files.h"
 #include "scripted_prompts.h"
-#include "songbook/book.h"
 #include "test_support.h"
 #include "text/codec.h"
 #include "text/collation.h"
@@ -20,11 +21,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string B(std::string_view utf8) { return Big5Literal(std::string(utf8)); }
-std::string U(std::string_view big5) { return Utf8FromBig5(big5); }
+std::string B(std::string_view utf8) {
+    return Big5Literal(std::string(utf8));
+}
+std::string U(std::string_view big5) {
+    return Utf8FromBig5(big5);
+}
 
 fs::path TemplateSource(std::string_view name) {
-    return fs::path(SONGDISK_DATA_DIR) / ".." / "tools" / "book_templates" / fs::path(std::string(name));
+    return fs::path(SONGDISK_DATA_DIR) / ".." / "tools" / "book_templates" /
+           fs::path(std::string(name));
 }
 
 struct Song {
@@ -71,7 +77,8 @@ protected:
     }
 
     OpenBook Open(BookTemplate kind) {
-        const auto text = ReadFile(TemplateSource(kind == BookTemplate::Songs ? "歌簿格式.fods" : "歌手歌簿格式.fods"));
+        const auto text = ReadFile(
+            TemplateSource(kind == BookTemplate::Songs ? "歌簿格式.fods" : "歌手歌簿格式.fods"));
         EXPECT_TRUE(text);
         std::optional<Workbook> wb = Workbook::Parse(text.value_or(""));
         EXPECT_TRUE(wb);
@@ -86,7 +93,8 @@ protected:
     }
     OpenBook SingerBook(bool singerContinue, const std::vector<std::string>& surnames = {}) {
         OpenBook book = Open(BookTemplate::Singers);
-        GenerateSingerBook(book, {songs, settings, kana, prompts}, AllRows(), singerContinue, surnames);
+        GenerateSingerBook(book, {songs, settings, kana, prompts}, AllRows(), singerContinue,
+                           surnames);
         return book;
     }
     static std::vector<std::string> Names(OpenBook& book) {
@@ -164,7 +172,8 @@ TEST_F(BookTest, KanaRunLabelListsInitialKanaOnceInARow) {
     EXPECT_EQ(U(KanaRunLabel(songs, AllRows(), 2, 50, kana)), "いう");
 
     songs = SongTable();
-    for (const char* name : {"あ", "い", "う", "え", "お", "か", "き", "く", "け"}) Add({"00101", name, "x", "6"});
+    for (const char* name : {"あ", "い", "う", "え", "お", "か", "き", "く", "け"})
+        Add({"00101", name, "x", "6"});
     EXPECT_EQ(U(KanaRunLabel(songs, AllRows(), 0, 50, kana)), "あいうえおか～け");
 }
 
@@ -173,8 +182,9 @@ TEST_F(BookTest, KanaRunLabelListsInitialKanaOnceInARow) {
 TEST_F(BookTest, FiftySongPageHoldsTwoBlocksOfTwentyFive) {
     AddMany(51);
     OpenBook book = SongBook();
-    EXPECT_EQ(Names(book), (std::vector<std::string>{"國語-1", "國語-2", "中文格式", "中文格式52", "中文格式56",
-                                                     "中文格式60", "中文格式70", "英文格式"}));
+    EXPECT_EQ(Names(book),
+              (std::vector<std::string>{"國語-1", "國語-2", "中文格式", "中文格式52", "中文格式56",
+                                        "中文格式60", "中文格式70", "英文格式"}));
     EXPECT_EQ(Cell(book, "國語-1", 3, 1), "00101");
     EXPECT_EQ(Cell(book, "國語-1", 27, 1), "00125");
     EXPECT_EQ(Cell(book, "國語-1", 28, 1), "");
@@ -199,8 +209,9 @@ TEST_F(BookTest, PageSizesPickTheSheetAndSplitTheBlocks) {
         int left;  // songs of the left block
         const char* sheet;
     };
-    for (const Case c : {Case{52, 26, "中文格式52"}, Case{56, 28, "中文格式56"}, Case{60, 30, "中文格式60"},
-                         Case{70, 35, "中文格式70"}, Case{54, 27, "中文格式"}, Case{51, 26, "中文格式"}}) {
+    for (const Case c :
+         {Case{52, 26, "中文格式52"}, Case{56, 28, "中文格式56"}, Case{60, 30, "中文格式60"},
+          Case{70, 35, "中文格式70"}, Case{54, 27, "中文格式"}, Case{51, 26, "中文格式"}}) {
         songs = SongTable();
         AddMany(c.perPage + 1);
         settings.songReportSongNumPerPage = c.perPage;
@@ -208,11 +219,15 @@ TEST_F(BookTest, PageSizesPickTheSheetAndSplitTheBlocks) {
         OpenBook book = SongBook();
         ASSERT_EQ(book.pages.size(), 2u) << c.perPage;
         Workbook::Sheet* first = book.pages[0];
-        EXPECT_EQ(book.workbook.CellText(first, c.left + 2, 1), "00" + std::to_string(100 + c.left)) << c.perPage;
-        EXPECT_EQ(book.workbook.CellText(first, 3, 4), "00" + std::to_string(101 + c.left)) << c.perPage;
+        EXPECT_EQ(book.workbook.CellText(first, c.left + 2, 1), "00" + std::to_string(100 + c.left))
+            << c.perPage;
+        EXPECT_EQ(book.workbook.CellText(first, 3, 4), "00" + std::to_string(101 + c.left))
+            << c.perPage;
         EXPECT_EQ(book.workbook.CellText(first, c.perPage - c.left + 2, 4),
-                  "00" + std::to_string(100 + c.perPage)) << c.perPage;
-        EXPECT_EQ(book.workbook.CellText(book.pages[1], 3, 1), "00" + std::to_string(101 + c.perPage));
+                  "00" + std::to_string(100 + c.perPage))
+            << c.perPage;
+        EXPECT_EQ(book.workbook.CellText(book.pages[1], 3, 1),
+                  "00" + std::to_string(101 + c.perPage));
     }
 }
 
@@ -224,8 +239,10 @@ TEST_F(BookTest, SongRowsAreHighEnoughForTheirType) {
         int perPage, lead, normal, rowStyle;
         int firstRow, lastRow;
     };
-    for (const Case c : {Case{BookTemplate::Songs, 50, 24, 20, 0, 3, 27}, Case{BookTemplate::Songs, 70, 14, 28, 0, 3, 37},
-                         Case{BookTemplate::Songs, 52, 28, 14, 0, 3, 28}, Case{BookTemplate::Singers, 50, 28, 14, 0, 2, 37},
+    for (const Case c : {Case{BookTemplate::Songs, 50, 24, 20, 0, 3, 27},
+                         Case{BookTemplate::Songs, 70, 14, 28, 0, 3, 37},
+                         Case{BookTemplate::Songs, 52, 28, 14, 0, 3, 28},
+                         Case{BookTemplate::Singers, 50, 28, 14, 0, 2, 37},
                          Case{BookTemplate::Singers, 50, 14, 14, 1, 2, 28}}) {
         settings.songReportSongNumPerPage = c.perPage;
         settings.songReportLeadFontSize = settings.singerReportLeadFontSize = c.lead;
@@ -233,9 +250,11 @@ TEST_F(BookTest, SongRowsAreHighEnoughForTheirType) {
         settings.singerOutputRowStyle = c.rowStyle;
         OpenBook book = Open(c.kind);
         // The singer headings are set in up to 24 points.
-        const double largest = std::max({c.lead, c.normal, c.kind == BookTemplate::Singers ? 24 : 0});
+        const double largest =
+            std::max({c.lead, c.normal, c.kind == BookTemplate::Singers ? 24 : 0});
         for (int row = c.firstRow; row <= c.lastRow; ++row)
-            EXPECT_GE(book.workbook.RowHeight(book.page, row).value_or(0), largest * 1.3) << c.perPage << " row " << row;
+            EXPECT_GE(book.workbook.RowHeight(book.page, row).value_or(0), largest * 1.3)
+                << c.perPage << " row " << row;
     }
 }
 
@@ -250,8 +269,8 @@ TEST_F(BookTest, ClassesNumberTheirOwnPagesAndEnglishPagesHoldTwentyFive) {
     OpenBook book = SongBook();
     std::vector<std::string> names = Names(book);
     names.resize(6);
-    EXPECT_EQ(names,
-              (std::vector<std::string>{"國語-1", "國語-2", "國語-3", "台語-1", "英語-1", "英語-2"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"國語-1", "國語-2", "國語-3", "台語-1", "英語-1",
+                                               "英語-2"}));
     EXPECT_EQ(Cell(book, "台語-1", 1, 3), "台語");
     // English pages: one block, the word count and initial in the header, singers in F as
     // stored.
@@ -298,7 +317,8 @@ TEST_F(BookTest, CellsLookAsTheSettingsSay) {
     Workbook& wb = book.workbook;
     Workbook::Sheet* page = book.pages.at(0);
     // The name: its first character in the lead size, the others in the normal size.
-    EXPECT_EQ(wb.LookOf(page, 3, 2).characterSizes, (std::vector<double>{28, 16, 16, 16, 16, 16, 16}));
+    EXPECT_EQ(wb.LookOf(page, 3, 2).characterSizes,
+              (std::vector<double>{28, 16, 16, 16, 16, 16, 16}));
     EXPECT_EQ(wb.LookOf(page, 5, 2).characterSizes, (std::vector<double>{28}));
     // The singer's colour by class; a wrapped singer cell takes size 9 on a 56-song page.
     EXPECT_EQ(wb.LookOf(page, 3, 3).fontColour, "#ff0000");
@@ -357,8 +377,9 @@ TEST_F(BookTest, SingerHeadingsAndSongsFillTheBlocks) {
     Add({"00102", "情書", "張學友", "1", "2", "11", "1"});
     Add({"00103", "朋友", "周華健  齊豫", "1", "2", "8", "6"});
     OpenBook book = SingerBook(true, {B("周"), B("張")});
-    EXPECT_EQ(Names(book), (std::vector<std::string>{"第1頁", "歌手姓氏筆劃表-1", "中文格式", "中文格式放大",
-                                                     "英文格式", "歌手姓氏筆劃格式"}));
+    EXPECT_EQ(Names(book),
+              (std::vector<std::string>{"第1頁", "歌手姓氏筆劃表-1", "中文格式", "中文格式放大",
+                                        "英文格式", "歌手姓氏筆劃格式"}));
     EXPECT_EQ(Cell(book, "第1頁", 1, 4), "歌星歌簿");
     EXPECT_EQ(Cell(book, "第1頁", 2, 1), "11劃");
     EXPECT_EQ(Cell(book, "第1頁", 2, 2), "張學友");
@@ -411,7 +432,8 @@ TEST_F(BookTest, AHeadingInTheLastSlotCarriesItsSongToTheNextPage) {
         OpenBook book = SingerBook(true);
         ASSERT_EQ(book.pages.size(), 2u) << c.style;
         const int lastColumn = c.style == 0 ? 11 : 8;
-        EXPECT_EQ(book.workbook.CellText(book.pages[0], c.rowsPerBlock + 1, lastColumn), "乙") << c.style;
+        EXPECT_EQ(book.workbook.CellText(book.pages[0], c.rowsPerBlock + 1, lastColumn), "乙")
+            << c.style;
         EXPECT_EQ(book.workbook.CellText(book.pages[1], 2, 1), "00999") << c.style;
         EXPECT_EQ(book.workbook.CellText(book.pages[1], 3, 1), "01000") << c.style;
     }

@@ -1,12 +1,13 @@
 // The ordering rules, one table of pairs per rule: each row says which of two items comes
 // first.
+#include "songbook/orders.h"
+
 #include <gtest/gtest.h>
 
 #include <deque>
 
 #include "catalogue/song_table.h"
 #include "lists/singer_table.h"
-#include "songbook/orders.h"
 #include "test_support.h"
 #include "text/codec.h"
 #include "text/collation.h"
@@ -59,7 +60,7 @@ protected:
 };
 
 struct PairCase {
-    Song first;   // comes first
+    Song first;  // comes first
     Song second;
 };
 
@@ -99,11 +100,11 @@ TEST_F(OrdersTest, KanaOrderOfJapaneseSongs) {
     const struct {
         std::string first, second;
     } cases[] = {
-        {itsKana, kanji},                           // the kana before its kanji
-        {itsKana + "a", kanji},                     // decided by the first character
-        {kanji, otherKana},                         // the kanji counts as its kana
-        {itsKana, itsKana + itsKana},               // the shorter first
-        {itsKana + itsKana, itsKana + "a"},         // a double-byte character before a letter
+        {itsKana, kanji},                    // the kana before its kanji
+        {itsKana + "a", kanji},              // decided by the first character
+        {kanji, otherKana},                  // the kanji counts as its kana
+        {itsKana, itsKana + itsKana},        // the shorter first
+        {itsKana + itsKana, itsKana + "a"},  // a double-byte character before a letter
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Compare(SongBookOrder, song(c.first), song(c.second)), -1)

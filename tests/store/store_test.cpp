@@ -58,12 +58,14 @@ class StoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
         fs::create_directories(dir.path() / "000");
-        test::WriteBytes(dir / "song.qj2",
-                         test::ScrambledFile({test::PlainLine("00101", "one"),
-                                              test::PlainLine("00102", "two"),
-                                              test::PlainLine("00103", "three")}));
+        test::WriteBytes(
+            dir / "song.qj2",
+            test::ScrambledFile({test::PlainLine("00101", "one"), test::PlainLine("00102", "two"),
+                                 test::PlainLine("00103", "three")}));
     }
-    std::string Name(std::size_t row) const { return std::string(lib.allSong().Cell(row, SongName)); }
+    std::string Name(std::size_t row) const {
+        return std::string(lib.allSong().Cell(row, SongName));
+    }
 
     test::TempDir dir;
     ManualClock clock;
@@ -106,9 +108,9 @@ TEST_F(StoreTest, ObserversHearAChangeOnceItIsOnDiskAndNothingAfterAFailedWrite)
 TEST_F(StoreTest, ACatalogueChangedUnderneathIsNotWrittenOver) {
     ASSERT_TRUE(OpenLibrary(lib));
     // Another program (on a disk that ignores locks) adds a song behind this one's back.
-    const std::string theirs = test::ScrambledFile(
-        {test::PlainLine("00101", "one"), test::PlainLine("00102", "two"),
-         test::PlainLine("00103", "three"), test::PlainLine("00104", "four")});
+    const std::string theirs =
+        test::ScrambledFile({test::PlainLine("00101", "one"), test::PlainLine("00102", "two"),
+                             test::PlainLine("00103", "three"), test::PlainLine("00104", "four")});
     test::WriteBytes(dir / "song.qj2", theirs);
     prompts.entries.clear();
     EXPECT_FALSE(UpdateInAllSong(lib.store(), "00101", SongName, "mine").written);
@@ -117,9 +119,10 @@ TEST_F(StoreTest, ACatalogueChangedUnderneathIsNotWrittenOver) {
     EXPECT_EQ(Name(0), "one");
     const auto errors = prompts.TextsOf(ScriptedPrompts::Kind::Error);
     ASSERT_FALSE(errors.empty());
-    EXPECT_EQ(errors.front(), Big5Literal("歌庫目錄檔在本程式開啟後已被其他程式變更, 為免覆蓋其內容, "
-                                          "未作任何變更. 請重新開啟歌庫: ") +
-                                  PathText(dir / "song.qj2"));
+    EXPECT_EQ(errors.front(),
+              Big5Literal("歌庫目錄檔在本程式開啟後已被其他程式變更, 為免覆蓋其內容, "
+                          "未作任何變更. 請重新開啟歌庫: ") +
+                  PathText(dir / "song.qj2"));
 }
 
 TEST_F(StoreTest, AStoreOpenedReadOnlyWritesNothingAndRefusesChanges) {

@@ -2,16 +2,15 @@
 // lines written out by hand.
 #pragma once
 
-#include "app/core/library.h"
-#include "store/store.h"
-
 #include <filesystem>
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/core/library.h"
 #include "scripted_prompts.h"
+#include "store/store.h"
 
 namespace songdisk {
 

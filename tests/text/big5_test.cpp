@@ -51,7 +51,12 @@ TEST(Big5Trim, TrimsAsciiAndFullWidthBlanksWithoutSplittingCharacters) {
         // Padding as long as a catalogue field's.
         {"        ", "", "", ""},
         {SONG "                   ", SONG, SONG "                   ", SONG},
-        {"a\xA4" "                ", "a\xA4 ", "a\xA4" "                ", "a\xA4 "},
+        {"a\xA4"
+         "                ",
+         "a\xA4 ",
+         "a\xA4"
+         "                ",
+         "a\xA4 "},
         {"ab" FW_SPACE "         ", "ab", "ab" FW_SPACE "         ", "ab"},
     };
     for (const Case& c : cases) {
@@ -63,8 +68,9 @@ TEST(Big5Trim, TrimsAsciiAndFullWidthBlanksWithoutSplittingCharacters) {
 }
 
 // Every text of up to five bytes from the bytes that matter (blanks, '@' and 'A' as trail bytes,
-// the full-width space's lead, other lead bytes, bytes that are never lead bytes) trims as a walk from the start says: the end
-// of the last character that is not a blank, a lone lead byte at the end kept.
+// the full-width space's lead, other lead bytes, bytes that are never lead bytes) trims as a walk
+// from the start says: the end of the last character that is not a blank, a lone lead byte at the
+// end kept.
 TEST(Big5Trim, RightTrimAgreesWithAWalkFromTheStart) {
     const auto walk = [](const std::string& t) {
         std::size_t end = 0;
@@ -203,7 +209,9 @@ TEST(Big5Names, WidenSingerSpacesSeparatesNameBeforeChineseName) {
 // Every text of up to 5 bytes and every needle of up to 3 bytes over letters, a lead byte, and
 // trail bytes that are letters: found exactly when the lower-cased copy holds the needle.
 TEST(Big5Bytes, ContainsLowerBig5AgreesWithTheLowerCasedCopy) {
-    const std::string alphabet = "Aa\xA4" "B@";
+    const std::string alphabet =
+        "Aa\xA4"
+        "B@";
     auto all = [&](std::size_t maxLength) {
         std::vector<std::string> out{""};
         for (std::size_t i = 0; i < out.size(); ++i)

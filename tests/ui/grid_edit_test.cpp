@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "test_support.h"
 #include "app/core/grid_commands.h"
-#include "store/song_operations.h"
 #include "catalogue/scramble.h"
 #include "intake/add_form.h"
 #include "intake/singer_database.h"
 #include "lists/list_fixture.h"
 #include "platform/data_dir.h"
+#include "store/song_operations.h"
+#include "test_support.h"
 #include "text/codec.h"
 #include "text/kana_tables.h"
 #include "text/lines.h"

@@ -5,9 +5,9 @@
 #include <random>
 
 #include "app/core/grid_commands.h"
-#include "store/song_operations.h"
 #include "catalogue/song_numbers.h"
 #include "lists/list_fixture.h"
+#include "store/song_operations.h"
 #include "text/codec.h"
 #include "ui/core/grid_view.h"
 

@@ -203,8 +203,8 @@ std::vector<int> SortedByWholeKeys(std::vector<int> rows, const SongTable& songs
 }
 
 TEST(GridSort, SingerAndNameOrdersMatchTheWholeKeyComparison) {
-    const char* singers[] = {"ABBA", "abba", "Abba", "王菲", "王菲", "鄧麗君", "周杰倫", "a",
-                             "A",    "",     "b",    "王",   "S.H.E", "s.h.e", "五月天", "王菲 "};
+    const char* singers[] = {"ABBA", "abba", "Abba", "王菲", "王菲",  "鄧麗君", "周杰倫", "a",
+                             "A",    "",     "b",    "王",   "S.H.E", "s.h.e",  "五月天", "王菲 "};
     const char* names[] = {"Love", "love", "夢", "月亮", "Dream", "夢", "", "LOVE"};
     SongTable songs;
     for (int i = 0; i < 64; ++i) {
@@ -236,8 +236,8 @@ TEST(GridSort, SingerAndNameOrdersMatchTheWholeKeyComparison) {
 }
 
 TEST(GridFilter, SearchMatchesTheLowerCasedCells) {
-    const char* searches[] = {"abba", "ABBA", "Ab", "王", "菲", "01", "0012", "LOVE", "ve",
-                              "x",    " ",    "夢", "王菲", "B"};
+    const char* searches[] = {"abba", "ABBA", "Ab", "王", "菲", "01",   "0012",
+                              "LOVE", "ve",   "x",  " ",  "夢", "王菲", "B"};
     for (const char* search : searches) {
         GridFilter filter;
         filter.searchText = B(search);

@@ -49,7 +49,7 @@ struct Invocation {
     ConsolePrompts::Preset answer = ConsolePrompts::Preset::None;
     std::optional<int> format;
     int waitSeconds = 0;  // how long a writing command waits for another program's lock
-    bool quiet = false;  // --quiet: only error lines on standard error
+    bool quiet = false;   // --quiet: only error lines on standard error
     const Verb* verb = nullptr;
     // The values given, by parameter name as in the verb table ("NUMBER", "--class"); a flag
     // holds one empty value per use. UTF-8, as given.

@@ -26,8 +26,8 @@ int CmdDeleteMarked(const Invocation& inv, ConsolePrompts& prompts) {
     for (const std::string& arg : inv.Values("NUMBER")) numbers.push_back(SongNumberArg(arg));
     const auto deleteMarked = [&](Library& lib) {
         for (const std::string& number : numbers)
-            SetDeleteMark(lib.store(), static_cast<std::size_t>(lib.allSong().FindRowByNumber(number)),
-                          true);
+            SetDeleteMark(lib.store(),
+                          static_cast<std::size_t>(lib.allSong().FindRowByNumber(number)), true);
         return DeleteMarkedButton(lib);
     };
     return RunOnLibrary(inv, prompts, deleteMarked, numbers);

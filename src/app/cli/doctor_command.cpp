@@ -1,10 +1,11 @@
 // The health check of the library disk from the command line.
+#include "app/core/doctor_command.h"
+
 #include <string>
 #include <vector>
 
 #include "app/cli/cli.h"
 #include "app/cli/json.h"
-#include "app/core/doctor_command.h"
 #include "app/core/library.h"
 #include "platform/clock.h"
 #include "platform/prompts.h"
@@ -17,10 +18,14 @@ namespace {
 
 std::string_view AreaName(DoctorArea area) {
     switch (area) {
-        case DoctorArea::Catalogue: return "catalogue";
-        case DoctorArea::Media: return "media";
-        case DoctorArea::Lists: return "lists";
-        case DoctorArea::Settings: return "settings";
+        case DoctorArea::Catalogue:
+            return "catalogue";
+        case DoctorArea::Media:
+            return "media";
+        case DoctorArea::Lists:
+            return "lists";
+        case DoctorArea::Settings:
+            return "settings";
     }
     return "";
 }

@@ -32,10 +32,11 @@ std::size_t DisplayWidth(std::string_view utf8) {
         char32_t code = c;
         if (len == 3 && i + 2 < utf8.size())
             code = ((c & 0x0F) << 12) | ((utf8[i + 1] & 0x3F) << 6) | (utf8[i + 2] & 0x3F);
-        const bool wide = len == 4 || (code >= 0x1100 && code <= 0x115F) ||
-                          (code >= 0x2E80 && code <= 0xA4CF) || (code >= 0xAC00 && code <= 0xD7A3) ||
-                          (code >= 0xF900 && code <= 0xFAFF) || (code >= 0xFE30 && code <= 0xFE4F) ||
-                          (code >= 0xFF00 && code <= 0xFF60) || (code >= 0xFFE0 && code <= 0xFFE6);
+        const bool wide =
+            len == 4 || (code >= 0x1100 && code <= 0x115F) || (code >= 0x2E80 && code <= 0xA4CF) ||
+            (code >= 0xAC00 && code <= 0xD7A3) || (code >= 0xF900 && code <= 0xFAFF) ||
+            (code >= 0xFE30 && code <= 0xFE4F) || (code >= 0xFF00 && code <= 0xFF60) ||
+            (code >= 0xFFE0 && code <= 0xFFE6);
         width += wide ? 2 : 1;
         i += len;
     }
@@ -92,8 +93,7 @@ const std::vector<CommandGroup>& CommandGroups() {
           "special-delete", "replace"}},
         {"tools (工具)",
          {"clear-new", "clear-priority", "regen-phonetic", "regen-strokes", "rejudge-duets",
-          "reset-volume", "clear-ranking", "zr-export", "reorganise", "folder-library",
-          "doctor"}},
+          "reset-volume", "clear-ranking", "zr-export", "reorganise", "folder-library", "doctor"}},
         {"import and export (匯入, 匯出)",
          {"import", "import-qj2", "import-jetktv", "import-other", "convert-songlist",
           "jetktv-from-folder", "export-new", "export-range"}},

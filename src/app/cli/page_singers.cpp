@@ -39,7 +39,8 @@ int SingerPageCommand(const Invocation& inv, ConsolePrompts& prompts, const std:
     // catalogue.
     SystemClock clock;
     Library& lib = CommandLibrary(inv.library, {clock, prompts});
-    if (!action.empty() && action != "learn") LockForWriting(inv, prompts, lib);  // a page that changes files
+    if (!action.empty() && action != "learn")
+        LockForWriting(inv, prompts, lib);  // a page that changes files
     if (action == "learn" && !OpenForCommand(inv, prompts, lib)) return kFailed;
     auto rows = ReadSingerRows(lib.Root(), prompts);
     if (!rows) return kFailed;

@@ -17,7 +17,8 @@ namespace {
 // one, the settings and singer.bin alone, so that names can be tried on a directory of media
 // files before any catalogue exists.
 bool LoadKnownSingers(const Invocation& inv, Prompts& prompts, Library& lib) {
-    if (FileExists(inv.library / kCatalogueName)) return OpenForCommand(inv, prompts, lib, Access::Looks);
+    if (FileExists(inv.library / kCatalogueName))
+        return OpenForCommand(inv, prompts, lib, Access::Looks);
     LoadSettingsAndSingers(lib);
     if (inv.format) lib.settings().songNameFormat = *inv.format;
     return true;

@@ -6,16 +6,16 @@
 #include <system_error>
 
 #include "app/core/library.h"
-#include "store/song_operations.h"
 #include "catalogue/song_numbers.h"
 #include "catalogue/song_table.h"
-#include "intake/singer_picker.h"
-#include "lists/list_lines.h"
 #include "intake/add_form.h"
 #include "intake/file_name_format.h"
 #include "intake/library_disk.h"
+#include "intake/singer_picker.h"
+#include "lists/list_lines.h"
 #include "platform/files.h"
 #include "platform/prompts.h"
+#include "store/song_operations.h"
 #include "text/big5.h"
 #include "text/codec.h"
 #include "text/counts.h"
@@ -103,8 +103,8 @@ BatchFile AddOneFile(Library& lib, const fs::path& file, BatchReport& report,
         report.Failure(entry, shown, Txt::ReasonPathNotBig5);
         return entry;
     }
-    const ParsedFileName parsed = ParseMediaFileName(path.text, lib.settings(), target.picker,
-                                                     lib.singerDatabase(), prompts);
+    const ParsedFileName parsed =
+        ParseMediaFileName(path.text, lib.settings(), target.picker, lib.singerDatabase(), prompts);
     entry.name = parsed.name;
     entry.singer = parsed.singer;
     entry.singerClass = parsed.singerClass;
@@ -172,12 +172,12 @@ std::vector<BatchFile> PreviewSongBatch(Library& lib, const BatchSelection& sele
     SingerPicker picker = lib.singerPicker();
     std::optional<std::uint64_t> free = FreeBytes(lib.Root());
     const BatchTarget target{
-        picker, songs,
-        [&](const SongRecord& given, const fs::path& file, std::string& number) {
+        picker, songs, [&](const SongRecord& given, const fs::path& file, std::string& number) {
             SongRecord record = given;
             record[Volume] = VolumeCode(lib.settings().defaultSongVolumn);
             record[SongNumber] = NextSongNumber(
-                songs.empty() ? std::string() : std::string(songs.Cell(songs.size() - 1, SongNumber)));
+                songs.empty() ? std::string()
+                              : std::string(songs.Cell(songs.size() - 1, SongNumber)));
             if (record[SongNumber].empty()) return CopyResult::NoNumberLeft;
             const auto size = MediaFileSize(file);
             if (!size) return CopyResult::SizeUnknown;

@@ -3,7 +3,6 @@
 #include <optional>
 
 #include "app/core/library.h"
-#include "store/song_operations.h"
 #include "catalogue/song_numbers.h"
 #include "catalogue/song_table.h"
 #include "intake/add_form.h"
@@ -11,6 +10,7 @@
 #include "intake/library_disk.h"
 #include "platform/files.h"
 #include "platform/prompts.h"
+#include "store/song_operations.h"
 #include "text/big5.h"
 #include "text/texts.h"
 
@@ -45,7 +45,8 @@ Outcome Warn(Prompts& prompts, Txt text) {
     // A singer the file name did not give is one the singer database does not know yet: the
     // warning says how to add singers.
     const bool singerMissing = text == Txt::AddSingerMissing || text == Txt::AddSingerClassMissing;
-    const std::string message = singerMissing ? T(text) + "\n" + T(Txt::SingerUnknownHint) : T(text);
+    const std::string message =
+        singerMissing ? T(text) + "\n" + T(Txt::SingerUnknownHint) : T(text);
     prompts.ShowWarning(message);
     return Outcome::Refused(message);
 }
@@ -103,8 +104,9 @@ Outcome AddOneSong(Library& lib, AddForm& form,
 
     const SongRecord record = RecordFromForm(form);
     // A name or singer longer than its field is cut: the operator is told what is kept.
-    for (const auto& [column, given] : {std::pair<int, const std::string*>{SongName, &form.songName},
-                                        {SingerName, &form.singer}}) {
+    for (const auto& [column, given] :
+         {std::pair<int, const std::string*>{SongName, &form.songName},
+          {SingerName, &form.singer}}) {
         const std::string kept = StoredField(column, *given);
         if (kept.size() < given->size()) prompts.ShowWarning(T(Txt::TextCutPrefix) + kept);
     }

@@ -5,13 +5,13 @@
 
 #include "app/core/library.h"
 #include "app/core/maintenance_journal.h"
-#include "store/song_operations.h"
 #include "intake/library_disk.h"
 #include "lists/list_files.h"
 #include "lists/list_rebuild.h"
 #include "maintenance/media_moves.h"
 #include "platform/files.h"
 #include "platform/prompts.h"
+#include "store/song_operations.h"
 #include "text/big5.h"
 #include "text/texts.h"
 
@@ -26,8 +26,8 @@ void Release(const ReleaseMedia& release, std::string_view number) {
 }
 
 bool IsNumber(std::string_view text) {
-    return text.size() == 5 && std::all_of(text.begin(), text.end(),
-                                           [](char c) { return c >= '0' && c <= '9'; });
+    return text.size() == 5 &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // A file name of a note: empty, or one entry of a directory that begins with the song number,
@@ -344,9 +344,9 @@ Outcome ReplaceButton(Library& lib, const std::vector<fs::path>& selectedSources
         prompts.ShowInfo(T(Txt::ReplaceFailed));
         return Outcome::Failed(T(Txt::ReplaceFailed));
     };
-    const std::string copyFailed = T(Txt::ReplaceCopyFailedPrefix) + PathText(source) +
-                                   T(Txt::ReplaceFailedMiddle) +
-                                   PathText(had ? old : dir / newName) + T(Txt::ReplaceFailedSuffix);
+    const std::string copyFailed =
+        T(Txt::ReplaceCopyFailedPrefix) + PathText(source) + T(Txt::ReplaceFailedMiddle) +
+        PathText(had ? old : dir / newName) + T(Txt::ReplaceFailedSuffix);
     if (source.string().find_first_of("\r\n") != std::string::npos) return fail(copyFailed);
     if (!WriteMovesNote(lib, note)) {
         prompts.CloseWaitWindow();
@@ -354,8 +354,7 @@ Outcome ReplaceButton(Library& lib, const std::vector<fs::path>& selectedSources
     }
     // The new file goes in under its new name, whole or not at all; the old one goes after it.
     if (had) ClearReadOnly(old);
-    if ((!DirExists(dir) && !CreateDirectories(dir)) ||
-        !CopyFileReplacing(source, dir / newName)) {
+    if ((!DirExists(dir) && !CreateDirectories(dir)) || !CopyFileReplacing(source, dir / newName)) {
         EndMovesNote(lib);
         return fail(copyFailed);
     }
@@ -363,8 +362,9 @@ Outcome ReplaceButton(Library& lib, const std::vector<fs::path>& selectedSources
         // The old file stays the song's: the copy goes again.
         RemoveFile(dir / newName);
         EndMovesNote(lib);
-        return fail(T(Txt::ReplaceRenameFailedPrefix) + PathText(old) + T(Txt::ReplaceFailedMiddle) +
-                    PathText(dir / newName) + T(Txt::ReplaceFailedSuffix));
+        return fail(T(Txt::ReplaceRenameFailedPrefix) + PathText(old) +
+                    T(Txt::ReplaceFailedMiddle) + PathText(dir / newName) +
+                    T(Txt::ReplaceFailedSuffix));
     }
     bool ok = true;
     if (unmark) {
@@ -538,7 +538,8 @@ std::string FinishDelete(Library& lib, const MovesNote& note) {
     if (moves) {
         const int row = lib.allSong().FindRowByNumber(number);
         if (row >= 0)
-            SetMediaFileSuffix(root, number, lib.allSong().Cell(static_cast<std::size_t>(row), Volume),
+            SetMediaFileSuffix(root, number,
+                               lib.allSong().Cell(static_cast<std::size_t>(row), Volume),
                                lib.allSong().Cell(static_cast<std::size_t>(row), Channel));
     }
     return T(Txt::RecoveredDelete) + number;
@@ -565,7 +566,8 @@ std::string FinishSpecialDelete(Library& lib, const MovesNote& note) {
         return {};
     if (lib.allSong().Cell(row, SpecialDelMark) != "X") {
         const std::string name(lib.allSong().Cell(row, SongName));
-        if (!SetAllSongCells(lib.store(), row, {{SpecialDelMark, "X"}, {SongName, "X" + name}})) return {};
+        if (!SetAllSongCells(lib.store(), row, {{SpecialDelMark, "X"}, {SongName, "X" + name}}))
+            return {};
     }
     return T(Txt::RecoveredSpecialDelete) + number;
 }
@@ -604,8 +606,8 @@ std::string FinishReplace(Library& lib, const MovesNote& note) {
 
 std::string FinishReorder(Library& lib, const MovesNote& note) {
     const std::string& name = note.Get("dir");
-    if (name.size() != 3 || !std::all_of(name.begin(), name.end(),
-                                         [](char c) { return c >= '0' && c <= '9'; }))
+    if (name.size() != 3 ||
+        !std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return {};
     ReturnStrayMediaFiles(lib.Root(), lib.ListDirectory());
     const fs::path dir = lib.Root() / name;

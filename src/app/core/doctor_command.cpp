@@ -6,8 +6,6 @@
 
 #include "app/core/library.h"
 #include "app/core/maintenance_journal.h"
-#include "store/media_journal.h"
-#include "store/song_operations.h"
 #include "app/core/startup.h"
 #include "app/core/zr_commands.h"
 #include "catalogue/catalogue_file.h"
@@ -20,6 +18,8 @@
 #include "maintenance/media_suffixes.h"
 #include "platform/files.h"
 #include "platform/prompts.h"
+#include "store/media_journal.h"
+#include "store/song_operations.h"
 #include "text/big5.h"
 #include "text/counts.h"
 #include "text/texts.h"
@@ -135,9 +135,11 @@ DoctorReport CheckLibraryHealth(Library& lib, bool readFirst) {
     } else {
         std::vector<Finding> lines = CheckCatalogueBytes(*bytes);
         bool blankNumber = false;
-        for (const Finding& f : lines) blankNumber = blankNumber || f.what == T(Txt::DoctorBlankNumber);
+        for (const Finding& f : lines)
+            blankNumber = blankNumber || f.what == T(Txt::DoctorBlankNumber);
         Append(found, std::move(lines));
-        report.catalogueRead = readFirst ? (!blankNumber && ReadLibrary(lib)) : lib.startupSucceeded();
+        report.catalogueRead =
+            readFirst ? (!blankNumber && ReadLibrary(lib)) : lib.startupSucceeded();
     }
     if (!readFirst && !report.catalogueRead) report.catalogueRead = !lib.allSong().empty();
     // Without a catalogue the settings and singer.bin are still looked at.
@@ -193,7 +195,9 @@ DoctorReport CheckLibraryHealth(Library& lib, bool readFirst) {
 std::vector<std::string> RepairLibrary(Library& lib, const DoctorReport& report) {
     std::vector<std::string> done;
     const fs::path root = lib.Root();
-    auto failed = [&](const std::string& where) { done.push_back(T(Txt::DoctorRepairFailed) + where); };
+    auto failed = [&](const std::string& where) {
+        done.push_back(T(Txt::DoctorRepairFailed) + where);
+    };
 
     // A stopped command first: it decides what the media files should be.
     for (const Finding& f : report.findings) {

@@ -4,14 +4,14 @@
 #include <chrono>
 
 #include "app/core/library.h"
-#include "store/media_journal.h"
-#include "store/song_operations.h"
 #include "catalogue/scramble.h"
 #include "intake/add_form.h"
 #include "intake/library_disk.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/prompts.h"
+#include "store/media_journal.h"
+#include "store/song_operations.h"
 #include "text/big5.h"
 #include "text/counts.h"
 #include "text/phonetic.h"

@@ -1,8 +1,8 @@
 #include "app/core/import_commands.h"
 
-#include <optional>
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <tuple>
@@ -11,13 +11,13 @@
 #include "app/core/add_batch.h"
 #include "app/core/library.h"
 #include "app/core/output_guard.h"
-#include "store/song_operations.h"
 #include "exchange/song_lists.h"
 #include "intake/file_name_format.h"
 #include "intake/library_disk.h"
 #include "platform/files.h"
 #include "platform/prompts.h"
 #include "songbook/orders.h"
+#include "store/song_operations.h"
 #include "text/big5.h"
 #include "text/counts.h"
 #include "text/lines.h"
@@ -85,7 +85,6 @@ private:
 
     std::map<fs::path, std::vector<std::string>> names_;
 };
-
 
 bool AnyControlCharacter(const SongRecord& record) {
     return std::any_of(record.begin(), record.end(),

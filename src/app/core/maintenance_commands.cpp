@@ -4,13 +4,11 @@
 #include <vector>
 
 #include "app/core/library.h"
-#include "store/media_journal.h"
-#include "store/song_operations.h"
+#include "lists/list_context.h"
 #include "lists/list_files.h"
 #include "lists/list_lines.h"
-#include "lists/list_state.h"
-#include "lists/list_context.h"
 #include "lists/list_rebuild.h"
+#include "lists/list_state.h"
 #include "lists/list_writers.h"
 #include "maintenance/bulk_columns.h"
 #include "maintenance/media_suffixes.h"
@@ -18,6 +16,8 @@
 #include "platform/files.h"
 #include "platform/prompts.h"
 #include "songbook/orders.h"
+#include "store/media_journal.h"
+#include "store/song_operations.h"
 #include "text/texts.h"
 #include "ui/core/grid_view.h"
 
@@ -66,19 +66,16 @@ Outcome ClearSingerPriorities(Library& lib) {
 }
 
 Outcome RegeneratePhonetic(Library& lib) {
-    const ColumnCells cells = RegeneratedPhonetics(
-        lib.allSong(), PhoneticMethod(lib.listContext()), lib.phoneticTable(), lib.kana());
-    return ColumnCommand(lib, Txt::RegeneratingPhonetic, PingYing, cells,
-                         Txt::PhoneticRegenerated, [&] {
-                             return RebuildPhoneticListFile(lib.store()) ? Outcome::Done()
-                                                                         : Outcome::Failed();
-                         });
+    const ColumnCells cells = RegeneratedPhonetics(lib.allSong(), PhoneticMethod(lib.listContext()),
+                                                   lib.phoneticTable(), lib.kana());
+    return ColumnCommand(
+        lib, Txt::RegeneratingPhonetic, PingYing, cells, Txt::PhoneticRegenerated,
+        [&] { return RebuildPhoneticListFile(lib.store()) ? Outcome::Done() : Outcome::Failed(); });
 }
 
 Outcome RegenerateStrokes(Library& lib) {
-    return ColumnCommand(lib, Txt::RegeneratingStrokes, Strokes,
-                         RegeneratedStrokes(lib.allSong()), Txt::StrokesRegenerated,
-                         [] { return Outcome::Done(); });
+    return ColumnCommand(lib, Txt::RegeneratingStrokes, Strokes, RegeneratedStrokes(lib.allSong()),
+                         Txt::StrokesRegenerated, [] { return Outcome::Done(); });
 }
 
 Outcome RejudgeDuets(Library& lib) {
@@ -94,8 +91,8 @@ Outcome ResetAllVolumes(Library& lib) {
     // program stopped in between rename them at its next start.
     const bool noted = cells.empty() || BeginMediaChange(lib.store(), MediaChange::RenameAll, "");
     if (!noted) return Outcome::Failed();
-    const Outcome r = ColumnCommand(
-        lib, Txt::ResettingVolumes, Volume, cells, Txt::VolumesReset, [&] {
+    const Outcome r =
+        ColumnCommand(lib, Txt::ResettingVolumes, Volume, cells, Txt::VolumesReset, [&] {
             const SongTable& songs = lib.allSong();
             std::vector<MediaSuffix> suffixes;
             suffixes.reserve(songs.size());

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "app/core/library.h"
-#include "store/song_operations.h"
 #include "catalogue/settings.h"
 #include "lists/list_context.h"
 #include "lists/list_files.h"
@@ -19,6 +18,7 @@
 #include "platform/process.h"
 #include "platform/prompts.h"
 #include "songbook/orders.h"
+#include "store/song_operations.h"
 #include "text/texts.h"
 
 namespace songdisk {
@@ -150,7 +150,8 @@ Outcome ShowNewFunctions(Library& lib, OnlineSession& online,
                          const std::function<void(const std::string& page)>& showWindow) {
     const std::optional<std::string> page = LoadServerPage(lib, online, kNewFunctionsPagePath);
     if (!page)
-        return Outcome::Failed(T(online.config.primary ? Txt::OnlineNotConnected : Txt::OnlineNoServer));
+        return Outcome::Failed(
+            T(online.config.primary ? Txt::OnlineNotConnected : Txt::OnlineNoServer));
     if (showWindow) showWindow(*page);
     return Outcome::Done();
 }

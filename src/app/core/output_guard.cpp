@@ -4,12 +4,12 @@
 #include <system_error>
 
 #include "app/core/maintenance_journal.h"
-#include "store/media_journal.h"
 #include "app/core/reorganise_commands.h"
 #include "catalogue/catalogue_file.h"
 #include "catalogue/settings.h"
 #include "intake/singer_database.h"
 #include "platform/files.h"
+#include "store/media_journal.h"
 #include "text/texts.h"
 
 namespace songdisk {

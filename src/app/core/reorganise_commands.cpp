@@ -7,13 +7,13 @@
 #include "app/core/delete_commands.h"
 #include "app/core/library.h"
 #include "app/core/maintenance_journal.h"
-#include "store/media_journal.h"
 #include "app/core/output_guard.h"
 #include "catalogue/catalogue_file.h"
 #include "intake/library_disk.h"
 #include "maintenance/media_moves.h"
 #include "platform/files.h"
 #include "platform/prompts.h"
+#include "store/media_journal.h"
 #include "text/big5.h"
 #include "text/codec.h"
 #include "text/counts.h"
@@ -61,8 +61,8 @@ std::vector<std::string> EntriesOf(const fs::path& dir) {
 }
 
 bool IsNumberedDirectoryName(std::string_view name) {
-    if (name.size() != 3 || !std::all_of(name.begin(), name.end(),
-                                         [](char c) { return c >= '0' && c <= '9'; }))
+    if (name.size() != 3 ||
+        !std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return false;
     return std::stoi(std::string(name)) <= kLastDirectory;
 }
@@ -130,8 +130,8 @@ FillResult FillFromStaging(Library& lib, const fs::path& staging,
     const fs::path root = lib.Root();
     Clock& clock = lib.clock();
     auto stopped = [&](const fs::path& p) {
-        return FillResult{false, T(Txt::ReorgCannotMoveFilePrefix) + PathText(p) +
-                                     T(Txt::ReorgStoppedSuffix)};
+        return FillResult{
+            false, T(Txt::ReorgCannotMoveFilePrefix) + PathText(p) + T(Txt::ReorgStoppedSuffix)};
     };
     auto step = [&](int percent) {
         if (progress) progress->SetProgress(percent);
@@ -141,7 +141,8 @@ FillResult FillFromStaging(Library& lib, const fs::path& staging,
     if (DirExists(list)) {
         for (const std::string& name : EntriesOf(list)) {
             ClearReadOnly(list / name);
-            if (!MoveWithRetry(list / name, root / "000" / name, clock)) return stopped(list / name);
+            if (!MoveWithRetry(list / name, root / "000" / name, clock))
+                return stopped(list / name);
         }
         if (!RemoveDirWithRetry(list, clock))
             return {false, T(Txt::ReorgCannotRemoveTempPrefix) + PathText(list) +
@@ -379,9 +380,9 @@ Outcome ReorganiseLibrary(Library& lib) {
         if (!DirExists(root / name)) continue;
         ClearReadOnly(root / name);
         if (!MoveWithRetry(root / name, staging / name, clock))
-            return rollBack(T(Txt::ReorgCannotMovePrefix) + PathText(root / name) +
-                                T(Txt::ReorgDirSuffix),
-                            false);
+            return rollBack(
+                T(Txt::ReorgCannotMovePrefix) + PathText(root / name) + T(Txt::ReorgDirSuffix),
+                false);
     }
     for (const std::string& name : EntriesOf(root)) {
         if (StaysInRoot(name) || IsNumberedDirectoryName(name)) continue;
@@ -393,9 +394,9 @@ Outcome ReorganiseLibrary(Library& lib) {
     }
     std::string failedDir;
     if (!MakeFreshDirectories(root, &failedDir, &prompts))
-        return rollBack(T(Txt::ReorgCannotCreatePrefix) + PathText(root / failedDir) +
-                            T(Txt::ReorgDirSuffix),
-                        false);
+        return rollBack(
+            T(Txt::ReorgCannotCreatePrefix) + PathText(root / failedDir) + T(Txt::ReorgDirSuffix),
+            false);
 
     note.Set("phase", "fill");
     // A note that cannot say so (reported) would leave a stop from here on to be undone.
@@ -532,8 +533,7 @@ FolderRun MoveBackFromFolders(Library& lib, const fs::path& top, Prompts* prompt
         const FolderNames names = FolderNamesOf(songs[r]);
         const fs::path dir = SongDirectory(lib.Root(), number);
         const auto folder = SongFolder(top, names);
-        const auto leaf = IsSafePathComponent(names.name) ? PathFromBig5(names.name)
-                                                          : std::nullopt;
+        const auto leaf = IsSafePathComponent(names.name) ? PathFromBig5(names.name) : std::nullopt;
         if (!folder || !leaf) {
             if (prompts)
                 prompts->ShowError(T(Txt::FolderMoveFailedPrefix) + FolderText(top, names) + sep +

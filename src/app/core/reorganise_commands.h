@@ -1,9 +1,9 @@
-// Reorganising the library disk ("歌庫磁碟重組") and the folder-form library ("產生資料夾形式的歌庫",
-// "復原資料夾形式的歌庫"). The jukebox walks a directory in the order its entries were made, so
-// the reorganisation makes the entries anew in number order: the media files of one directory,
-// or every numbered directory of the library through the staging directory qj_tmp. A whole
-// library reorganisation is noted in the moves journal and finished or undone at the next start
-// when the program is stopped half-way.
+// Reorganising the library disk ("歌庫磁碟重組") and the folder-form library
+// ("產生資料夾形式的歌庫", "復原資料夾形式的歌庫"). The jukebox walks a directory in the order its
+// entries were made, so the reorganisation makes the entries anew in number order: the media files
+// of one directory, or every numbered directory of the library through the staging directory
+// qj_tmp. A whole library reorganisation is noted in the moves journal and finished or undone at
+// the next start when the program is stopped half-way.
 #pragma once
 
 #include <filesystem>

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "app/core/library.h"
-#include "store/song_operations.h"
 #include "lists/list_files.h"
 #include "lists/list_rebuild.h"
 #include "platform/files.h"
 #include "platform/prompts.h"
+#include "store/song_operations.h"
 #include "text/texts.h"
 
 namespace songdisk {

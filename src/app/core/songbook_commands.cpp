@@ -21,7 +21,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool IsSingerBook(BookKind kind) { return kind == BookKind::Singer || kind == BookKind::SingerNew; }
+bool IsSingerBook(BookKind kind) {
+    return kind == BookKind::Singer || kind == BookKind::SingerNew;
+}
 
 long long NumberValue(std::string_view text) {
     long long v = 0;
@@ -36,7 +38,8 @@ fs::path PathOf(const std::string& big5) {
 fs::path TemplatePath(const Library& lib, const BookTools& tools, const std::string& name) {
     const fs::path own = lib.Root() / PathOf(name);
     if (FileExists(own)) return own;
-    const fs::path shipped = (tools.templateDir.empty() ? ShippedDataDir() : tools.templateDir) / PathOf(name);
+    const fs::path shipped =
+        (tools.templateDir.empty() ? ShippedDataDir() : tools.templateDir) / PathOf(name);
     if (FileExists(shipped)) return shipped;
     return own;
 }
@@ -53,7 +56,8 @@ std::optional<OpenBook> OpenBookTemplate(Library& lib, const BookTools& tools, c
     // A template that is flat OpenDocument text already is read as it is.
     std::string reason;
     std::optional<std::string> text = ReadFile(path);
-    if (text && !text->starts_with("<?xml")) text = FlatTextOf({*tools.office, tools.timeout}, path, reason);
+    if (text && !text->starts_with("<?xml"))
+        text = FlatTextOf({*tools.office, tools.timeout}, path, reason);
     std::optional<Workbook> workbook = text ? Workbook::Parse(*text) : std::nullopt;
     std::optional<OpenBook> book =
         workbook ? BindBookSheets(std::move(*workbook), kind, lib.settings()) : std::nullopt;
@@ -66,7 +70,8 @@ std::optional<OpenBook> OpenBookTemplate(Library& lib, const BookTools& tools, c
 }
 
 // The list of the book's songs in the book's order.
-std::vector<int> BookRows(Library& lib, BookKind kind, const std::string& start, const std::string& end) {
+std::vector<int> BookRows(Library& lib, BookKind kind, const std::string& start,
+                          const std::string& end) {
     const SongTable& songs = lib.allSong();
     GridView view;
     if (kind == BookKind::Range) {
@@ -76,18 +81,33 @@ std::vector<int> BookRows(Library& lib, BookKind kind, const std::string& start,
         filter.hideSpecialDeleted = !lib.settings().isOutputSpecialDeleteSong;
         const bool anySelected = !lib.lists().autolist.empty();
         switch (kind) {
-            case BookKind::New: filter.newOnly = true; break;
-            case BookKind::Popular: filter.favourite = 1; break;
-            case BookKind::Favourite: filter.favourite = 2; break;
-            case BookKind::Oldies: filter.favourite = 3; break;
-            case BookKind::Classic: filter.favourite = 4; break;
-            case BookKind::Selected: filter.selectedOnly = true; break;
-            case BookKind::Singer: filter.selectedOnly = anySelected; break;
+            case BookKind::New:
+                filter.newOnly = true;
+                break;
+            case BookKind::Popular:
+                filter.favourite = 1;
+                break;
+            case BookKind::Favourite:
+                filter.favourite = 2;
+                break;
+            case BookKind::Oldies:
+                filter.favourite = 3;
+                break;
+            case BookKind::Classic:
+                filter.favourite = 4;
+                break;
+            case BookKind::Selected:
+                filter.selectedOnly = true;
+                break;
+            case BookKind::Singer:
+                filter.selectedOnly = anySelected;
+                break;
             case BookKind::SingerNew:
                 filter.newOnly = true;
                 filter.selectedOnly = anySelected;
                 break;
-            default: break;
+            default:
+                break;
         }
         ApplyFilter(view, songs, filter);
     }
@@ -102,12 +122,17 @@ std::vector<int> BookRows(Library& lib, BookKind kind, const std::string& start,
 }
 
 // SaveBook: the workbook as .xls in the library directory, and the pages alone as PDF.
-Outcome SaveBook(Library& lib, const BookTools& tools, OpenBook& book, const std::string& fileName, bool pdf) {
+Outcome SaveBook(Library& lib, const BookTools& tools, OpenBook& book, const std::string& fileName,
+                 bool pdf) {
     Prompts& prompts = lib.prompts();
     const fs::path target = lib.Root() / PathOf(fileName);
     ScratchDirectory scratch;
     auto fail = [&](Txt what, const std::string& reason) {
-        const std::string message = T(what) + PathText(what == Txt::BookNotSaved ? target : fs::path(target).replace_extension(".pdf")) + "\n" + reason;
+        const std::string message =
+            T(what) +
+            PathText(what == Txt::BookNotSaved ? target
+                                               : fs::path(target).replace_extension(".pdf")) +
+            "\n" + reason;
         prompts.ShowError(message);
         return Outcome::Failed(message);
     };
@@ -151,16 +176,26 @@ Outcome SaveBook(Library& lib, const BookTools& tools, OpenBook& book, const std
 
 std::string BookFileName(BookKind kind) {
     switch (kind) {
-        case BookKind::All: return T(Txt::BookFileAll);
-        case BookKind::New: return T(Txt::BookFileNew);
-        case BookKind::Popular: return T(Txt::BookFilePopular);
-        case BookKind::Favourite: return T(Txt::BookFileFavourite);
-        case BookKind::Oldies: return T(Txt::BookFileOldies);
-        case BookKind::Classic: return T(Txt::BookFileClassic);
-        case BookKind::Selected: return T(Txt::BookFileSelected);
-        case BookKind::Singer: return T(Txt::BookFileSinger);
-        case BookKind::SingerNew: return T(Txt::BookFileSingerNew);
-        case BookKind::Range: return T(Txt::BookFileRange);
+        case BookKind::All:
+            return T(Txt::BookFileAll);
+        case BookKind::New:
+            return T(Txt::BookFileNew);
+        case BookKind::Popular:
+            return T(Txt::BookFilePopular);
+        case BookKind::Favourite:
+            return T(Txt::BookFileFavourite);
+        case BookKind::Oldies:
+            return T(Txt::BookFileOldies);
+        case BookKind::Classic:
+            return T(Txt::BookFileClassic);
+        case BookKind::Selected:
+            return T(Txt::BookFileSelected);
+        case BookKind::Singer:
+            return T(Txt::BookFileSinger);
+        case BookKind::SingerNew:
+            return T(Txt::BookFileSingerNew);
+        case BookKind::Range:
+            return T(Txt::BookFileRange);
     }
     return T(Txt::BookFileAll);
 }
@@ -179,7 +214,8 @@ Outcome MakeBook(Library& lib, const BookTools& tools, const BookRequest& reques
             return Outcome::Refused(*error);
         }
         const SongTable& songs = lib.allSong();
-        if (songs.empty() || NumberValue(songs.Cell(songs.size() - 1, SongNumber)) < NumberValue(start) ||
+        if (songs.empty() ||
+            NumberValue(songs.Cell(songs.size() - 1, SongNumber)) < NumberValue(start) ||
             NumberValue(end) < NumberValue(songs.Cell(0, SongNumber))) {
             prompts.ShowWarning(T(Txt::NothingInRange));
             return Outcome::Refused(T(Txt::NothingInRange));

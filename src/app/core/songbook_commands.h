@@ -15,7 +15,18 @@ namespace songdisk {
 
 class Library;
 
-enum class BookKind { All, New, Popular, Favourite, Oldies, Classic, Selected, Singer, SingerNew, Range };
+enum class BookKind {
+    All,
+    New,
+    Popular,
+    Favourite,
+    Oldies,
+    Classic,
+    Selected,
+    Singer,
+    SingerNew,
+    Range
+};
 
 // The workbook file of a book (Big5), as the menu command saves it.
 std::string BookFileName(BookKind kind);

@@ -2,18 +2,18 @@
 
 #include "app/core/library.h"
 #include "app/core/maintenance_journal.h"
-#include "store/media_journal.h"
-#include "store/song_operations.h"
 #include "catalogue/catalogue_startup.h"
 #include "catalogue/song_numbers.h"
 #include "intake/library_disk.h"
 #include "lists/list_files.h"
 #include "lists/list_rebuild.h"
-#include "lists/zr_files.h"
 #include "lists/list_writers.h"
 #include "lists/menu_defaults.h"
+#include "lists/zr_files.h"
 #include "platform/files.h"
 #include "platform/prompts.h"
+#include "store/media_journal.h"
+#include "store/song_operations.h"
 #include "text/kana_tables.h"
 #include "text/texts.h"
 
@@ -129,8 +129,8 @@ bool OpenLibrary(Library& lib, const StartupHooks& hooks) {
     if (!store.PrepareCatalogue()) return LibraryLoader::Stop(lib);
 
     bool listsSaved = false;
-    if (!store.LoadAndSaveLists(lib.singerDatabase(), [&] { return RecoverSongMoves(lib); },
-                                listsSaved))
+    if (!store.LoadAndSaveLists(
+            lib.singerDatabase(), [&] { return RecoverSongMoves(lib); }, listsSaved))
         return LibraryLoader::Stop(lib);
     // A list directory that could not be made was reported above.
     if (!listsSaved && lib.listDirectoryReady())

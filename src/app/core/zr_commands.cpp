@@ -1,8 +1,8 @@
 #include "app/core/zr_commands.h"
 
 #include <string>
-#include <unordered_set>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "app/core/library.h"
 #include "intake/library_disk.h"

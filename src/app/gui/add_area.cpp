@@ -1,13 +1,12 @@
 #include "app/gui/add_area.h"
 
-#include <QSettings>
-
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QRadioButton>
+#include <QSettings>
 #include <QSplitter>
 #include <QStorageInfo>
 #include <QVBoxLayout>
@@ -103,16 +102,17 @@ QWidget* AddArea::BuildForm() {
         words_->addItem(Q(static_cast<Txt>(static_cast<int>(Txt::WordsPick1) + i)));
     strokes_ = new QLineEdit(box);
     singer_ = new QLineEdit(box);
-    singerCombo_ = new QComboBox(box);  // not editable: a singer is only chosen from the list
+    singerCombo_ = new QComboBox(box);       // not editable: a singer is only chosen from the list
     singerCombo_->installEventFilter(this);  // and its key presses are dropped
     name_->setObjectName(QStringLiteral("SongNameEdit"));
     singer_->setObjectName(QStringLiteral("SingerEdit"));
     int row = 2;
-    for (auto [caption, widget] : {std::pair{Txt::AddLabelName, static_cast<QWidget*>(name_)},
-                                   std::pair{Txt::AddLabelPhonetic, static_cast<QWidget*>(phonetic_)},
-                                   std::pair{Txt::AddLabelWords, static_cast<QWidget*>(words_)},
-                                   std::pair{Txt::AddLabelStrokes, static_cast<QWidget*>(strokes_)},
-                                   std::pair{Txt::AddLabelSinger, static_cast<QWidget*>(singer_)}}) {
+    for (auto [caption, widget] :
+         {std::pair{Txt::AddLabelName, static_cast<QWidget*>(name_)},
+          std::pair{Txt::AddLabelPhonetic, static_cast<QWidget*>(phonetic_)},
+          std::pair{Txt::AddLabelWords, static_cast<QWidget*>(words_)},
+          std::pair{Txt::AddLabelStrokes, static_cast<QWidget*>(strokes_)},
+          std::pair{Txt::AddLabelSinger, static_cast<QWidget*>(singer_)}}) {
         layout->addWidget(new QLabel(Q(caption), box), row, 0);
         layout->addWidget(widget, row, 1, 1, 3);
         ++row;
@@ -204,11 +204,11 @@ void AddArea::SetPlace(const QString& root) {
 }
 
 void AddArea::SetDirectory(const QString& dir) {
-    if (directory_ != dir && !directory_.isEmpty()) QSettings().setValue(QStringLiteral("addArea/folder"), dir);
+    if (directory_ != dir && !directory_.isEmpty())
+        QSettings().setValue(QStringLiteral("addArea/folder"), dir);
     directory_ = dir;
     files_->clear();
-    const QFileInfoList entries =
-        QDir(dir).entryInfoList(QDir::Files | QDir::System, QDir::Name);
+    const QFileInfoList entries = QDir(dir).entryInfoList(QDir::Files | QDir::System, QDir::Name);
     for (const QFileInfo& info : entries) {
         auto* item = new QListWidgetItem(info.fileName(), files_);
         item->setData(Qt::UserRole, info.absoluteFilePath());

@@ -74,7 +74,9 @@ public:
     QComboBox& singerCombo() { return *singerCombo_; }
     QButtonGroup& singerClassGroup() { return *singerClass_; }
     QButtonGroup& songClassGroup() { return *songClass_; }
-    QLabel& singerClassLabel(int code) { return *singerLabels_[static_cast<std::size_t>(code - 1)]; }
+    QLabel& singerClassLabel(int code) {
+        return *singerLabels_[static_cast<std::size_t>(code - 1)];
+    }
     QLabel& songClassLabel(int code) { return *songLabels_[static_cast<std::size_t>(code - 1)]; }
     QCheckBox& fuzzyBox() { return *fuzzy_; }
     QLabel& fuzzyLabel() { return *fuzzyLabel_; }

@@ -47,12 +47,14 @@ BasicSettingsPage::BasicSettingsPage(Library& lib, const Edition& edition, QWidg
     : SettingsPage(parent), lib_(lib) {
     setObjectName(QStringLiteral("BasicPage"));
     auto* layout = new QGridLayout(this);
-    layout->addWidget(RadioGroup(Txt::BasicLanguageGroup,
-                                 {Txt::BasicLanguageBig5, Txt::BasicLanguageEnglish}, language_, this),
-                      0, 0);
-    layout->addWidget(RadioGroup(Txt::BasicSpellGroup,
-                                 {Txt::BasicSpellTw, Txt::BasicSpellQj, Txt::BasicSpellCn}, spell_, this),
-                      1, 0);
+    layout->addWidget(
+        RadioGroup(Txt::BasicLanguageGroup, {Txt::BasicLanguageBig5, Txt::BasicLanguageEnglish},
+                   language_, this),
+        0, 0);
+    layout->addWidget(
+        RadioGroup(Txt::BasicSpellGroup, {Txt::BasicSpellTw, Txt::BasicSpellQj, Txt::BasicSpellCn},
+                   spell_, this),
+        1, 0);
 
     auto* formats = RadioGroup(Txt::BasicFormatGroup,
                                {Txt::BasicFormat0, Txt::BasicFormat8, Txt::BasicFormat1,
@@ -69,10 +71,10 @@ BasicSettingsPage::BasicSettingsPage(Library& lib, const Edition& edition, QWidg
         folderForm->addWidget(choosers_[static_cast<std::size_t>(i)]);
         folderForm->addWidget(new QLabel(QStringLiteral("/"), formats));
     }
-    choosers_[3] = Chooser({Txt::FormPartName, Txt::FormPartSingerUnderscoreName,
-                            Txt::FormPartSingerDashName, Txt::FormPartNameUnderscoreSinger,
-                            Txt::FormPartNameDashSinger},
-                           formats);
+    choosers_[3] =
+        Chooser({Txt::FormPartName, Txt::FormPartSingerUnderscoreName, Txt::FormPartSingerDashName,
+                 Txt::FormPartNameUnderscoreSinger, Txt::FormPartNameDashSinger},
+                formats);
     folderForm->addWidget(choosers_[3]);
     auto* fileForm = new QHBoxLayout;
     for (int i = 4; i < 8; ++i) {
@@ -89,7 +91,8 @@ BasicSettingsPage::BasicSettingsPage(Library& lib, const Edition& edition, QWidg
     formatLayout->addLayout(fileForm);
     layout->addWidget(formats, 0, 1, 4, 1);
     for (int i = 0; i < 8; ++i)
-        choosers_[static_cast<std::size_t>(i)]->setObjectName(QStringLiteral("SelfDefine%1").arg(i + 1));
+        choosers_[static_cast<std::size_t>(i)]->setObjectName(
+            QStringLiteral("SelfDefine%1").arg(i + 1));
 
     auto* volumeBox = new QGroupBox(Q(Txt::BasicVolumeGroup), this);
     auto* volumeLayout = new QVBoxLayout(volumeBox);
@@ -139,7 +142,8 @@ void BasicSettingsPage::Show(const BasicPage& page) {
     Check(*language_, page.language);
     Check(*spell_, page.pingYing);
     Check(*format_, page.formatItem);
-    volume_->setCurrentIndex(page.defaultSongVolumn < volume_->count() ? page.defaultSongVolumn : -1);
+    volume_->setCurrentIndex(page.defaultSongVolumn < volume_->count() ? page.defaultSongVolumn
+                                                                       : -1);
     for (std::size_t i = 0; i < 8; ++i) {
         const int item = page.selfDefine[i];
         choosers_[i]->setCurrentIndex(item < choosers_[i]->count() ? item : -1);

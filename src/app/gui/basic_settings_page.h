@@ -34,7 +34,9 @@ public:
     QButtonGroup& languageGroup() { return *language_; }
     QButtonGroup& spellGroup() { return *spell_; }
     QButtonGroup& formatGroup() { return *format_; }
-    QComboBox& chooser(int i) { return *choosers_[static_cast<std::size_t>(i)]; }  // SelfDefine1..8 as 0..7
+    QComboBox& chooser(int i) {
+        return *choosers_[static_cast<std::size_t>(i)];
+    }  // SelfDefine1..8 as 0..7
     QComboBox& volumeChooser() { return *volume_; }
     QCheckBox& sameNameBox() { return *sameName_; }
     QCheckBox& excludeWarningBox() { return *excludeWarning_; }

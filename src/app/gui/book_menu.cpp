@@ -7,17 +7,28 @@ namespace songdisk::gui {
 
 std::optional<BookKind> BookKindOfMenuItem(Txt item) {
     switch (item) {
-        case Txt::MenuBookAll: return BookKind::All;
-        case Txt::MenuBookNew: return BookKind::New;
-        case Txt::MenuBookPopular: return BookKind::Popular;
-        case Txt::MenuBookFavourite: return BookKind::Favourite;
-        case Txt::MenuBookOldies: return BookKind::Oldies;
-        case Txt::MenuBookClassic: return BookKind::Classic;
-        case Txt::MenuBookSelected: return BookKind::Selected;
-        case Txt::MenuBookBySinger: return BookKind::Singer;
-        case Txt::MenuBookBySingerNew: return BookKind::SingerNew;
-        case Txt::MenuBookRange: return BookKind::Range;
-        default: return std::nullopt;
+        case Txt::MenuBookAll:
+            return BookKind::All;
+        case Txt::MenuBookNew:
+            return BookKind::New;
+        case Txt::MenuBookPopular:
+            return BookKind::Popular;
+        case Txt::MenuBookFavourite:
+            return BookKind::Favourite;
+        case Txt::MenuBookOldies:
+            return BookKind::Oldies;
+        case Txt::MenuBookClassic:
+            return BookKind::Classic;
+        case Txt::MenuBookSelected:
+            return BookKind::Selected;
+        case Txt::MenuBookBySinger:
+            return BookKind::Singer;
+        case Txt::MenuBookBySingerNew:
+            return BookKind::SingerNew;
+        case Txt::MenuBookRange:
+            return BookKind::Range;
+        default:
+            return std::nullopt;
     }
 }
 

@@ -11,7 +11,8 @@
 
 namespace songdisk::gui {
 
-CloudSettingsPage::CloudSettingsPage(Library& lib, QWidget* parent) : SettingsPage(parent), lib_(lib) {
+CloudSettingsPage::CloudSettingsPage(Library& lib, QWidget* parent)
+    : SettingsPage(parent), lib_(lib) {
     auto* layout = new QVBoxLayout(this);
     auto* group = new QGroupBox(Q(Txt::CloudPageGroup), this);
     auto* form = new QFormLayout(group);

@@ -24,7 +24,8 @@ DoctorDialog::DoctorDialog(Library& lib, QWidget* parent) : QDialog(parent), lib
     auto* buttons = new QDialogButtonBox(this);
     repair_ = buttons->addButton(Q(Txt::DoctorRepairButton), QDialogButtonBox::ActionRole);
     repair_->setObjectName(QStringLiteral("repair"));
-    QPushButton* close = buttons->addButton(Q(Txt::DoctorCloseButton), QDialogButtonBox::AcceptRole);
+    QPushButton* close =
+        buttons->addButton(Q(Txt::DoctorCloseButton), QDialogButtonBox::AcceptRole);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     connect(repair_, &QPushButton::clicked, this, &DoctorDialog::Repair);
     layout->addWidget(buttons);
@@ -56,8 +57,7 @@ BatchPreviewDialog::BatchPreviewDialog(const std::vector<BatchFile>& files, QWid
     table_ = new QTableWidget(static_cast<int>(files.size()), 7, this);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->verticalHeader()->setVisible(false);
-    const Txt headers[] = {Txt::Header1, Txt::Header4, Txt::Header6,
-                           Txt::Header7, Txt::Header0};
+    const Txt headers[] = {Txt::Header1, Txt::Header4, Txt::Header6, Txt::Header7, Txt::Header0};
     QStringList labels;
     labels << QString();
     for (Txt h : headers) labels << Q(h);
@@ -72,14 +72,13 @@ BatchPreviewDialog::BatchPreviewDialog(const std::vector<BatchFile>& files, QWid
         if (!f.reason.empty()) result += QStringLiteral(" ") + Q(TrimBlanks(f.reason));
         if (f.outcome == BatchFileOutcome::Warning && f.number.empty())
             result += Q(Txt::BatchPreviewLeftOut);
-        const QString cells[] = {
-            QString::fromStdString(f.path.filename().string()),
-            Q(f.name),
-            Q(f.singer),
-            f.singerClass ? QString::number(f.singerClass) : QString(),
-            f.songClass ? QString::number(f.songClass) : QString(),
-            QString::fromStdString(f.number),
-            result};
+        const QString cells[] = {QString::fromStdString(f.path.filename().string()),
+                                 Q(f.name),
+                                 Q(f.singer),
+                                 f.singerClass ? QString::number(f.singerClass) : QString(),
+                                 f.songClass ? QString::number(f.songClass) : QString(),
+                                 QString::fromStdString(f.number),
+                                 result};
         for (int c = 0; c < 7; ++c) table_->setItem(r, c, new QTableWidgetItem(cells[c]));
     }
     table_->resizeColumnsToContents();

@@ -131,7 +131,8 @@ int main(int argc, char** argv) {
             prompts.ShowError(T(Txt::NoLibraryDirectory) + PathText(*root));
             return 1;
         }
-        auto* lib = new Library(std::filesystem::absolute(*root).lexically_normal(), {clock, prompts});
+        auto* lib =
+            new Library(std::filesystem::absolute(*root).lexically_normal(), {clock, prompts});
         std::optional<std::filesystem::path> next;
         {
             MainWindow::Config config;

@@ -10,9 +10,9 @@
 #include <QHeaderView>
 #include <QMenuBar>
 #include <QScrollArea>
+#include <QSettings>
 #include <QShortcut>
 #include <QSplitter>
-#include <QSettings>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -22,16 +22,16 @@
 #include "app/core/preview.h"
 #include "app/core/shutdown.h"
 #include "app/core/startup.h"
-#include "app/gui/book_menu.h"
 #include "app/gui/add_area.h"
+#include "app/gui/book_menu.h"
 #include "app/gui/delete_buttons.h"
 #include "app/gui/doctor_dialog.h"
 #include "app/gui/gui_text.h"
 #include "app/gui/online_controller.h"
 #include "app/gui/qt_prompts.h"
 #include "app/gui/settings_dialog.h"
-#include "app/gui/song_grid.h"
 #include "app/gui/song_filter_model.h"
+#include "app/gui/song_grid.h"
 #include "app/gui/song_model.h"
 #include "app/gui/start_window.h"
 #include "platform/files.h"
@@ -41,21 +41,20 @@
 namespace songdisk::gui {
 namespace {
 
-constexpr Txt kFileMenu[] = {Txt::MenuImportSongs,  Txt::MenuExportNewSongs,
-                             Txt::MenuImportJetKtv, Txt::MenuImportOther,
-                             Txt::MenuImportQj2,    Txt::MenuImportQj2ByWords,
-                             Txt::MenuExportRange,  Txt::MenuClose};
-constexpr Txt kBookMenu[] = {Txt::MenuBookAll,      Txt::MenuBookNew,      Txt::MenuBookPopular,
-                             Txt::MenuBookFavourite, Txt::MenuBookOldies,  Txt::MenuBookClassic,
-                             Txt::MenuBookSelected, Txt::MenuBookBySinger, Txt::MenuBookBySingerNew,
-                             Txt::MenuBookRange};
+constexpr Txt kFileMenu[] = {
+    Txt::MenuImportSongs, Txt::MenuExportNewSongs,   Txt::MenuImportJetKtv, Txt::MenuImportOther,
+    Txt::MenuImportQj2,   Txt::MenuImportQj2ByWords, Txt::MenuExportRange,  Txt::MenuClose};
+constexpr Txt kBookMenu[] = {
+    Txt::MenuBookAll,         Txt::MenuBookNew,     Txt::MenuBookPopular,  Txt::MenuBookFavourite,
+    Txt::MenuBookOldies,      Txt::MenuBookClassic, Txt::MenuBookSelected, Txt::MenuBookBySinger,
+    Txt::MenuBookBySingerNew, Txt::MenuBookRange};
 constexpr Txt kToolMenu[] = {
-    Txt::MenuClearNewMarks,       Txt::MenuClearPriorities,   Txt::MenuRemakePhonetic,
-    Txt::MenuRemakeStrokes,       Txt::MenuSonglistToSong1,   Txt::MenuMakeBlankDirs,
-    Txt::MenuJetKtvFromFolders,   Txt::MenuReorganise,        Txt::MenuMakeFolderLibrary,
-    Txt::MenuRestoreFolderLibrary, Txt::MenuResetVolumes,     Txt::MenuZrExport,
-    Txt::MenuRejudgeDuets,        Txt::MenuClearRanking,      Txt::MenuUploadCloudBook,
-    Txt::MenuSyncCloudFavourites, Txt::MenuSettings,           Txt::DoctorMenuItem};
+    Txt::MenuClearNewMarks,        Txt::MenuClearPriorities, Txt::MenuRemakePhonetic,
+    Txt::MenuRemakeStrokes,        Txt::MenuSonglistToSong1, Txt::MenuMakeBlankDirs,
+    Txt::MenuJetKtvFromFolders,    Txt::MenuReorganise,      Txt::MenuMakeFolderLibrary,
+    Txt::MenuRestoreFolderLibrary, Txt::MenuResetVolumes,    Txt::MenuZrExport,
+    Txt::MenuRejudgeDuets,         Txt::MenuClearRanking,    Txt::MenuUploadCloudBook,
+    Txt::MenuSyncCloudFavourites,  Txt::MenuSettings,        Txt::DoctorMenuItem};
 constexpr Txt kHelpMenu[] = {Txt::MenuNewFunctions, Txt::MenuAbout};
 
 // The add area's height at the default size, and the least the splitter leaves it.
@@ -143,7 +142,6 @@ MainWindow::MainWindow(Library& lib, QtPrompts* prompts, const Config& config)
         }
         player_->PlayFile(std::filesystem::path(path.toStdString()));
     });
-
 }
 
 MainWindow::~MainWindow() {
@@ -169,13 +167,16 @@ bool MainWindow::startupSucceeded() const {
 
 void MainWindow::BuildMenus() {
     // Sky-blue items, the highlighted one blue.
-    menuBar()->setStyleSheet(QStringLiteral(
-        "QMenuBar { background-color: #A6CAF0; }"
-        "QMenuBar::item { background-color: #A6CAF0; color: palette(window-text); padding: 2px 8px; }"
-        "QMenuBar::item:selected { background-color: #0000FF; color: palette(highlighted-text); }"));
+    menuBar()->setStyleSheet(
+        QStringLiteral("QMenuBar { background-color: #A6CAF0; }"
+                       "QMenuBar::item { background-color: #A6CAF0; color: palette(window-text); "
+                       "padding: 2px 8px; }"
+                       "QMenuBar::item:selected { background-color: #0000FF; color: "
+                       "palette(highlighted-text); }"));
     const std::vector<std::string> removed = RemovedMenuCommands(config_.edition);
     auto add = [&](Txt title, char accessKey, auto& items) {
-        QMenu* menu = menuBar()->addMenu(Q(title) + QStringLiteral("(&%1)").arg(QLatin1Char(accessKey)));
+        QMenu* menu =
+            menuBar()->addMenu(Q(title) + QStringLiteral("(&%1)").arg(QLatin1Char(accessKey)));
         menu->setObjectName(QString::fromUtf8(TUtf8(title)));
         if (title == Txt::MenuFile) {
             // Another library: this window closes (with its closing questions) and the next opens.
@@ -183,7 +184,8 @@ void MainWindow::BuildMenus() {
             open->setObjectName(QString::fromUtf8(TUtf8(Txt::MenuOpenLibrary)));
             connect(open, &QAction::triggered, this, [this] {
                 const QString dir = QFileDialog::getExistingDirectory(
-                    this, Q(Txt::MenuOpenLibrary), QString::fromStdString(lib_.Root().parent_path().string()));
+                    this, Q(Txt::MenuOpenLibrary),
+                    QString::fromStdString(lib_.Root().parent_path().string()));
                 if (!dir.isEmpty()) OpenOtherLibrary(std::filesystem::path(dir.toStdString()));
             });
             recentMenu_ = menu->addMenu(Q(Txt::MenuRecentLibraries));
@@ -203,7 +205,8 @@ void MainWindow::BuildMenus() {
                 connect(action, &QAction::triggered, this, [this, item] {
                     ReleasePlayer();
                     (void)RunImportMenuItem(
-                        lib_, item, config_.chooseFile ? config_.chooseFile : DialogFileChooser(this));
+                        lib_, item,
+                        config_.chooseFile ? config_.chooseFile : DialogFileChooser(this));
                     progress_->setValue(0);
                 });
             else if (item == Txt::MenuSettings)
@@ -214,7 +217,8 @@ void MainWindow::BuildMenus() {
                     ShowDoctorReport(lib_, this);
                 });
             else if (item == Txt::MenuReorganise)
-                connect(action, &QAction::triggered, this, [this] { DiskCommand(ReorganiseTriggered); });
+                connect(action, &QAction::triggered, this,
+                        [this] { DiskCommand(ReorganiseTriggered); });
             else if (item == Txt::MenuMakeFolderLibrary)
                 connect(action, &QAction::triggered, this,
                         [this] { DiskCommand(MakeFolderLibraryTriggered); });
@@ -225,10 +229,9 @@ void MainWindow::BuildMenus() {
                 connect(action, &QAction::triggered, this, [this, kind = *book] {
                     // The command has told the operator how it went. A book may be stopped
                     // between two songs: nothing is written then.
-                    (void)RunBookMenuItem(this, lib_, bookTools_, kind,
-                                          [this](const std::function<void()>& work) {
-                                              Background(work, true);
-                                          });
+                    (void)RunBookMenuItem(
+                        this, lib_, bookTools_, kind,
+                        [this](const std::function<void()>& work) { Background(work, true); });
                 });
             else if (item == Txt::MenuNewFunctions)
                 connect(action, &QAction::triggered, this, [this] { online_->NewFunctions(); });
@@ -266,9 +269,9 @@ QWidget* MainWindow::BuildControls() {
     favour_ = new QComboBox(box);
     for (int i = 0; i <= 4; ++i)
         favour_->addItem(Q(static_cast<Txt>(static_cast<int>(Txt::Favour0) + i)));
-    for (QWidget* w : {static_cast<QWidget*>(selectedOnly_), static_cast<QWidget*>(specialDeletedOnly_),
-                       static_cast<QWidget*>(newOnly_), static_cast<QWidget*>(showOnly_),
-                       static_cast<QWidget*>(favour_)})
+    for (QWidget* w : {static_cast<QWidget*>(selectedOnly_),
+                       static_cast<QWidget*>(specialDeletedOnly_), static_cast<QWidget*>(newOnly_),
+                       static_cast<QWidget*>(showOnly_), static_cast<QWidget*>(favour_)})
         filters->addWidget(w);
     filters->addStretch(1);
     layout->addLayout(filters);
@@ -285,8 +288,9 @@ QWidget* MainWindow::BuildControls() {
     layout->addLayout(search);
 
     auto* commands = new QHBoxLayout;
-    for (Txt caption : {Txt::ButtonAdd, Txt::ButtonBatch, Txt::BatchPreviewButton, Txt::ButtonDelete,
-                        Txt::ButtonSpecialDelete, Txt::ButtonReplace, Txt::ButtonDeleteMarked}) {
+    for (Txt caption :
+         {Txt::ButtonAdd, Txt::ButtonBatch, Txt::BatchPreviewButton, Txt::ButtonDelete,
+          Txt::ButtonSpecialDelete, Txt::ButtonReplace, Txt::ButtonDeleteMarked}) {
         auto* button = new QPushButton(Q(caption), box);
         button->setObjectName(QString::fromUtf8(TUtf8(caption)));
         commands->addWidget(button);
@@ -392,7 +396,8 @@ void MainWindow::RestoreLayout() {
     const QSettings settings;
     restoreGeometry(settings.value(QStringLiteral("window/geometry")).toByteArray());
     split_->restoreState(settings.value(QStringLiteral("window/splitter")).toByteArray());
-    grid_->horizontalHeader()->restoreState(settings.value(QStringLiteral("window/columns")).toByteArray());
+    grid_->horizontalHeader()->restoreState(
+        settings.value(QStringLiteral("window/columns")).toByteArray());
 }
 
 void MainWindow::SaveLayout() {
@@ -408,9 +413,9 @@ bool MainWindow::Start() {
     hooks.serverChecks = [this] { online_->ServerChecks(); };
     if (!lib_.readOnly() && LockLibrary(lib_) == LibraryLock::Result::Busy) {
         // Another window or command writes this library: look at it, or leave it alone.
-        const bool look = lib_.prompts().AskYesNo(T(Txt::LibraryInUseQuestion) +
-                                                  PathText(lib_.Root()) +
-                                                  T(Txt::LibraryInUseQuestionTail));
+        const bool look =
+            lib_.prompts().AskYesNo(T(Txt::LibraryInUseQuestion) + PathText(lib_.Root()) +
+                                    T(Txt::LibraryInUseQuestionTail));
         if (!look) {
             started_ = true;
             startupFailed_ = true;
@@ -571,7 +576,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     }
     ReleasePlayer();
     if (config_.rememberLayout) SaveLayout();
-    if (config_.closingQuestions && startupSucceeded()) CloseLibrary(lib_, online_->shutdownActions());
+    if (config_.closingQuestions && startupSucceeded())
+        CloseLibrary(lib_, online_->shutdownActions());
     event->accept();
 }
 

@@ -7,8 +7,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
-#include <QProgressBar>
 #include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSplitter>
 #include <filesystem>
@@ -47,7 +47,7 @@ public:
         bool embedVideo = true;   // draw the preview's video in the panel (on X11)
         bool closingQuestions = true;
         bool rememberLayout = false;  // the window's geometry, splitter and column widths
-        FileChooser chooseFile;   // the imports' file dialogs; empty for the desktop's own
+        FileChooser chooseFile;       // the imports' file dialogs; empty for the desktop's own
     };
     // prompts may be null when the library's prompts are not the window's (tests).
     MainWindow(Library& lib, QtPrompts* prompts, const Config& config);

@@ -18,43 +18,55 @@ namespace songdisk::gui {
 
 bool MainWindow::RunMenuCommand(Txt item) {
     switch (item) {
-    case Txt::MenuClearNewMarks: {
-        GridFilter filter;
-        if (ClearNewSongMarks(lib_, filter)) AddingBegun();  // the filters that hid songs are off
-        break;
-    }
-    case Txt::MenuClearPriorities: (void)ClearSingerPriorities(lib_); break;
-    case Txt::MenuRemakePhonetic: (void)RegeneratePhonetic(lib_); break;
-    case Txt::MenuRemakeStrokes: (void)RegenerateStrokes(lib_); break;
-    case Txt::MenuRejudgeDuets: (void)RejudgeDuets(lib_); break;
-    case Txt::MenuResetVolumes:
-        ReleasePlayer();  // the media files are renamed
-        (void)ResetAllVolumes(lib_);
-        break;
-    case Txt::MenuClearRanking: (void)ClearRequestRanking(lib_); break;
-    case Txt::MenuZrExport:
-        // Only reads the library; stopping halfway would leave the index half replaced.
-        Background([this] { (void)ExportZrIndex(lib_); }, false);
-        return true;
-    case Txt::MenuMakeBlankDirs: {
-        const auto folder = lib_.prompts().ChooseFolder(T(Txt::ChooseDirectory), lib_.Root());
-        if (folder) (void)CreateBlankDirectories(*folder, lib_.prompts());
-        return true;
-    }
-    case Txt::MenuExportNewSongs: {
-        const QString file = QFileDialog::getSaveFileName(
-            this, Q(Txt::ExportNewSongsItem), QString::fromStdString(lib_.Root().string()),
-            QStringLiteral("Text files (*.txt)"));
-        if (!file.isEmpty()) (void)ExportNewSongs(lib_, std::filesystem::path(file.toStdString()));
-        return true;
-    }
-    case Txt::MenuExportRange: {
-        const auto range = AskIndexRange(this, lib_.prompts());
-        if (range) (void)ExportSongRange(lib_, range->first, range->second);
-        return true;
-    }
-    default:
-        return false;
+        case Txt::MenuClearNewMarks: {
+            GridFilter filter;
+            if (ClearNewSongMarks(lib_, filter))
+                AddingBegun();  // the filters that hid songs are off
+            break;
+        }
+        case Txt::MenuClearPriorities:
+            (void)ClearSingerPriorities(lib_);
+            break;
+        case Txt::MenuRemakePhonetic:
+            (void)RegeneratePhonetic(lib_);
+            break;
+        case Txt::MenuRemakeStrokes:
+            (void)RegenerateStrokes(lib_);
+            break;
+        case Txt::MenuRejudgeDuets:
+            (void)RejudgeDuets(lib_);
+            break;
+        case Txt::MenuResetVolumes:
+            ReleasePlayer();  // the media files are renamed
+            (void)ResetAllVolumes(lib_);
+            break;
+        case Txt::MenuClearRanking:
+            (void)ClearRequestRanking(lib_);
+            break;
+        case Txt::MenuZrExport:
+            // Only reads the library; stopping halfway would leave the index half replaced.
+            Background([this] { (void)ExportZrIndex(lib_); }, false);
+            return true;
+        case Txt::MenuMakeBlankDirs: {
+            const auto folder = lib_.prompts().ChooseFolder(T(Txt::ChooseDirectory), lib_.Root());
+            if (folder) (void)CreateBlankDirectories(*folder, lib_.prompts());
+            return true;
+        }
+        case Txt::MenuExportNewSongs: {
+            const QString file = QFileDialog::getSaveFileName(
+                this, Q(Txt::ExportNewSongsItem), QString::fromStdString(lib_.Root().string()),
+                QStringLiteral("Text files (*.txt)"));
+            if (!file.isEmpty())
+                (void)ExportNewSongs(lib_, std::filesystem::path(file.toStdString()));
+            return true;
+        }
+        case Txt::MenuExportRange: {
+            const auto range = AskIndexRange(this, lib_.prompts());
+            if (range) (void)ExportSongRange(lib_, range->first, range->second);
+            return true;
+        }
+        default:
+            return false;
     }
     RefreshGrid();
     return true;

@@ -38,7 +38,8 @@ MenuSettingsPage::MenuSettingsPage(Library& lib, menu::MenuPageId id, QWidget* p
         auto* box = new QHBoxLayout;
         if (!f.prefix.empty()) box->addWidget(new QLabel(Q(f.prefix), this));
         auto* edit = new QLineEdit(this);
-        edit->setObjectName(QString::fromLatin1(f.name.data(), static_cast<qsizetype>(f.name.size())));
+        edit->setObjectName(
+            QString::fromLatin1(f.name.data(), static_cast<qsizetype>(f.name.size())));
         edit->setValidator(new Big5LengthValidator(f.length, edit));
         box->addWidget(edit);
         layout->addWidget(label, row, column);

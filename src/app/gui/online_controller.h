@@ -29,7 +29,9 @@ public:
     // How the program ends after the updater started; the default ends the process.
     void SetTerminate(std::function<void()> terminate) { terminate_ = std::move(terminate); }
     // How the updater is started; the default starts updater.exe of the program's directory.
-    void SetUpdaterStart(std::function<bool(const std::string&)> start) { startUpdater_ = std::move(start); }
+    void SetUpdaterStart(std::function<bool(const std::string&)> start) {
+        startUpdater_ = std::move(start);
+    }
 
     // Start-up: reads the Online settings and probes the server.
     void Probe();

@@ -24,8 +24,8 @@ std::string BalanceFilter(int balance) {
     const int left = balance > 0 ? 100 - balance : 100;
     const int right = balance < 0 ? 100 + balance : 100;
     // Mono sources are made stereo first, so both channels exist to be weighed.
-    return "lavfi=[aformat=channel_layouts=stereo,pan=stereo|c0=" + Gain(left) + "*c0|c1=" +
-           Gain(right) + "*c1]";
+    return "lavfi=[aformat=channel_layouts=stereo,pan=stereo|c0=" + Gain(left) +
+           "*c0|c1=" + Gain(right) + "*c1]";
 }
 
 PreviewPlayer::PreviewPlayer(const Options& options, QObject* parent) : QObject(parent) {
@@ -65,9 +65,10 @@ PreviewPlayer::PreviewPlayer(const Options& options, QObject* parent) : QObject(
     mpv_set_wakeup_callback(
         mpv_,
         [](void* self) {
-            QMetaObject::invokeMethod(static_cast<PreviewPlayer*>(self),
-                                      [p = static_cast<PreviewPlayer*>(self)] { p->DrainEvents(); },
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                static_cast<PreviewPlayer*>(self),
+                [p = static_cast<PreviewPlayer*>(self)] { p->DrainEvents(); },
+                Qt::QueuedConnection);
         },
         this);
 }

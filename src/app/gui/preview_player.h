@@ -15,9 +15,9 @@ class PreviewPlayer final : public QObject {
     Q_OBJECT
 public:
     struct Options {
-        std::int64_t window = 0;        // native window to draw in; 0 for no video
-        std::string audioOutput;        // mpv's ao; empty for the system's default
-        std::string audioFile;          // with ao "pcm": the WAVE file written
+        std::int64_t window = 0;  // native window to draw in; 0 for no video
+        std::string audioOutput;  // mpv's ao; empty for the system's default
+        std::string audioFile;    // with ao "pcm": the WAVE file written
     };
     explicit PreviewPlayer(const Options& options, QObject* parent = nullptr);
     ~PreviewPlayer() override;

@@ -9,10 +9,10 @@ namespace songdisk::gui {
 bool InstallQtTranslations(QCoreApplication& app) {
     // The translator belongs to the application and lives as long as it does.
     auto* translator = new QTranslator(&app);
-    if (!translator->load(QLocale(QLocale::Chinese, QLocale::TraditionalChineseScript,
-                                  QLocale::Taiwan),
-                          QStringLiteral("qtbase"), QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    if (!translator->load(
+            QLocale(QLocale::Chinese, QLocale::TraditionalChineseScript, QLocale::Taiwan),
+            QStringLiteral("qtbase"), QStringLiteral("_"),
+            QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete translator;
         return false;
     }

@@ -13,7 +13,8 @@
 
 namespace songdisk::gui {
 
-std::optional<std::pair<std::string, std::string>> AskIndexRange(QWidget* parent, Prompts& prompts) {
+std::optional<std::pair<std::string, std::string>> AskIndexRange(QWidget* parent,
+                                                                 Prompts& prompts) {
     QDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("TIndexRangeForm"));
     dialog.setWindowTitle(Q(Txt::RangeCaption));

@@ -28,7 +28,8 @@ QComboBox* SizeRow(QWidget* parent, QBoxLayout* layout, Txt before, Txt after, a
     row->addWidget(new QLabel(Q(before), parent));
     auto* combo = new QComboBox(parent);
     combo->setEditable(true);
-    for (std::string_view item : items) combo->addItem(QString::fromLatin1(item.data(), static_cast<qsizetype>(item.size())));
+    for (std::string_view item : items)
+        combo->addItem(QString::fromLatin1(item.data(), static_cast<qsizetype>(item.size())));
     row->addWidget(combo);
     row->addWidget(new QLabel(Q(after), parent));
     row->addStretch(1);
@@ -52,7 +53,8 @@ QButtonGroup* RadioGroup(QWidget* parent, QBoxLayout* layout, Txt title, Txt fir
 
 }  // namespace
 
-ReportSettingsPage::ReportSettingsPage(Library& lib, QWidget* parent) : SettingsPage(parent), lib_(lib) {
+ReportSettingsPage::ReportSettingsPage(Library& lib, QWidget* parent)
+    : SettingsPage(parent), lib_(lib) {
     chooseColour = [this](const QColor& current) -> std::optional<QColor> {
         const QColor c = QColorDialog::getColor(current, this);
         if (!c.isValid()) return std::nullopt;
@@ -62,24 +64,31 @@ ReportSettingsPage::ReportSettingsPage(Library& lib, QWidget* parent) : Settings
 
     auto* books = new QGroupBox(Q(Txt::ReportGroupBooks), this);
     auto* booksLayout = new QVBoxLayout(books);
-    const Txt boxTexts[] = {Txt::ReportMainContinue, Txt::ReportOtherContinue, Txt::ReportWithPhonetic,
-                            Txt::ReportSingerContinue, Txt::ReportByLanguage, Txt::ReportNoSpecialDeleted};
+    const Txt boxTexts[] = {Txt::ReportMainContinue, Txt::ReportOtherContinue,
+                            Txt::ReportWithPhonetic, Txt::ReportSingerContinue,
+                            Txt::ReportByLanguage,   Txt::ReportNoSpecialDeleted};
     for (std::size_t i = 0; i < boxes_.size(); ++i) boxes_[i] = new QCheckBox(Q(boxTexts[i]), this);
     for (std::size_t i = 0; i < 3; ++i) booksLayout->addWidget(boxes_[i]);
-    combos_[0] = SizeRow(books, booksLayout, Txt::ReportLead, Txt::ReportSizeSuffix, kReportFontSizes);
-    combos_[1] = SizeRow(books, booksLayout, Txt::ReportNormal, Txt::ReportSizeSuffix, kReportFontSizes);
-    combos_[2] = SizeRow(books, booksLayout, Txt::ReportPerPage, Txt::ReportPerPageSuffix, kReportPageSizes);
+    combos_[0] =
+        SizeRow(books, booksLayout, Txt::ReportLead, Txt::ReportSizeSuffix, kReportFontSizes);
+    combos_[1] =
+        SizeRow(books, booksLayout, Txt::ReportNormal, Txt::ReportSizeSuffix, kReportFontSizes);
+    combos_[2] =
+        SizeRow(books, booksLayout, Txt::ReportPerPage, Txt::ReportPerPageSuffix, kReportPageSizes);
     layout->addWidget(books);
 
     auto* singers = new QGroupBox(Q(Txt::ReportGroupSingers), this);
     auto* singersLayout = new QVBoxLayout(singers);
     singersLayout->addWidget(boxes_[3]);
     singersLayout->addWidget(boxes_[4]);
-    background_ = RadioGroup(singers, singersLayout, Txt::ReportBackground, Txt::ReportBackgroundBlack,
-                             Txt::ReportBackgroundFrame);
-    rows_ = RadioGroup(singers, singersLayout, Txt::ReportRows, Txt::ReportRowsFour, Txt::ReportRowsThree);
-    combos_[3] = SizeRow(singers, singersLayout, Txt::ReportLead, Txt::ReportSizeSuffix, kReportFontSizes);
-    combos_[4] = SizeRow(singers, singersLayout, Txt::ReportNormal, Txt::ReportSizeSuffix, kReportFontSizes);
+    background_ = RadioGroup(singers, singersLayout, Txt::ReportBackground,
+                             Txt::ReportBackgroundBlack, Txt::ReportBackgroundFrame);
+    rows_ = RadioGroup(singers, singersLayout, Txt::ReportRows, Txt::ReportRowsFour,
+                       Txt::ReportRowsThree);
+    combos_[3] =
+        SizeRow(singers, singersLayout, Txt::ReportLead, Txt::ReportSizeSuffix, kReportFontSizes);
+    combos_[4] =
+        SizeRow(singers, singersLayout, Txt::ReportNormal, Txt::ReportSizeSuffix, kReportFontSizes);
     singersLayout->addWidget(new QLabel(Q(Txt::ReportColours), singers));
     auto* colourGrid = new QGridLayout;
     const Txt classes[] = {Txt::SingerClass1, Txt::SingerClass2, Txt::SingerClass3,
@@ -92,7 +101,8 @@ ReportSettingsPage::ReportSettingsPage(Library& lib, QWidget* parent) : Settings
         colourGrid->addWidget(new QLabel(Q(classes[i]), singers), static_cast<int>(i / 3), column);
         colourGrid->addWidget(panels_[i], static_cast<int>(i / 3), column + 1);
         connect(panels_[i], &QPushButton::clicked, this, [this, i] {
-            if (const auto chosen = chooseColour(FromBgr(colours_[i]))) ShowColour(static_cast<int>(i), ToBgr(*chosen));
+            if (const auto chosen = chooseColour(FromBgr(colours_[i])))
+                ShowColour(static_cast<int>(i), ToBgr(*chosen));
         });
     }
     singersLayout->addLayout(colourGrid);
@@ -105,7 +115,9 @@ ReportSettingsPage::ReportSettingsPage(Library& lib, QWidget* parent) : Settings
     layout->addStretch(1);
 }
 
-QString ReportSettingsPage::Title() const { return Q(Txt::ReportPageTitle); }
+QString ReportSettingsPage::Title() const {
+    return Q(Txt::ReportPageTitle);
+}
 
 void ReportSettingsPage::ShowColour(int panel, int bgr) {
     colours_[static_cast<std::size_t>(panel)] = bgr;
@@ -134,10 +146,12 @@ ReportPage ReportSettingsPage::Controls() const {
 }
 
 void ReportSettingsPage::SetControls(const ReportPage& page) {
-    const bool values[] = {page.mainLanguageContinue, page.otherReportContinue, page.withPhonetic,
-                           page.singerContinue,       page.singerByLanguage,    page.withoutSpecialDeleted};
+    const bool values[] = {page.mainLanguageContinue, page.otherReportContinue,
+                           page.withPhonetic,         page.singerContinue,
+                           page.singerByLanguage,     page.withoutSpecialDeleted};
     for (std::size_t i = 0; i < boxes_.size(); ++i) boxes_[i]->setChecked(values[i]);
-    for (auto [group, id] : {std::pair{background_, page.singerBackground}, std::pair{rows_, page.singerRowStyle}}) {
+    for (auto [group, id] :
+         {std::pair{background_, page.singerBackground}, std::pair{rows_, page.singerRowStyle}}) {
         if (QAbstractButton* b = group->button(id)) {
             b->setChecked(true);
         } else {
@@ -148,11 +162,15 @@ void ReportSettingsPage::SetControls(const ReportPage& page) {
     }
     const std::string* texts[] = {&page.songLeadSize, &page.songNormalSize, &page.songsPerPage,
                                   &page.singerLeadSize, &page.singerNormalSize};
-    for (std::size_t i = 0; i < combos_.size(); ++i) combos_[i]->setCurrentText(QString::fromStdString(*texts[i]));
-    for (std::size_t i = 0; i < panels_.size(); ++i) ShowColour(static_cast<int>(i), page.colours[i]);
+    for (std::size_t i = 0; i < combos_.size(); ++i)
+        combos_[i]->setCurrentText(QString::fromStdString(*texts[i]));
+    for (std::size_t i = 0; i < panels_.size(); ++i)
+        ShowColour(static_cast<int>(i), page.colours[i]);
 }
 
-void ReportSettingsPage::Load() { SetControls(LoadReportPage(lib_)); }
+void ReportSettingsPage::Load() {
+    SetControls(LoadReportPage(lib_));
+}
 
 bool ReportSettingsPage::Apply() {
     const ReportPage page = Controls();
@@ -160,10 +178,13 @@ bool ReportSettingsPage::Apply() {
     // A size that is not among the items shows the default the program now uses.
     ReportPage shown = page;
     const std::pair<std::string ReportPage::*, const char*> sizes[] = {
-        {&ReportPage::songLeadSize, "24"}, {&ReportPage::songNormalSize, "20"},
-        {&ReportPage::singerLeadSize, "18"}, {&ReportPage::singerNormalSize, "14"}};
+        {&ReportPage::songLeadSize, "24"},
+        {&ReportPage::songNormalSize, "20"},
+        {&ReportPage::singerLeadSize, "18"},
+        {&ReportPage::singerNormalSize, "14"}};
     for (const auto& [member, fallback] : sizes)
-        if (std::find(kReportFontSizes.begin(), kReportFontSizes.end(), shown.*member) == kReportFontSizes.end())
+        if (std::find(kReportFontSizes.begin(), kReportFontSizes.end(), shown.*member) ==
+            kReportFontSizes.end())
             shown.*member = fallback;
     SetControls(shown);
     return true;
@@ -172,7 +193,7 @@ bool ReportSettingsPage::Apply() {
 bool ReportSettingsPage::Defaults() {
     SetControls(ReportPage{});
     (void)ApplyReportPage(lib_, ReportPage{});  // a failed write has been shown
-    return false;  // the dialog stays open
+    return false;                               // the dialog stays open
 }
 
 }  // namespace songdisk::gui

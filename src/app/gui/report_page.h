@@ -45,7 +45,8 @@ private:
     void ShowColour(int panel, int bgr);
 
     Library& lib_;
-    // 主要語言歌簿連續, 其他類歌簿連續, 連同拼音輸出, 歌手連續, 歌手依語言分類, 輸出時不包含特刪歌曲
+    // 主要語言歌簿連續, 其他類歌簿連續, 連同拼音輸出, 歌手連續, 歌手依語言分類,
+    // 輸出時不包含特刪歌曲
     std::array<QCheckBox*, 6> boxes_{};
     // song lead, song normal, songs a page, singer lead, singer normal
     std::array<QComboBox*, 5> combos_{};

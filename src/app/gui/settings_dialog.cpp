@@ -1,4 +1,3 @@
-#include "app/gui/report_page.h"
 #include "app/gui/settings_dialog.h"
 
 #include <QGuiApplication>
@@ -12,6 +11,7 @@
 #include "app/gui/cloud_settings_page.h"
 #include "app/gui/gui_text.h"
 #include "app/gui/menu_settings_page.h"
+#include "app/gui/report_page.h"
 #include "app/gui/singer_settings_page.h"
 #include "app/gui/zr_settings_page.h"
 
@@ -57,7 +57,8 @@ TSetupForm::TSetupForm(Library& lib, const Edition& edition, QWidget* parent) : 
     PageShown();
 
     int width = 760;
-    if (QScreen* screen = QGuiApplication::primaryScreen(); screen && screen->logicalDotsPerInchX() > 96)
+    if (QScreen* screen = QGuiApplication::primaryScreen();
+        screen && screen->logicalDotsPerInchX() > 96)
         width += 15;
     resize(width, 620);
     if (QScreen* screen = QGuiApplication::primaryScreen())

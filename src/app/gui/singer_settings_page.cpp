@@ -40,7 +40,8 @@ public:
         }
         QStyledItemDelegate::setEditorData(editor, index);
     }
-    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
+    void setModelData(QWidget* editor, QAbstractItemModel*,
+                      const QModelIndex& index) const override {
         const int row = index.row();
         if (auto* list = qobject_cast<QComboBox*>(editor)) {
             if (list->currentIndex() < 0) return;  // nothing chosen: nothing changes
@@ -80,8 +81,8 @@ SingerSettingsPage::SingerSettingsPage(Library& lib, QWidget* parent)
     setObjectName(QStringLiteral("SingerPage"));
     auto* layout = new QGridLayout(this);
     grid_ = new QTableWidget(0, 3, this);
-    grid_->setHorizontalHeaderLabels({Q(Txt::SingerHeaderName), Q(Txt::SingerHeaderLanguage),
-                                      Q(Txt::SingerHeaderClass)});
+    grid_->setHorizontalHeaderLabels(
+        {Q(Txt::SingerHeaderName), Q(Txt::SingerHeaderLanguage), Q(Txt::SingerHeaderClass)});
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::DoubleClicked);
@@ -206,8 +207,9 @@ bool SingerSettingsPage::RenameRow(int row, const QString& text) {
         lib_.prompts().ShowError(problem);
         return false;
     }
-    const bool ok = RenameSingerRow(rows_, static_cast<std::size_t>(row), *name, lib_.prompts(),
-                                    [this](const std::vector<SingerRow>& rows) { return Write(rows); });
+    const bool ok =
+        RenameSingerRow(rows_, static_cast<std::size_t>(row), *name, lib_.prompts(),
+                        [this](const std::vector<SingerRow>& rows) { return Write(rows); });
     ShowRows();
     return ok;
 }

@@ -24,7 +24,7 @@ namespace {
 
 // Default widths at 96 dots per inch, columns 0..18.
 constexpr std::array<int, kGridColumns> kWidths = {40, 190, 46, 28, 92, 32, 52, 52, 28, 28,
-                                                   28, 28, 28, 28, 28, 28, 28, 28, 20};
+                                                   28, 28,  28, 28, 28, 28, 28, 28, 20};
 constexpr int kRowHeight = 20;
 
 QFont MingFont(int points) {
@@ -95,8 +95,8 @@ void CellTextEditor::keyPressEvent(QKeyEvent* event) {
     if (column_ == PingYing && event->key() != Qt::Key_Backspace) {
         const QString typed = event->text();
         if (typed.size() != 1 || typed[0].unicode() > 0x7F) return;
-        const auto next = TypeIntoPhoneticField(text().toStdString(),
-                                                static_cast<char>(typed[0].unicode()));
+        const auto next =
+            TypeIntoPhoneticField(text().toStdString(), static_cast<char>(typed[0].unicode()));
         if (next) setText(QString::fromStdString(*next));
         return;
     }
@@ -224,7 +224,9 @@ int SongGrid::NeededWidth(int column) const {
     if (column == SingerClass || column == SongClass) {
         const int count = column == SingerClass ? 6 : 9;
         for (int code = 1; code <= count; ++code)
-            needed = std::max(needed, metrics.horizontalAdvance(Q(DisplayCellText(std::to_string(code), column))) + 4);
+            needed = std::max(
+                needed,
+                metrics.horizontalAdvance(Q(DisplayCellText(std::to_string(code), column))) + 4);
     }
     return needed;
 }
@@ -394,7 +396,8 @@ void SongGrid::RefocusEditor() {
 
 void SongGrid::CloseEditor() {
     QWidget* editor = openEditor();
-    const bool hadFocus = editor && (editor->hasFocus() || editor->isAncestorOf(QApplication::focusWidget()));
+    const bool hadFocus =
+        editor && (editor->hasFocus() || editor->isAncestorOf(QApplication::focusWidget()));
     // The editor is freed once its own event has been handled.
     if (textEditor_) {
         textEditor_->disconnect(this);

@@ -10,7 +10,8 @@
 
 namespace songdisk::gui {
 
-TSongsResultForm::TSongsResultForm(std::vector<std::string> lines, Prompts& prompts, QWidget* parent)
+TSongsResultForm::TSongsResultForm(std::vector<std::string> lines, Prompts& prompts,
+                                   QWidget* parent)
     : QDialog(parent), lines_(std::move(lines)), prompts_(prompts) {
     setObjectName(QStringLiteral("TSongsResultForm"));
     setWindowTitle(Q(Txt::BatchResultCaption));

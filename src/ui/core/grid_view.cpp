@@ -120,7 +120,7 @@ void SortVisibleRows(GridView& view, const SongTable& songs, const LocaleCollato
         int text = 0;  // the key text itself: one number per distinct text
         long long a = 0, b = 0;
     };
-    const int column = key == SortKey::Name ? SongName
+    const int column = key == SortKey::Name     ? SongName
                        : key == SortKey::Singer ? SingerName
                                                 : SongClass;
     const std::size_t n = songs.size();
