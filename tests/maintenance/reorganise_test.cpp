@@ -11,6 +11,7 @@
 #include "app/core/startup.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/library_lock.h"
 #include "test_support.h"
 #include "text/codec.h"
 #include "text/texts.h"
@@ -106,7 +107,7 @@ TEST_F(ReorganiseTest, TheWholeLibraryThroughTheStagingDirectory) {
     }
     EXPECT_FALSE(fs::exists(dir.path() / kStagingName));
     const auto rootAfter = test::DirContents(dir.path());
-    for (const char* name : {".hidden", "other.txt", "song.qj2", "setting.ini"})
+    for (const char* name : {".hidden", "other.txt", "song.qj2", "setting.ini", kLockFileName})
         EXPECT_EQ(rootAfter.count(name), rootBefore.count(name)) << name;
     EXPECT_EQ(test::ReadBytes(dir / "other.txt"), "root file");
     EXPECT_EQ(prompts.TextsOf(Kind::Info), std::vector<std::string>{T(Txt::ReorgDone)});
@@ -146,6 +147,8 @@ TEST_F(ReorganiseTest, AStoppedReorganisationIsUndoneOrFinishedAtTheNextStart) {
         test::WriteBytes(t / "000" / "000.jpg", "picture");
         test::WriteBytes(t / "001" / "00102.mpg", "two");
         test::WriteBytes(d.path() / "002" / "00201.mpg", "three");
+        // An earlier run moved the lock file aside too; the next start makes its own.
+        test::WriteBytes(t / kLockFileName, "");
         if (std::string(phase) == "fill") {
             fs::create_directories(d.path() / "001");
             test::WriteBytes(d.path() / "001" / "00101.mpg", "one");

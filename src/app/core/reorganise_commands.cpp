@@ -12,6 +12,7 @@
 #include "intake/library_disk.h"
 #include "maintenance/media_moves.h"
 #include "platform/files.h"
+#include "platform/library_lock.h"
 #include "platform/prompts.h"
 #include "store/media_journal.h"
 #include "text/big5.h"
@@ -68,10 +69,20 @@ bool IsNumberedDirectoryName(std::string_view name) {
 }
 
 // Entries of the library that stay where they are: the staging directory, the program's own
-// notes, and hidden entries (names beginning with a dot, as hidden files are named here).
+// notes, the lock between programs (another program looks for it there while this one runs),
+// and hidden entries (names beginning with a dot, as hidden files are named here).
 bool StaysInRoot(const std::string& name) {
     return name == kStagingName || name == kMovesJournalName || name == kMediaJournalName ||
-           name.empty() || name.front() == '.';
+           name == kLockFileName || name.empty() || name.front() == '.';
+}
+
+// An entry of the staging directory back in the library. A lock file that an earlier run moved
+// aside is only an empty file: the one the running program holds stays, the staged one goes.
+bool MoveBack(Library& lib, const fs::path& staging, const fs::path& root,
+              const std::string& name) {
+    if (name == kLockFileName && FileExists(root / name)) return RemoveFile(staging / name);
+    ClearReadOnly(staging / name);
+    return MoveWithRetry(staging / name, root / name, lib.clock());
 }
 
 bool IsEmptyDirectory(const fs::path& p) {
@@ -85,8 +96,7 @@ bool MoveAllBack(Library& lib, const fs::path& staging, const fs::path& root) {
     if (!DirExists(staging)) return true;
     for (const std::string& name : EntriesOf(staging)) {
         if (IsEmptyDirectory(root / name)) RemoveDirWithRetry(root / name, lib.clock());
-        ClearReadOnly(staging / name);
-        if (!MoveWithRetry(staging / name, root / name, lib.clock())) return false;
+        if (!MoveBack(lib, staging, root, name)) return false;
     }
     return true;
 }
@@ -184,7 +194,7 @@ FillResult FillFromStaging(Library& lib, const fs::path& staging,
     }
     step(99);
     for (const std::string& name : EntriesOf(staging)) {
-        if (!MoveWithRetry(staging / name, root / name, clock)) return stopped(staging / name);
+        if (!MoveBack(lib, staging, root, name)) return stopped(staging / name);
     }
     return {};
 }
@@ -194,8 +204,9 @@ FillResult FillFromStaging(Library& lib, const fs::path& staging,
 void MoveRootEntriesBack(Library& lib, const fs::path& staging) {
     for (const std::string& name : EntriesOf(staging)) {
         if (IsNumberedDirectoryName(name)) continue;
-        if (!FileExists(lib.Root() / name) && !DirExists(lib.Root() / name))
-            MoveWithRetry(staging / name, lib.Root() / name, lib.clock());
+        if (name == kLockFileName ||
+            (!FileExists(lib.Root() / name) && !DirExists(lib.Root() / name)))
+            MoveBack(lib, staging, lib.Root(), name);
     }
 }
 
