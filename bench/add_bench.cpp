@@ -53,7 +53,7 @@ struct BatchFixture {
             const fs::path dir = media / "國語" / "男" / ("新歌手" + std::to_string(i % 50));
             fs::create_directories(dir);
             const fs::path file = dir / ("新歌" + std::to_string(10000 + i) + ".mpg");
-            WriteFileAtomic(file, bytes);
+            bench::Must(WriteFileAtomic(file, bytes));
             files.push_back(file);
         }
     }
@@ -89,7 +89,7 @@ void BM_BatchAdd1000To78000(benchmark::State& state) {
 
         auto start = std::chrono::steady_clock::now();
         for (std::size_t i = 0; i < f.files.size(); ++i)
-            CopyFileReplacing(f.files[i], f.scratch / (std::to_string(i) + ".mpg"));
+            bench::Must(CopyFileReplacing(f.files[i], f.scratch / (std::to_string(i) + ".mpg")));
         copySeconds += Since(start);
         state.ResumeTiming();
 

@@ -89,8 +89,8 @@ void WriteLibrary(const std::filesystem::path& dir, const std::vector<SongRecord
         data += ScrambleLine(n, ComposeRecord(records[n]));
         data += "\r\n";
     }
-    WriteFileAtomic(dir / "song.qj2", data);
-    CopyFileReplacing(ShippedDataDir() / "singer.bin", dir / "singer.bin");
+    bench::Must(WriteFileAtomic(dir / "song.qj2", data));
+    bench::Must(CopyFileReplacing(ShippedDataDir() / "singer.bin", dir / "singer.bin"));
 }
 
 void WriteMediaFiles(const std::filesystem::path& dir, const std::vector<SongRecord>& records) {

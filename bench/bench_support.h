@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,6 +12,11 @@
 #include "platform/prompts.h"
 
 namespace songdisk::bench {
+
+// A step of a benchmark's set-up or run that must work: a failure ends the run.
+inline void Must(bool ok) {
+    if (!ok) std::abort();
+}
 
 class QuietPrompts final : public Prompts {
 public:

@@ -40,8 +40,8 @@ struct FullWithMedia {
     explicit FullWithMedia(const std::string& name) : dir(bench::FreshDir(name)) {
         const bench::GeneratedDisk& full = bench::FullDisk();
         fs::create_directories(dir / "000");
-        CopyFileReplacing(full.dir / "song.qj2", dir / "song.qj2");
-        CopyFileReplacing(full.dir / "singer.bin", dir / "singer.bin");
+        bench::Must(CopyFileReplacing(full.dir / "song.qj2", dir / "song.qj2"));
+        bench::Must(CopyFileReplacing(full.dir / "singer.bin", dir / "singer.bin"));
         bench::WriteMediaFiles(dir, full.records);
         lib = std::make_unique<Library>(dir, Services{clock, prompts});
         if (!OpenLibrary(*lib)) std::abort();
@@ -53,7 +53,8 @@ void BM_DeleteMiddleSong(benchmark::State& state) {
     FullWithMedia disk("delete-middle");
     Library& lib = *disk.lib;
     // The first record change of a run copies the whole catalogue to ".bak"; later ones patch it.
-    DeleteSong(lib, std::string(lib.allSong().Cell(lib.allSong().size() / 2, SongNumber)));
+    bench::Must(
+        DeleteSong(lib, std::string(lib.allSong().Cell(lib.allSong().size() / 2, SongNumber))));
     for (auto _ : state) {
         const std::string number(lib.allSong().Cell(lib.allSong().size() / 2, SongNumber));
         if (!DeleteSong(lib, number)) state.SkipWithError("the delete failed");
@@ -68,10 +69,10 @@ void BM_MoveOneMediaFile(benchmark::State& state) {
     const fs::path dir = bench::FreshDir("move-one");
     fs::create_directories(dir / "999");
     fs::create_directories(dir / "500");
-    WriteFileAtomic(dir / "999" / "99980.mpg", "");
+    bench::Must(WriteFileAtomic(dir / "999" / "99980.mpg", ""));
     for (auto _ : state) {
-        RenameFile(dir / "999" / "99980.mpg", dir / "500" / "50040.mpg");
-        RenameFile(dir / "500" / "50040.mpg", dir / "999" / "99980.mpg");
+        bench::Must(RenameFile(dir / "999" / "99980.mpg", dir / "500" / "50040.mpg"));
+        bench::Must(RenameFile(dir / "500" / "50040.mpg", dir / "999" / "99980.mpg"));
     }
     fs::remove_all(dir);
 }

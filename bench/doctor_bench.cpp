@@ -25,8 +25,8 @@ struct HealthyDisk {
     explicit HealthyDisk(bool healthy) {
         const bench::GeneratedDisk& full = bench::FullDisk();
         fs::create_directories(dir / "000");
-        CopyFileReplacing(full.dir / "song.qj2", dir / "song.qj2");
-        CopyFileReplacing(full.dir / "singer.bin", dir / "singer.bin");
+        bench::Must(CopyFileReplacing(full.dir / "song.qj2", dir / "song.qj2"));
+        bench::Must(CopyFileReplacing(full.dir / "singer.bin", dir / "singer.bin"));
         bench::WriteMediaFiles(dir, full.records);
         SystemClock clock;
         bench::QuietPrompts prompts;

@@ -48,7 +48,7 @@ struct ImportFixture {
         for (const SongRecord& r : records) {
             const fs::path file = SongDirectory(other, r[SongNumber]) / (r[SongNumber] + ".mpg");
             fs::create_directories(file.parent_path());
-            WriteFileAtomic(file, bytes);
+            bench::Must(WriteFileAtomic(file, bytes));
             files.push_back(file);
         }
     }
@@ -81,7 +81,7 @@ void BM_Import10000Into60000(benchmark::State& state) {
 
         auto start = std::chrono::steady_clock::now();
         for (std::size_t i = 0; i < f.files.size(); ++i)
-            CopyFileReplacing(f.files[i], f.scratch / (std::to_string(i) + ".mpg"));
+            bench::Must(CopyFileReplacing(f.files[i], f.scratch / (std::to_string(i) + ".mpg")));
         copySeconds += Since(start);
         state.ResumeTiming();
 

@@ -39,8 +39,8 @@ void BM_SaveAllLists(benchmark::State& state) {
     Library lib(d.dir, {clock, prompts});
     (void)RebuildLists(lib.store());
     for (auto _ : state) {
-        SaveAllLists(lib.listContext(), prompts);
-        Rewrite3M3From(lib.listContext(), 0);
+        bench::Must(SaveAllLists(lib.listContext(), prompts));
+        bench::Must(Rewrite3M3From(lib.listContext(), 0));
     }
 }
 BENCHMARK(BM_SaveAllLists)->Unit(benchmark::kMillisecond)->Iterations(10);

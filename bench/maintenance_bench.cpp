@@ -41,8 +41,8 @@ struct OpenCopy {
     explicit OpenCopy(const fs::path& d) : dir(d) {
         const bench::GeneratedDisk& full = bench::FullDisk();
         fs::create_directories(dir / "000");
-        CopyFileReplacing(full.dir / "song.qj2", dir / "song.qj2");
-        CopyFileReplacing(full.dir / "singer.bin", dir / "singer.bin");
+        bench::Must(CopyFileReplacing(full.dir / "song.qj2", dir / "song.qj2"));
+        bench::Must(CopyFileReplacing(full.dir / "singer.bin", dir / "singer.bin"));
         fs::remove(dir / "song.qj2.bak");
         lib = std::make_unique<Library>(dir, Services{clock, prompts});
         if (!OpenLibrary(*lib)) std::abort();
@@ -109,7 +109,7 @@ void BM_ResetVolumesPerRenamedFile(benchmark::State& state) {
     for (std::size_t r = 0; r < lib.allSong().size(); ++r) {
         const std::string number(lib.allSong().Cell(r, SongNumber));
         fs::create_directories(dir / number.substr(0, 3));
-        WriteFileAtomic(dir / number.substr(0, 3) / (number + ".mpg"), "");
+        bench::Must(WriteFileAtomic(dir / number.substr(0, 3) / (number + ".mpg"), ""));
     }
     int level = 1;
     for (auto _ : state) {

@@ -88,7 +88,7 @@ void BM_CloudBookOfFullDisk(benchmark::State& state) {
 void BM_FtpStoreOnly(benchmark::State& state) {
     CloudBench& b = Bench();
     const fs::path local = b.dir / "plain.txt";
-    WriteFileAtomic(local, CloudBookOf(*b.lib));
+    bench::Must(WriteFileAtomic(local, CloudBookOf(*b.lib)));
     const FtpEndpoint endpoint = *CloudEndpoint(b.online.config);
     for (auto _ : state) {
         auto session = b.client->Ftp(endpoint);
@@ -104,7 +104,7 @@ void BM_CloudSyncFullDisk(benchmark::State& state) {
     std::size_t i = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        WriteFileAtomic(b.ftpRoot / "BENCH.txt", books[i++ % 2]);
+        bench::Must(WriteFileAtomic(b.ftpRoot / "BENCH.txt", books[i++ % 2]));
         state.ResumeTiming();
         if (!SyncCloudFavourites(*b.lib, b.online)) state.SkipWithError("sync failed");
     }
@@ -113,7 +113,7 @@ void BM_CloudSyncFullDisk(benchmark::State& state) {
 // The transfer alone: connect, RETR of the same bytes, disconnect.
 void BM_FtpRetrieveOnly(benchmark::State& state) {
     CloudBench& b = Bench();
-    WriteFileAtomic(b.ftpRoot / "plain.txt", Book(*b.lib, true));
+    bench::Must(WriteFileAtomic(b.ftpRoot / "plain.txt", Book(*b.lib, true)));
     const FtpEndpoint endpoint = *CloudEndpoint(b.online.config);
     const fs::path local = b.dir / "plain-copy.txt";
     for (auto _ : state) {

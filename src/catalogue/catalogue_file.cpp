@@ -55,27 +55,29 @@ std::filesystem::path CatalogueFile::BackupPath() const {
     return root_ / (std::string(kCatalogueName) + ".backup");
 }
 
+// Each step that fails leaves the files as they were, and the load that follows reports
+// what is missing; the steps are tried again at the next start.
 void CatalogueFile::ConvertOlderFiles(Prompts& prompts) {
     const auto oldest = root_ / kOldestCatalogueName;
     const auto legacy = root_ / kLegacyCatalogueName;
     NoteFileReplaced();
     if (FileExists(oldest) && !FileExists(legacy)) {
-        RenameFile(oldest, legacy);
+        (void)RenameFile(oldest, legacy);
         SettlePause(clock_, milliseconds(50));
     }
     if (FileExists(legacy) && !FileExists(Path())) {
         // The old file is kept under its own name until the new one is safely written.
         if (ConvertLegacyCatalogue(prompts)) {
             SettlePause(clock_, milliseconds(50));
-            RenameFile(legacy, root_ / (std::string(kLegacyCatalogueName) + ".backup"));
+            (void)RenameFile(legacy, root_ / (std::string(kLegacyCatalogueName) + ".backup"));
         }
     }
     if (!FileExists(Path()) && FileExists(BakPath())) {
-        RenameFile(BakPath(), Path());
+        (void)RenameFile(BakPath(), Path());
         SettlePause(clock_, milliseconds(50));
     }
     if (FileExists(Path()) && !FileExists(BackupPath())) {
-        CopyFileReplacing(Path(), BackupPath());
+        (void)CopyFileReplacing(Path(), BackupPath());
     }
 }
 

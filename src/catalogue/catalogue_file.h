@@ -28,13 +28,17 @@ struct CatalogueFlags {
     bool writesSuspended = false;
     // While set, record writes make no ".bak" copy of the catalogue.
     bool backupSuspended = false;
+    // What the list writers of the running change could not write (a message each, Big5): the
+    // change reports them when it ends, and the next start writes every list whole again.
+    mutable std::vector<std::string> unwrittenLists;
 };
 // Flags of a catalogue file used on its own: every write goes to the disk.
 const CatalogueFlags& WritingFlags();
 
 // Writes text plus CR LF as fixed-length line `index` of the file (created when missing).
-bool WriteStringToFile(const CatalogueFlags& flags, Prompts& prompts,
-                       const std::filesystem::path& path, std::string_view text, std::size_t index);
+[[nodiscard]] bool WriteStringToFile(const CatalogueFlags& flags, Prompts& prompts,
+                                     const std::filesystem::path& path, std::string_view text,
+                                     std::size_t index);
 
 class CatalogueFile {
 public:
@@ -51,18 +55,18 @@ public:
     // The four start-up steps that bring older catalogue files into song.qj2.
     void ConvertOlderFiles(Prompts& prompts);
     // song.qj into a new plain song.qj2. False when song.qj2 could not be written.
-    bool ConvertLegacyCatalogue(Prompts& prompts);
+    [[nodiscard]] bool ConvertLegacyCatalogue(Prompts& prompts);
     // The load check and repair. False stops the start-up; the file is then unchanged.
     // lookOnly: nothing is written; a catalogue that the check would repair or convert is
     // reported with what would be done, and false returned.
-    bool CheckCatalogue(Prompts& prompts, bool lookOnly = false);
+    [[nodiscard]] bool CheckCatalogue(Prompts& prompts, bool lookOnly = false);
     // Scrambles a catalogue that is still plain, and saves it with its ".backup" copy.
-    bool ScramblePlainCatalogue(Prompts& prompts);
+    [[nodiscard]] bool ScramblePlainCatalogue(Prompts& prompts);
     // Reads the catalogue for a look without the load check's repair: its lines unscrambled
     // (a plain catalogue as it is) become the text TakeCheckedText gives next, whatever their
     // lengths. False, after an error, when the file cannot be read or a line has no song number.
     // Nothing is written.
-    bool ReadUnrepaired(Prompts& prompts);
+    [[nodiscard]] bool ReadUnrepaired(Prompts& prompts);
     // The catalogue's text as the last check read it, its lines unscrambled, when the file
     // has not been written since and needed no repair; given out once.
     std::optional<std::string> TakeCheckedText();
@@ -72,14 +76,14 @@ public:
 
     // Rewrites line `row` from the record, after a ".bak" copy unless suspended. When the copy
     // cannot be made the record is left as it was (reported): no change without its way back.
-    bool WriteRecord(Prompts& prompts, std::size_t row, const SongRecord& record);
+    [[nodiscard]] bool WriteRecord(Prompts& prompts, std::size_t row, const SongRecord& record);
     // Appends the record as line `row`, which must be the last row; false, with the file as it
     // was, when the ".bak" copy or the append failed.
-    bool AppendRecord(std::size_t row, const SongRecord& record);
+    [[nodiscard]] bool AppendRecord(std::size_t row, const SongRecord& record);
 
     // Cuts the file after `count` lines, after a ".bak" copy unless suspended. False when the
     // copy or the cut failed (the file is then as it was).
-    bool CutRecords(std::size_t count);
+    [[nodiscard]] bool CutRecords(std::size_t count);
 
     // A new name beside the catalogue, dated, for the file as it was before a repair that cuts
     // bytes ("song.qj2.20261212-201500.orig").
@@ -102,11 +106,12 @@ public:
 
 private:
     // Brings a ".bak" copy that was made in this run up to date by writing the changed lines.
-    bool PatchBak();
+    [[nodiscard]] bool PatchBak();
 
     // The song number and class fields of line n (0-based) of a 125-byte record line; false
     // after telling the operator what is wrong.
-    bool CheckRecordClasses(Prompts& prompts, std::size_t n, std::string_view line) const;
+    [[nodiscard]] bool CheckRecordClasses(Prompts& prompts, std::size_t n,
+                                          std::string_view line) const;
 
     std::filesystem::path root_;
     const CatalogueFlags& flags_;

@@ -15,14 +15,14 @@ class Prompts;
 // The error for a library directory without a catalogue, with how to create one.
 std::string MissingCatalogueMessage(const std::filesystem::path& root);
 
-bool PrepareCatalogue(CatalogueFile& catalogue, Prompts& prompts);
+[[nodiscard]] bool PrepareCatalogue(CatalogueFile& catalogue, Prompts& prompts);
 
 // True when the directory holds a catalogue in any form that PrepareCatalogue takes (song.qj2,
 // its .bak, song.qj or song1.txt): a directory without one is no library, and nothing may be
 // made in it.
-bool CatalogueFound(const CatalogueFile& catalogue);
+[[nodiscard]] bool CatalogueFound(const CatalogueFile& catalogue);
 // The same check, looking only: true when the catalogue loads as it is; otherwise false after
 // saying what is wrong or what the opening would convert or repair. Writes nothing.
-bool LookAtCatalogue(CatalogueFile& catalogue, Prompts& prompts);
+[[nodiscard]] bool LookAtCatalogue(CatalogueFile& catalogue, Prompts& prompts);
 
 }  // namespace songdisk

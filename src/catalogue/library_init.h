@@ -10,7 +10,7 @@ class Prompts;
 // Creates an empty song.qj2, the list directory 000 and the default singer.bin in dir
 // (created when missing). Refuses a directory that already holds a catalogue; a singer.bin
 // already there is kept.
-bool InitLibrary(const std::filesystem::path& dir, const std::filesystem::path& dataDir,
-                 Prompts& prompts);
+[[nodiscard]] bool InitLibrary(const std::filesystem::path& dir,
+                               const std::filesystem::path& dataDir, Prompts& prompts);
 
 }  // namespace songdisk

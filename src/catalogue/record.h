@@ -58,7 +58,7 @@ std::string FixCutDoubleByte(std::string_view text);
 std::string StoredField(int field, std::string_view text);
 // True when the text holds a control character (a byte below 0x20 or 0x7F outside a
 // double-byte character): a line break in a field would break the catalogue's lines.
-bool HasControlCharacter(std::string_view text);
+[[nodiscard]] bool HasControlCharacter(std::string_view text);
 
 // The stored volume code of a level 1..15: "1".."9", "A".."F"; empty for any other level.
 std::string VolumeCode(long long level);

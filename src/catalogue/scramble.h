@@ -44,7 +44,7 @@ void UnscrambleInPlace(std::size_t lineNumber, char* data, std::size_t size);
 
 // A catalogue text is taken to be plain when the first five characters of its first line read
 // as an integer.
-bool LooksPlain(const std::vector<std::string>& lines);
+[[nodiscard]] bool LooksPlain(const std::vector<std::string>& lines);
 // Unscrambles every line unless the lines look plain (see LooksPlain). Returns true when it
 // unscrambled.
 bool UnscrambleIfScrambled(std::vector<std::string>& lines);

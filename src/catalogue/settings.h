@@ -104,7 +104,7 @@ std::vector<std::string> SettingsListing(const Settings& settings);
 // The first-start step: unless FirstTime is "no", writes FirstTime=no to root/setting.ini and
 // then creates the empty files 000/OKMODE.zrx and 000/RandPlay.zrx under root, replacing any
 // that exist. False when a write fails (the step is then done again at the next start).
-bool MarkFirstStart(const std::filesystem::path& root, Settings& settings);
+[[nodiscard]] bool MarkFirstStart(const std::filesystem::path& root, Settings& settings);
 
 // ---- The basic settings page ----
 
@@ -139,8 +139,8 @@ std::optional<Txt> CustomFormError(const BasicPage& page);
 // Writes the page's keys to the INI file in one replacement of the file and sets them in
 // settings. The custom forms are not checked here (CustomFormError). False, with settings and
 // the file unchanged, when the file cannot be read or written.
-bool ApplyBasicPage(const std::filesystem::path& iniPath, const BasicPage& page,
-                    Settings& settings);
+[[nodiscard]] bool ApplyBasicPage(const std::filesystem::path& iniPath, const BasicPage& page,
+                                  Settings& settings);
 
 // ---- INI access ----
 
@@ -176,9 +176,9 @@ std::optional<std::string> WithIniValues(std::string_view iniText, std::string_v
 // Sets keys of one section in the file (created when missing) as WithIniValues does, replacing
 // the file as one step. False, with the file unchanged, when it cannot be read or written or
 // the values cannot be stored.
-bool WriteSettings(const std::filesystem::path& iniPath, std::string_view section,
-                   std::span<const IniEntry> entries);
-bool WriteSetting(const std::filesystem::path& iniPath, std::string_view section,
-                  std::string_view key, std::string_view value);
+[[nodiscard]] bool WriteSettings(const std::filesystem::path& iniPath, std::string_view section,
+                                 std::span<const IniEntry> entries);
+[[nodiscard]] bool WriteSetting(const std::filesystem::path& iniPath, std::string_view section,
+                                std::string_view key, std::string_view value);
 
 }  // namespace songdisk

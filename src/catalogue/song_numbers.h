@@ -11,7 +11,7 @@ namespace songdisk {
 // or `last` is not a five-digit number.
 std::string NextSongNumber(std::string_view last);
 // Five digits, the form of every song number.
-bool IsSongNumber(std::string_view text);
+[[nodiscard]] bool IsSongNumber(std::string_view text);
 // n in decimal with "0"s in front to width w, then cut to its first w characters.
 std::string ZeroPad(long long n, std::size_t w);
 

@@ -29,7 +29,7 @@ struct ExportResult {
     std::size_t failed = 0;   // songs that were not copied (reported): missing file, bad name
     bool stopped = false;     // a space, directory or copy failure ended the export
     bool listWritten = true;  // the catalogue of the new songs was written (new songs only)
-    bool Clean() const { return failed == 0 && !stopped && listWritten; }
+    [[nodiscard]] bool Clean() const { return failed == 0 && !stopped && listWritten; }
 };
 
 // "匯出新歌": every song marked new, in catalogue order, copied into the numbered directory of

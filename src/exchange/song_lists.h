@@ -103,7 +103,7 @@ std::optional<std::filesystem::path> OtherMediaName(std::string_view mediaNumber
 // True when fileName is the file a list names as `wanted`: that name itself, or, the list giving
 // the name without its extension, that name and a media extension ("00108" names "00108.mpg",
 // never "001080.mpg" or "00108.txt").
-bool NamesMediaFile(std::string_view fileName, std::string_view wanted);
+[[nodiscard]] bool NamesMediaFile(std::string_view fileName, std::string_view wanted);
 
 // The letter codes of bytes 7 and 63.
 int OtherSingerClass(char code);

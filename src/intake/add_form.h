@@ -44,8 +44,8 @@ void SetSongName(AddForm& form, const IntakeContext& ctx, std::string name);
 // selected at that moment), singer, then the two classes. A class outside its group's range
 // clears the group. False, with the form unchanged, when the path cannot be held in Big5
 // (reported).
-bool FillFormFromFile(AddForm& form, const IntakeContext& ctx, const std::filesystem::path& file,
-                      Prompts& prompts);
+[[nodiscard]] bool FillFormFromFile(AddForm& form, const IntakeContext& ctx,
+                                    const std::filesystem::path& file, Prompts& prompts);
 
 // The record of a new song: no number (StoreSong gives it), no priority, the new mark, every
 // later field empty. The singer is widened (two spaces between singers).

@@ -11,6 +11,6 @@ class SongTable;
 // Lists, in catalogue order, every song whose name is within edit distance 2 of name (ASCII
 // letter case ignored) in one information message, and returns true; shows nothing and returns
 // false when there is none.
-bool FuzzyFindSongs(const SongTable& songs, std::string_view name, Prompts& prompts);
+[[nodiscard]] bool FuzzyFindSongs(const SongTable& songs, std::string_view name, Prompts& prompts);
 
 }  // namespace songdisk

@@ -166,7 +166,8 @@ void SetMediaFileSuffix(const fs::path& root, std::string_view songNumber, std::
     const std::string old = FindMediaFile(dir, songNumber);
     if (old.empty()) return;
     const std::string renamed = MediaFileNameWithSuffix(old, volume, channel);
-    if (renamed != old) RenameFile(dir / old, dir / renamed);
+    // A name that cannot change keeps the old volume and channel; the health check finds it.
+    if (renamed != old) (void)RenameFile(dir / old, dir / renamed);
 }
 
 std::optional<std::uint64_t> MediaFileSize(const fs::path& p) {
@@ -206,7 +207,8 @@ bool CreateBlankDirectories(const fs::path& root, Prompts& prompts) {
     if (!pictureFound) {
         prompts.ShowError(T(Txt::NotFoundPrefix) + PathText(picture));
     } else if (!FileExists(*chosen / "000" / "000.jpg")) {
-        CopyFileReplacing(picture, *chosen / "000" / "000.jpg");
+        if (!CopyFileReplacing(picture, *chosen / "000" / "000.jpg"))
+            prompts.ShowError(CannotWriteMessage(*chosen / "000" / "000.jpg"));
     }
     prompts.ShowInfo(T(Txt::BlankDirsDone));
     prompts.SetProgress(0);

@@ -23,13 +23,13 @@ class Prompts;
 inline constexpr std::uint64_t kFreeSpaceReserve = 10'000'000;
 
 // True when a file of `size` bytes may be copied to a drive with `free` bytes free.
-constexpr bool ReserveAllows(std::uint64_t free, std::uint64_t size) {
+[[nodiscard]] constexpr bool ReserveAllows(std::uint64_t free, std::uint64_t size) {
     return free >= size && free - size >= kFreeSpaceReserve;
 }
 
 // True for the extensions of the media files the jukeboxes play (any letter case, with the
 // dot: ".mpg", ".MPEG" ...).
-bool IsMediaExtension(std::string_view extension);
+[[nodiscard]] bool IsMediaExtension(std::string_view extension);
 
 // Why a file cannot be taken in as a song's media file: adding, replacing and importing take
 // only a regular file (a link to one is followed) that holds at least one byte and carries a
@@ -102,10 +102,10 @@ std::string MediaFileNameWithSuffix(std::string_view oldName, std::string_view v
 // The size of a file in bytes; nothing when it cannot be read.
 std::optional<std::uint64_t> MediaFileSize(const std::filesystem::path& p);
 // True for a ".mpg" or ".dat" file whose bytes 2000..2499 hold "TMPGEnc".
-bool IsSpecialEncoding(const std::filesystem::path& p);
+[[nodiscard]] bool IsSpecialEncoding(const std::filesystem::path& p);
 // "建立500個空白目錄": asks for a directory and makes 000..500 in it, with the picture of the
 // song.bin of root (the library) as 000/000.jpg.
 // False when a directory could not be made or the picture is missing (reported).
-bool CreateBlankDirectories(const std::filesystem::path& root, Prompts& prompts);
+[[nodiscard]] bool CreateBlankDirectories(const std::filesystem::path& root, Prompts& prompts);
 
 }  // namespace songdisk

@@ -40,8 +40,8 @@ std::string ComposeSingerLine(const SingerRow& row);
 std::string ComposeSingerFile(const std::vector<SingerRow>& rows, std::string_view onDisk);
 // Writes the rows to <root>/singer.bin as one step. A missing file gives the error
 // "找不到singer.bin" and nothing is written.
-bool WriteSingerRows(const std::filesystem::path& root, const std::vector<SingerRow>& rows,
-                     Prompts& prompts);
+[[nodiscard]] bool WriteSingerRows(const std::filesystem::path& root,
+                                   const std::vector<SingerRow>& rows, Prompts& prompts);
 
 // The page's operations. Each change is handed to write first and kept in rows only when
 // write returns true, so that the rows never differ from the file.
@@ -60,8 +60,9 @@ std::optional<std::size_t> SearchSingerRows(const std::vector<SingerRow>& rows,
                                             std::optional<std::size_t> selected, Prompts& prompts);
 // A new name typed into a row's name cell. False when the name is refused because some row has
 // it already (the entry field keeps the focus); true otherwise.
-bool RenameSingerRow(std::vector<SingerRow>& rows, std::size_t row, std::string_view text,
-                     Prompts& prompts, const SingerRowsWriter& write);
+[[nodiscard]] bool RenameSingerRow(std::vector<SingerRow>& rows, std::size_t row,
+                                   std::string_view text, Prompts& prompts,
+                                   const SingerRowsWriter& write);
 // A language or class chosen from the cell's list; written when it differs from the cell.
 void SetSingerRowLanguage(std::vector<SingerRow>& rows, std::size_t row, std::string_view language,
                           const SingerRowsWriter& write);

@@ -29,9 +29,10 @@ namespace {
 template <class List>
 void AppendToList(const ListContext& ctx, List& list, std::string_view line,
                   std::initializer_list<std::string_view> files) {
+    // A failed write is noted in the flags and reported when the change ends.
     if (!ctx.flags.writesSuspended)
         for (std::string_view name : files)
-            AppendListLine(ctx.flags, ListPath(ctx.listDirectory, name), line, true);
+            (void)AppendListLine(ctx.flags, ListPath(ctx.listDirectory, name), line, true);
     if constexpr (std::is_same_v<List, FixedLines>)
         list.push_back(line);
     else
@@ -144,10 +145,11 @@ void AddSongToLists(ListContext& ctx, Prompts& prompts, std::size_t row, ListsLo
     const bool write = !ctx.flags.writesSuspended;
     for (int x = 1; x <= 5; ++x) {
         const std::string line = MarkLine(song, x);
-        if (write) AppendListLine(ctx.flags, MarkListPath(ctx.listDirectory, x), line, true);
+        if (write)  // a failed write is noted in the flags
+            (void)AppendListLine(ctx.flags, MarkListPath(ctx.listDirectory, x), line, true);
         lists.m5x[static_cast<std::size_t>(x - 1)].push_back(line);
     }
-    if (write) Rewrite3M3From(ctx, lists.m5x[4].size() - 1);
+    if (write) (void)Rewrite3M3From(ctx, lists.m5x[4].size() - 1);  // noted in the flags
     if (song[SelectMark] == "*") AppendToList(ctx, lists.autolist, song[SongNumber], {kAutolist});
 }
 

@@ -33,7 +33,7 @@ void AddSongToLists(ListContext& ctx, Prompts& prompts, std::size_t row,
 // Writes even while the catalogue's writes are suspended: this is how the start-up rebuild,
 // which fills the lists with writes suspended, puts them on disk. False when a file failed;
 // nothing is shown.
-bool SaveAllLists(const ListContext& ctx, Prompts& prompts);
+[[nodiscard]] bool SaveAllLists(const ListContext& ctx, Prompts& prompts);
 
 // One list file as the start-up rebuild writes it: its name in the list directory and its bytes.
 struct ListImage {
@@ -46,11 +46,11 @@ std::vector<ListImage> AllListImages(const ListContext& ctx);
 
 // Recomputes the phonetic list from the PingYing column of every song by the current phonetic
 // method, and saves it whole to that method's files; the other method's files stay as they are.
-bool RebuildPhoneticList(ListContext& ctx);
+[[nodiscard]] bool RebuildPhoneticList(ListContext& ctx);
 // Saves the phonetic list whole to the files of the current phonetic method.
-bool SavePhoneticList(const ListContext& ctx);
+[[nodiscard]] bool SavePhoneticList(const ListContext& ctx);
 
 // True when no song is selected (start-up then deletes autolist.txt).
-bool AutolistEmpty(const ListState& lists);
+[[nodiscard]] bool AutolistEmpty(const ListState& lists);
 
 }  // namespace songdisk

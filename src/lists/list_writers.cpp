@@ -24,6 +24,12 @@ bool WriteAndCut(const std::filesystem::path& path, std::uint64_t offset, std::s
     return !ec;
 }
 
+// A list write that failed is noted for the change to report.
+bool Noted(const CatalogueFlags& flags, const std::filesystem::path& path, bool written) {
+    if (!written) flags.unwrittenLists.push_back(CannotWriteMessage(path));
+    return written;
+}
+
 }  // namespace
 
 bool AppendListLine(const CatalogueFlags& flags, const std::filesystem::path& path,
@@ -31,11 +37,11 @@ bool AppendListLine(const CatalogueFlags& flags, const std::filesystem::path& pa
     if (flags.writesSuspended) return true;
     std::string data(line);
     data += "\r\n";
-    if (!beforeTerminator) return AppendToFile(path, data);
+    if (!beforeTerminator) return Noted(flags, path, AppendToFile(path, data));
     const std::uint64_t size = FileSize(path).value_or(0);
     const std::uint64_t at = size >= kTerminatorLine.size() ? size - kTerminatorLine.size() : 0;
     data += kTerminatorLine;
-    return WriteAt(path, at, data);
+    return Noted(flags, path, WriteAt(path, at, data));
 }
 
 bool RewriteListFrom(const CatalogueFlags& flags, const std::filesystem::path& path,
@@ -44,7 +50,8 @@ bool RewriteListFrom(const CatalogueFlags& flags, const std::filesystem::path& p
     const std::size_t lineLength = list.width() + 2;
     std::string data(list.BytesFrom(first));
     if (withTerminator) data += kTerminatorLine;
-    return WriteAndCut(path, static_cast<std::uint64_t>(first) * lineLength, data);
+    return Noted(flags, path,
+                 WriteAndCut(path, static_cast<std::uint64_t>(first) * lineLength, data));
 }
 
 bool RewriteListFrom(const CatalogueFlags& flags, const std::filesystem::path& path,
@@ -58,14 +65,16 @@ bool RewriteListFrom(const CatalogueFlags& flags, const std::filesystem::path& p
         data += "\r\n";
     }
     if (withTerminator) data += kTerminatorLine;
-    return WriteAndCut(path, static_cast<std::uint64_t>(first) * lineLength, data);
+    return Noted(flags, path,
+                 WriteAndCut(path, static_cast<std::uint64_t>(first) * lineLength, data));
 }
 
 bool TruncateListAt(const CatalogueFlags& flags, const std::filesystem::path& path,
                     std::size_t lineLength, bool withTerminator, std::size_t index) {
     if (flags.writesSuspended) return true;
-    return WriteAndCut(path, static_cast<std::uint64_t>(index) * (lineLength + 2),
-                       withTerminator ? kTerminatorLine : std::string_view());
+    return Noted(flags, path,
+                 WriteAndCut(path, static_cast<std::uint64_t>(index) * (lineLength + 2),
+                             withTerminator ? kTerminatorLine : std::string_view()));
 }
 
 bool Rewrite3M3From(const ListContext& ctx, std::size_t first) {
@@ -75,8 +84,8 @@ bool Rewrite3M3From(const ListContext& ctx, std::size_t first) {
     if (first < rows) data.reserve((rows - first) * 7 + 7);
     for (std::size_t row = first; row < rows; ++row) data += MarkRecord(ctx.lists, row);
     data += kMarkRecordEnd;
-    return WriteAndCut(ListPath(ctx.listDirectory, listfile::kMarks3),
-                       static_cast<std::uint64_t>(first) * 7, data);
+    const auto path = ListPath(ctx.listDirectory, listfile::kMarks3);
+    return Noted(ctx.flags, path, WriteAndCut(path, static_cast<std::uint64_t>(first) * 7, data));
 }
 
 std::string Marks3Image(const ListState& lists) {
@@ -106,7 +115,7 @@ bool SaveListImage(const std::filesystem::path& path, std::string_view image) {
     // Not flushed to the disk first: the lists are derived data, rebuilt at every start-up.
     const auto temp = TempBeside(path);
     if (!AppendToFile(temp, image) || !RenameFile(temp, path)) {
-        RemoveFile(temp);
+        (void)RemoveFile(temp);  // a temporary file; the failure is the one to tell
         return false;
     }
     return true;

@@ -24,20 +24,21 @@ inline constexpr std::string_view kTerminatorLine = ";\r\n";
 // Appends a line (CR LF is added). With beforeTerminator the line goes in place of the
 // terminator line, which is written again after it; a new file becomes the line and the
 // terminator.
-bool AppendListLine(const CatalogueFlags& flags, const std::filesystem::path& path,
-                    std::string_view line, bool beforeTerminator);
+[[nodiscard]] bool AppendListLine(const CatalogueFlags& flags, const std::filesystem::path& path,
+                                  std::string_view line, bool beforeTerminator);
 // Rewrites the file from line `first` on with the list's lines (and the terminator), and cuts
 // it there. An empty list writes nothing.
-bool RewriteListFrom(const CatalogueFlags& flags, const std::filesystem::path& path,
-                     const FixedLines& list, bool withTerminator, std::size_t first);
-bool RewriteListFrom(const CatalogueFlags& flags, const std::filesystem::path& path,
-                     const std::vector<std::string>& list, bool withTerminator, std::size_t first);
+[[nodiscard]] bool RewriteListFrom(const CatalogueFlags& flags, const std::filesystem::path& path,
+                                   const FixedLines& list, bool withTerminator, std::size_t first);
+[[nodiscard]] bool RewriteListFrom(const CatalogueFlags& flags, const std::filesystem::path& path,
+                                   const std::vector<std::string>& list, bool withTerminator,
+                                   std::size_t first);
 // Cuts the file after `index` lines of lineLength bytes (plus CR LF), writing the terminator
 // there first when asked.
-bool TruncateListAt(const CatalogueFlags& flags, const std::filesystem::path& path,
-                    std::size_t lineLength, bool withTerminator, std::size_t index);
+[[nodiscard]] bool TruncateListAt(const CatalogueFlags& flags, const std::filesystem::path& path,
+                                  std::size_t lineLength, bool withTerminator, std::size_t index);
 // Rewrites 3M3.txt from the record of row `first` on, ending it with the terminator record.
-bool Rewrite3M3From(const ListContext& ctx, std::size_t first);
+[[nodiscard]] bool Rewrite3M3From(const ListContext& ctx, std::size_t first);
 
 // The bytes of the whole of 3M3.txt: every song's 7-byte mark record and the end record.
 std::string Marks3Image(const ListState& lists);
@@ -63,8 +64,9 @@ std::string ListFileImage(std::size_t count, LineAt line) {
 
 // Replaces a list file with these bytes as one step. Not held back by suspended writes (the
 // start-up rebuild saves with them on).
-bool SaveListImage(const std::filesystem::path& path, std::string_view image);
+[[nodiscard]] bool SaveListImage(const std::filesystem::path& path, std::string_view image);
 // A whole list file from its lines: SaveListImage of ListFileImage.
-bool SaveListFile(const std::filesystem::path& path, const std::vector<std::string>& list);
+[[nodiscard]] bool SaveListFile(const std::filesystem::path& path,
+                                const std::vector<std::string>& list);
 
 }  // namespace songdisk

@@ -48,7 +48,7 @@ SingerOrderKey WithPriority(SingerOrderKey key, std::string_view priority);
 // The collationHead of a collation key.
 std::uint64_t CollationHead(std::string_view collationKey);
 // True when a singer N placed among the entries goes after entry E.
-bool SingerComesAfter(const SingerOrderKey& n, const SingerOrderKey& e);
+[[nodiscard]] bool SingerComesAfter(const SingerOrderKey& n, const SingerOrderKey& e);
 
 class SingerTable {
 public:

@@ -41,10 +41,11 @@ bool RewriteSingerFilesFrom(ListContext& ctx, std::size_t first) {
 // Both M1 files at line `row`, the second only when the first was written.
 void WriteM1Line(ListContext& ctx, Prompts& prompts, std::size_t row) {
     const std::string line(ctx.lists.m1[row]);
+    // Each write reports its own failure.
     if (WriteStringToFile(ctx.flags, prompts, ListPath(ctx.listDirectory, listfile::kM1), line,
                           row))
-        WriteStringToFile(ctx.flags, prompts, ListPath(ctx.listDirectory, listfile::kM1_3), line,
-                          row);
+        (void)WriteStringToFile(ctx.flags, prompts, ListPath(ctx.listDirectory, listfile::kM1_3),
+                                line, row);
 }
 
 void SetCode(SingerEntry& entry, int code) {
@@ -71,13 +72,13 @@ void RenumberSingers(ListContext& ctx) {
         if (it != newCode.end()) m1.Put(row, it->second);
     }
     if (singers.empty()) {
-        for (auto name : {listfile::kSingers, listfile::kSingers3})
-            TruncateListAt(ctx.flags, ListPath(ctx.listDirectory, name), 0, true, 0);
+        for (auto name : {listfile::kSingers, listfile::kSingers3})  // failures noted in the flags
+            (void)TruncateListAt(ctx.flags, ListPath(ctx.listDirectory, name), 0, true, 0);
     } else {
         RewriteSingerFilesFrom(ctx, 0);
     }
-    for (auto name : {listfile::kM1, listfile::kM1_3})
-        RewriteListFrom(ctx.flags, ListPath(ctx.listDirectory, name), ctx.lists.m1, true, 0);
+    for (auto name : {listfile::kM1, listfile::kM1_3})  // failures noted in the flags
+        (void)RewriteListFrom(ctx.flags, ListPath(ctx.listDirectory, name), ctx.lists.m1, true, 0);
 }
 
 // The entry has lost its last song: it goes away, and the entry holding the highest code takes
@@ -96,8 +97,8 @@ void RemoveSingerEntry(ListContext& ctx, Prompts& prompts, std::size_t place) {
     SetCode(singers[holder], removedCode);
     singers.Erase(place);
     if (singers.empty()) {
-        for (auto name : {listfile::kSingers, listfile::kSingers3})
-            TruncateListAt(ctx.flags, ListPath(ctx.listDirectory, name), 0, true, 0);
+        for (auto name : {listfile::kSingers, listfile::kSingers3})  // failures noted in the flags
+            (void)TruncateListAt(ctx.flags, ListPath(ctx.listDirectory, name), 0, true, 0);
     } else {
         RewriteSingerFilesFrom(ctx, place);
         if (holder < place) {
@@ -182,10 +183,11 @@ void AddSongToSingerLists(ListContext& ctx, Prompts& /*prompts*/, std::string_vi
     const SingerEntry& placed = singers.Insert(place, std::move(entry));
     if (ctx.flags.writesSuspended) return;
     if (atEnd) {
-        AppendListLine(ctx.flags, ListPath(ctx.listDirectory, listfile::kSingers), placed.line,
-                       true);
-        AppendListLine(ctx.flags, ListPath(ctx.listDirectory, listfile::kSingers3), placed.line3,
-                       true);
+        // Failures are noted in the flags and reported when the change ends.
+        (void)AppendListLine(ctx.flags, ListPath(ctx.listDirectory, listfile::kSingers),
+                             placed.line, true);
+        (void)AppendListLine(ctx.flags, ListPath(ctx.listDirectory, listfile::kSingers3),
+                             placed.line3, true);
     } else {
         RewriteSingerFilesFrom(ctx, place);
     }

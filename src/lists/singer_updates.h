@@ -28,8 +28,8 @@ std::optional<std::vector<std::size_t>> SingerPriorityRows(const ListContext& ct
                                                            std::string_view singer);
 // Moves the singer's entry to its place for the new priority (the songs already hold it).
 // False when a write failed.
-bool MoveSingerForPriority(ListContext& ctx, Prompts& prompts, std::string_view singer,
-                           std::string_view priority);
+[[nodiscard]] bool MoveSingerForPriority(ListContext& ctx, Prompts& prompts,
+                                         std::string_view singer, std::string_view priority);
 
 // The two singers of a duet field: split at the first full-width blank, else at the first
 // "&", "+" or ASCII blank, in that order of preference; both parts trimmed. A field with none

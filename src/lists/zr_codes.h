@@ -37,7 +37,7 @@ char StrokeGroupCode(std::string_view singerField);
 // The stroke group of the singers with a priority.
 inline constexpr char kPriorityGroup = '6';
 // True for a priority cell that holds a priority (neither empty nor a blank).
-bool HasPriority(std::string_view priority);
+[[nodiscard]] bool HasPriority(std::string_view priority);
 // L: the language code of a SongClass cell: 國語 '1', 台語 '2', 粵語 '3', 英語 '4', 日語 '5',
 // every other class '6'.
 char LanguageCode(std::string_view songClass);

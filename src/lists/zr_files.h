@@ -42,6 +42,6 @@ std::string_view SplitDirName(Split split);
 std::filesystem::path SplitDir(const std::filesystem::path& listDirectory, Split split);
 // True for the names of the split files a directory may hold, letter case ignored:
 // 00.zrx .. 99.zrx, A.zrx .. Z.zrx for PinYin, 0.zrx .. 6.zrx for Like.
-bool IsSplitFileName(Split split, std::string_view fileName);
+[[nodiscard]] bool IsSplitFileName(Split split, std::string_view fileName);
 
 }  // namespace songdisk::zr

@@ -35,7 +35,7 @@ ColumnCells DefaultVolumes(const SongTable& songs, int defaultVolume);
 // True for a song re-judged as a duet: not a foreign singer's (class 4), not a Japanese song
 // (class 6), a singer field holding a double-byte character, and a duet split giving two
 // non-empty singers.
-bool IsJudgedDuet(std::string_view singerClass, std::string_view songClass,
-                  std::string_view singerField);
+[[nodiscard]] bool IsJudgedDuet(std::string_view singerClass, std::string_view songClass,
+                                std::string_view singerField);
 
 }  // namespace songdisk

@@ -53,9 +53,9 @@ enum class FindingKind {
 std::string_view KindName(FindingKind kind);
 DoctorArea AreaOf(FindingKind kind);
 // True for the kinds that the repair may fix on its own.
-bool IsRepairable(FindingKind kind);
+[[nodiscard]] bool IsRepairable(FindingKind kind);
 // True for the kinds that are told for information only: the library is sound with them.
-bool IsInformation(FindingKind kind);
+[[nodiscard]] bool IsInformation(FindingKind kind);
 
 struct Finding {
     Finding(FindingKind k, std::string w, std::string t, std::filesystem::path f = {},
@@ -115,7 +115,7 @@ struct ZrImage {
     std::string data;
 };
 // True when the list directory holds a ZR index (its data file okdata.zrx).
-bool HasZrIndex(const std::filesystem::path& listDirectory);
+[[nodiscard]] bool HasZrIndex(const std::filesystem::path& listDirectory);
 // The ZR index against the catalogue file's date and the files an export would write.
 std::vector<Finding> CheckZrIndex(const std::filesystem::path& root,
                                   const std::vector<ZrImage>& expected);

@@ -42,7 +42,7 @@ bool MoveOnce(const fs::path& from, const fs::path& to) {
         // Another drive: a file is copied (whole or not at all) and then removed.
         if (!CopyFileReplacing(from, to)) return false;
         if (RemoveFile(from)) return true;
-        RemoveFile(to);
+        (void)RemoveFile(to);  // the original stays: the copy goes (or is a second copy)
         return false;
     }
     return false;
@@ -80,7 +80,7 @@ bool RemoveDirWithRetry(const fs::path& path, Clock& clock) {
 
 bool DeleteWithRetry(const fs::path& path, Clock& clock) {
     return WithRetries(kDeleteAttempts, clock, [&] {
-        RemoveFile(path);
+        (void)RemoveFile(path);  // judged by whether the file is gone
         return !Exists(path);
     });
 }
@@ -142,8 +142,10 @@ bool MoveOutAndBack(const fs::path& dir, const fs::path& listDir,
         const fs::path to = listDir / names[i];
         if (!MoveWithRetry(from, to, clock)) {
             prompts.ShowError(MoveFailedMessage(from, to));
+            // A file that cannot come back stays in the list directory, where the caller
+            // looks for it (and the note of moves brings it back at the next start).
             for (std::size_t k = 0; k < i; ++k)
-                MoveWithRetry(listDir / names[k], dir / names[k], clock);
+                (void)MoveWithRetry(listDir / names[k], dir / names[k], clock);
             return false;
         }
     }
@@ -174,7 +176,7 @@ std::size_t ReturnStrayMediaFiles(const fs::path& root, const fs::path& listDir,
     std::size_t moved = 0;
     for (const std::string& name : names) {
         const fs::path dir = root / name.substr(0, 3);
-        if (!DirExists(dir)) CreateDirectories(dir);
+        if (!DirExists(dir)) (void)CreateDirectories(dir);  // else the move fails
         if (MoveOnce(listDir / name, dir / name))
             ++moved;
         else if (stuck)

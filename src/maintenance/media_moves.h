@@ -25,27 +25,28 @@ inline constexpr int kRetryPauseMs = 200;
 // 51 attempts in all. A file whose move fails only because the target lies on another drive
 // is copied there and then removed. An existing target is never replaced: a move onto a name
 // that is taken fails. False when the last attempt failed.
-bool MoveWithRetry(const std::filesystem::path& from, const std::filesystem::path& to,
-                   Clock& clock);
+[[nodiscard]] bool MoveWithRetry(const std::filesystem::path& from, const std::filesystem::path& to,
+                                 Clock& clock);
 // One attempt of that move.
-bool MoveOnce(const std::filesystem::path& from, const std::filesystem::path& to);
+[[nodiscard]] bool MoveOnce(const std::filesystem::path& from, const std::filesystem::path& to);
 // Removes an empty directory, with the same retries.
-bool RemoveDirWithRetry(const std::filesystem::path& path, Clock& clock);
+[[nodiscard]] bool RemoveDirWithRetry(const std::filesystem::path& path, Clock& clock);
 // Deletes a file; while it is still there it is tried again after 200 ms, 100 attempts in all.
 // True when the file is gone.
-bool DeleteWithRetry(const std::filesystem::path& path, Clock& clock);
+[[nodiscard]] bool DeleteWithRetry(const std::filesystem::path& path, Clock& clock);
 
 // True when a media file of newSize bytes may replace one of oldSize bytes (0 when there is
 // none) on a drive with `free` bytes free: the reserve of 10,000,000 bytes stays free.
-bool ReplaceKeepsReserve(std::uint64_t free, std::uint64_t oldSize, std::uint64_t newSize);
+[[nodiscard]] bool ReplaceKeepsReserve(std::uint64_t free, std::uint64_t oldSize,
+                                       std::uint64_t newSize);
 
 // True for a text that can name one entry of a directory and nothing else: not empty, not "."
 // or "..", without a "/" or "\", without control characters (Big5 text).
-bool IsSafePathComponent(std::string_view big5);
+[[nodiscard]] bool IsSafePathComponent(std::string_view big5);
 
 // True for a name that begins with a song number (five digits) of a numbered directory other
 // than 000.
-bool BeginsWithSongNumber(std::string_view name);
+[[nodiscard]] bool BeginsWithSongNumber(std::string_view name);
 
 // The media files of the songs `numbers` (in that order) found in dir: for each, the first
 // name in the directory that begins with it, as FindMediaFile finds it; songs without a file
@@ -62,9 +63,10 @@ struct ProgressSink {
     virtual ~ProgressSink() = default;
     virtual void Step(int percent) = 0;
 };
-bool MoveOutAndBack(const std::filesystem::path& dir, const std::filesystem::path& listDir,
-                    const std::vector<std::string>& names, Clock& clock, Prompts& prompts,
-                    ProgressSink* progress = nullptr);
+[[nodiscard]] bool MoveOutAndBack(const std::filesystem::path& dir,
+                                  const std::filesystem::path& listDir,
+                                  const std::vector<std::string>& names, Clock& clock,
+                                  Prompts& prompts, ProgressSink* progress = nullptr);
 
 // The media files that a stopped reorder left in listDir (names that begin with a song number)
 // go back to their numbered directories under root. The number of files moved back; a file

@@ -14,6 +14,7 @@ void ForgetSingerPriorities(ListContext& ctx);
 // Puts the singer entries in the given order (order[i] is the place of the entry that goes to
 // place i) and writes Singerlist.txt and 3Singerlist.txt whole, each with its terminator line.
 // False when a file could not be written.
-bool ReorderAndSaveSingerLists(ListContext& ctx, const std::vector<std::size_t>& order);
+[[nodiscard]] bool ReorderAndSaveSingerLists(ListContext& ctx,
+                                             const std::vector<std::size_t>& order);
 
 }  // namespace songdisk

@@ -30,7 +30,7 @@ bool UploadCloudFile(NetClient& client, const OnlineConfig& config,
             (void)ftp->Command("chmod 777 " + remote);  // may be refused; the upload counts
             result = true;
         }
-        RemoveFile(local);
+        (void)RemoveFile(local);  // a scratch file
     }
     ftp->Disconnect();
     return result;

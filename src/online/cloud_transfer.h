@@ -16,10 +16,12 @@ std::string CloudRemoteName(const OnlineConfig& config);
 // Uploads the local file as the installation's remote file, then sends "chmod 777 NAME" (its
 // answer does not count). The local file is deleted once the server was reached. True when
 // the server took the whole file.
-bool UploadCloudFile(NetClient& client, const OnlineConfig& config,
-                     const std::filesystem::path& local, const TransferProgress& progress);
+[[nodiscard]] bool UploadCloudFile(NetClient& client, const OnlineConfig& config,
+                                   const std::filesystem::path& local,
+                                   const TransferProgress& progress);
 // Downloads the installation's remote file into the local file. True when it came whole.
-bool DownloadCloudFile(NetClient& client, const OnlineConfig& config,
-                       const std::filesystem::path& local, const TransferProgress& progress);
+[[nodiscard]] bool DownloadCloudFile(NetClient& client, const OnlineConfig& config,
+                                     const std::filesystem::path& local,
+                                     const TransferProgress& progress);
 
 }  // namespace songdisk

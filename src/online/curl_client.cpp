@@ -167,7 +167,7 @@ public:
         bool ok = curl_easy_perform(h_) == CURLE_OK;
         ok = std::fclose(f) == 0 && ok;
         if (ok) ok = RenameFile(temp, local);
-        if (!ok) RemoveFile(temp);
+        if (!ok) (void)RemoveFile(temp);  // a temporary file; the failure is returned
         return ok;
     }
 

@@ -31,17 +31,17 @@ class FtpSession {
 public:
     virtual ~FtpSession() = default;
     // Connects and logs in. False when the server cannot be reached or refuses the login.
-    virtual bool Connect() = 0;
+    [[nodiscard]] virtual bool Connect() = 0;
     // STOR of a local file under a remote name. True when the server took the whole file; a
     // file larger than maxBytes is not sent.
-    virtual bool Upload(const std::filesystem::path& local, std::string_view remote,
-                        const TransferProgress& progress) = 0;
+    [[nodiscard]] virtual bool Upload(const std::filesystem::path& local, std::string_view remote,
+                                      const TransferProgress& progress) = 0;
     // RETR of a remote file into a local file, which is replaced only by a whole transfer.
     // The bytes go to a temporary file as they come; more than maxBytes end the transfer.
-    virtual bool Download(std::string_view remote, const std::filesystem::path& local,
-                          const TransferProgress& progress) = 0;
+    [[nodiscard]] virtual bool Download(std::string_view remote, const std::filesystem::path& local,
+                                        const TransferProgress& progress) = 0;
     // A raw command line; true when the server accepted it.
-    virtual bool Command(std::string_view line) = 0;
+    [[nodiscard]] virtual bool Command(std::string_view line) = 0;
     virtual void Disconnect() = 0;
 };
 
@@ -49,7 +49,7 @@ class NetClient {
 public:
     virtual ~NetClient() = default;
     // True when a TCP connection to the server's port could be made within the time-out.
-    virtual bool Probe(const HostPort& server, int timeoutMs) = 0;
+    [[nodiscard]] virtual bool Probe(const HostPort& server, int timeoutMs) = 0;
     // The body of a GET of the target ("/path?query"); nothing on any failure (no connection,
     // time-out, an HTTP error status).
     virtual std::optional<std::string> Get(const HostPort& server, std::string_view target,

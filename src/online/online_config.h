@@ -46,6 +46,6 @@ OnlineConfig ParseOnlineConfig(std::string_view iniText);
 // The values of the INI file; a missing or unreadable file gives an empty configuration.
 OnlineConfig LoadOnlineConfig(const std::filesystem::path& iniPath);
 // Keeps LastMessageNumber; false, with the file unchanged, when it cannot be written.
-bool StoreLastMessageNumber(const std::filesystem::path& iniPath, int number);
+[[nodiscard]] bool StoreLastMessageNumber(const std::filesystem::path& iniPath, int number);
 
 }  // namespace songdisk

@@ -22,7 +22,7 @@ std::string VersionTarget(std::string_view installationId);
 
 // The reachability probe: a TCP connection to the primary server's HTTP port within the probe's
 // time-out. False without a primary server.
-bool ProbeServer(NetClient& client, const OnlineConfig& config);
+[[nodiscard]] bool ProbeServer(NetClient& client, const OnlineConfig& config);
 
 // A GET from the primary server, then from the secondary when the primary fails.
 std::optional<std::string> GetWithFallback(NetClient& client, const OnlineConfig& config,
@@ -45,7 +45,7 @@ MessageCheck CheckMessage(NetClient& client, const OnlineConfig& config);
 double CheckVersion(NetClient& client, const OnlineConfig& config);
 
 // True when the latest version is newer than this program's.
-bool OffersUpdate(double latestVersion);
+[[nodiscard]] bool OffersUpdate(double latestVersion);
 
 // The updater and the arguments it is started with.
 inline constexpr std::string_view kUpdaterName = "updater.exe";

@@ -15,11 +15,11 @@ public:
     FileFault& operator=(const FileFault&) = delete;
 
     // True once the fault has happened.
-    bool Hit() const;
+    [[nodiscard]] bool Hit() const;
 };
 
 // Called by the file layer before each change: true (with errno set) when this change is the
 // one to fail.
-bool FileChangeFails();
+[[nodiscard]] bool FileChangeFails();
 
 }  // namespace songdisk

@@ -413,10 +413,9 @@ std::optional<std::uint64_t> FreeBytes(const fs::path& p) {
     return static_cast<std::uint64_t>(info.available);
 }
 
-bool ClearReadOnly(const fs::path& p) {
+void ClearReadOnly(const fs::path& p) {
     std::error_code ec;
     fs::permissions(p, fs::perms::owner_write, fs::perm_options::add, ec);
-    return !ec;
 }
 
 std::string PathText(const fs::path& p) {

@@ -350,7 +350,7 @@ std::optional<std::string> FlatTextOf(const OfficeRun& run, const fs::path& file
     std::optional<std::string> text = ReadFile(flat);
     // The cache only saves time: a cache that cannot be written is no failure.
     if (text && !cacheDir.empty() && CreateDirectories(cacheDir / "templates"))
-        WriteFileAtomic(cacheDir / "templates" / name, *text);
+        (void)WriteFileAtomic(cacheDir / "templates" / name, *text);
     return text;
 }
 

@@ -12,6 +12,7 @@ std::filesystem::path ProgramDirectory();
 
 // Starts the program with the arguments in a session of its own and does not wait for it.
 // False when it could not be started (missing, not executable).
-bool StartDetached(const std::filesystem::path& program, const std::vector<std::string>& args);
+[[nodiscard]] bool StartDetached(const std::filesystem::path& program,
+                                 const std::vector<std::string>& args);
 
 }  // namespace songdisk

@@ -18,7 +18,7 @@ public:
     virtual void ShowWarning(const std::string& text) = 0;
     virtual void ShowInfo(const std::string& text) = 0;
     // True for Yes.
-    virtual bool AskYesNo(const std::string& text) = 0;
+    [[nodiscard]] virtual bool AskYesNo(const std::string& text) = 0;
     // The small window that tells the operator to wait while a long command runs.
     virtual void ShowWaitWindow(const std::string& text) = 0;
     virtual void CloseWaitWindow() = 0;
@@ -39,7 +39,7 @@ public:
     virtual void SetProgress(int percent) { (void)percent; }
     // True once the operator asked a long command to stop; the command stops at its next
     // safe point (between two songs) and reports how far it came.
-    virtual bool CancelRequested() { return false; }
+    [[nodiscard]] virtual bool CancelRequested() { return false; }
 };
 
 // Thrown by a front end when a question cannot be answered (no terminal, no preset answer).

@@ -55,7 +55,7 @@ public:
     // Renames a sheet. False, with the name unchanged, when a spreadsheet program refuses the
     // name: empty, longer than 31 characters, holding one of : \ / ? * [ ], beginning or ending
     // with an apostrophe, or the name of another sheet (letter case aside).
-    bool SetSheetName(Sheet* sheet, std::string_view name);
+    [[nodiscard]] bool SetSheetName(Sheet* sheet, std::string_view name);
     void RemoveSheet(Sheet* sheet);
     // Makes a sheet cheap to copy many times: the runs of empty rows, columns and cells that a
     // spreadsheet program writes out to the sheet's far end (a million rows, sixteen thousand

@@ -33,7 +33,8 @@ bool BeginMediaChange(Store& store, MediaChange change, std::string_view songNum
 }
 
 void EndMediaChange(Store& store) {
-    RemoveFile(JournalPath(store));
+    // A note that stays is harmless: the next start finds the change complete.
+    (void)RemoveFile(JournalPath(store));
 }
 
 void RecoverMediaChange(Store& store) {

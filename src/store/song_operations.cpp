@@ -60,13 +60,28 @@ public:
     }
     ~WriteSession() {
         if (!ok_) return;
-        if (--SongOperations::WriteDepth(store_) == 0) store_.NoteCatalogueState();
+        if (--SongOperations::WriteDepth(store_) == 0) {
+            store_.NoteCatalogueState();
+            ReportUnwrittenLists();
+        }
     }
     WriteSession(const WriteSession&) = delete;
     WriteSession& operator=(const WriteSession&) = delete;
     explicit operator bool() const { return ok_; }
 
 private:
+    // The list files the change could not write, said once when it ends.
+    void ReportUnwrittenLists() {
+        std::vector<std::string>& unwritten = SongOperations::Flags(store_).unwrittenLists;
+        if (unwritten.empty()) return;
+        std::sort(unwritten.begin(), unwritten.end());
+        unwritten.erase(std::unique(unwritten.begin(), unwritten.end()), unwritten.end());
+        std::string message;
+        for (const std::string& line : unwritten) message += line + "\n";
+        unwritten.clear();
+        store_.prompts().ShowError(message + T(Txt::ListsUpdatedAtNextStart));
+    }
+
     Store& store_;
     bool ok_ = false;
 };
@@ -235,9 +250,11 @@ bool RebuildLists(Store& store) {
     CatalogueFlags& flags = SongOperations::Flags(store);
     flags.writesSuspended = true;
     const bool loaded = LoadAllSong(store);
-    if (loaded) SaveAllLists(Ctx(store), store.prompts());
+    const bool saved = loaded && SaveAllLists(Ctx(store), store.prompts());
     flags.writesSuspended = false;
-    if (loaded) Rewrite3M3From(Ctx(store), 0);
+    if (loaded && !saved)
+        flags.unwrittenLists.push_back(CannotWriteMessage(Ctx(store).listDirectory));
+    if (loaded) (void)Rewrite3M3From(Ctx(store), 0);  // a failure is noted in the flags
     return loaded;
 }
 
@@ -435,7 +452,8 @@ CopyResult StoreSong(Store& store, SongRecord record, const std::filesystem::pat
         // Without its record the copy would be an orphan that the next song's number takes.
         const auto dir = SongDirectory(store.Root(), record[SongNumber]);
         const std::string file = FindMediaFile(dir, record[SongNumber]);
-        if (!file.empty()) RemoveFile(dir / file);
+        // A copy that cannot go keeps the note: the next start removes it.
+        if (!file.empty() && !RemoveFile(dir / file)) return CopyResult::RecordFailed;
         EndMediaChange(store);
         return CopyResult::RecordFailed;
     }

@@ -13,10 +13,10 @@ inline constexpr std::string_view kSingerSeparator = "  ";
 // The full-width space U+3000 in Big5.
 inline constexpr std::string_view kFullWidthSpace = "\xA1\x40";
 
-constexpr bool IsLeadByte(unsigned char b) {
+[[nodiscard]] constexpr bool IsLeadByte(unsigned char b) {
     return b >= 0x81 && b <= 0xFE;
 }
-constexpr bool IsLeadByte(char b) {
+[[nodiscard]] constexpr bool IsLeadByte(char b) {
     return IsLeadByte(static_cast<unsigned char>(b));
 }
 
@@ -25,7 +25,7 @@ std::string TrimRightBlanks(std::string_view text);
 std::size_t TrimmedRightLength(std::string_view text);
 std::string TrimLeftBlanks(std::string_view text);
 std::string TrimBlanks(std::string_view text);
-bool HasDoubleByte(std::string_view text);
+[[nodiscard]] bool HasDoubleByte(std::string_view text);
 // Replaces every single-byte occurrence of `from` (never a trail byte) by `to`.
 std::string ReplaceByte(std::string_view text, char from, char to);
 // 1-based position of the first single-byte `ch` at or after `start`, 0 if none.
@@ -36,7 +36,7 @@ std::string RemoveBracketed(std::string_view text);
 // count only where a character starts.
 std::string RemoveBracketPair(std::string_view text, std::string_view open, std::string_view close);
 // True when every single-byte character is one the jukebox can show.
-bool IsLegalName(std::string_view text);
+[[nodiscard]] bool IsLegalName(std::string_view text);
 // The text as a message may show it: ASCII that prints and whole Big5 characters are kept,
 // every other byte (control characters, a lead byte without a valid trail byte) becomes "?".
 std::string ShownText(std::string_view text);
@@ -45,11 +45,11 @@ std::string WidenSingerSpaces(std::string_view text);
 // ASCII lower-casing that leaves the trail byte of a double-byte character alone.
 std::string LowerBig5(std::string_view text);
 // True when LowerBig5(text) holds lowerNeedle, found without making the lower-cased copy.
-bool ContainsLowerBig5(std::string_view text, std::string_view lowerNeedle);
+[[nodiscard]] bool ContainsLowerBig5(std::string_view text, std::string_view lowerNeedle);
 
 // Reads a text as an integer: optional sign and decimal digits, nothing else.
-bool ReadsAsInteger(std::string_view text);
+[[nodiscard]] bool ReadsAsInteger(std::string_view text);
 // As ReadsAsInteger, also giving the value (false on overflow).
-bool ParseInteger(std::string_view text, long long& value);
+[[nodiscard]] bool ParseInteger(std::string_view text, long long& value);
 
 }  // namespace songdisk

@@ -18,7 +18,7 @@ void AppendUtf8FromBig5(std::string& out, std::string_view big5);
 // Appends the UTF-8 bytes of a code point; nothing for a surrogate or a value past U+10FFFF.
 void AppendUtf8(std::string& out, char32_t codePoint);
 // True when the bytes are well-formed UTF-8 (no overlong forms, surrogates or cut sequences).
-bool IsUtf8(std::string_view text);
+[[nodiscard]] bool IsUtf8(std::string_view text);
 
 struct Big5Result {
     std::string text;      // the Big5 bytes when ok

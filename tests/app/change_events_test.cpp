@@ -147,8 +147,8 @@ TEST_F(ChangeEventsTest, MirrorFollowsEveryCommandThatChangesSongs) {
         {"toggle a mark", [&] { EXPECT_TRUE(ToggleMark(lib, "00103", FavouriteMark)); }},
         {"mark for deletion", [&] { EXPECT_TRUE(ToggleMark(lib, "00104", DeleteMark)); }},
         {"select one", [&] { EXPECT_TRUE(ToggleMark(lib, "00102", SelectMark)); }},
-        {"invert the selection", [&] { EXPECT_TRUE(AntiSelectButton(lib)); }},
-        {"clear the selection", [&] { EXPECT_TRUE(ClearSelectButton(lib)); }},
+        {"invert the selection", [&] { EXPECT_TRUE(InvertSelection(lib)); }},
+        {"clear the selection", [&] { EXPECT_TRUE(ClearSelection(lib)); }},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);

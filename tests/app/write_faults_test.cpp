@@ -20,6 +20,7 @@
 #include "test_support.h"
 #include "text/big5.h"
 #include "text/codec.h"
+#include "text/texts.h"
 #include "ui/core/grid_view.h"
 
 namespace songdisk {
@@ -121,8 +122,8 @@ const std::vector<Command>& Commands() {
                       const fs::path&) { return ToggleMark(lib, "00102", NewMark); }},
         {"select", [](Library& lib, GridView&,
                       const fs::path&) { return ToggleMark(lib, "00103", SelectMark); }},
-        {"invert", [](Library& lib, GridView&, const fs::path&) { return AntiSelectButton(lib); }},
-        {"clear", [](Library& lib, GridView&, const fs::path&) { return ClearSelectButton(lib); }},
+        {"invert", [](Library& lib, GridView&, const fs::path&) { return InvertSelection(lib); }},
+        {"clear", [](Library& lib, GridView&, const fs::path&) { return ClearSelection(lib); }},
     };
     return commands;
 }
@@ -156,9 +157,11 @@ TEST_P(WriteFaults, NothingIsLostWhenAWriteFails) {
             break;
         }
         // A failed write never passes for success, except where nothing of the song's data
-        // was at stake and the command says so itself.
+        // was at stake and the command says so itself: a list file the change could not
+        // update (the next start writes every list again from the catalogue).
         if (outcome.Succeeded()) {
-            EXPECT_TRUE(prompts.TextsOf(ScriptedPrompts::Kind::Error).empty());
+            for (const std::string& error : prompts.TextsOf(ScriptedPrompts::Kind::Error))
+                EXPECT_TRUE(error.ends_with(T(Txt::ListsUpdatedAtNextStart))) << error;
         } else {
             EXPECT_FALSE(prompts.entries.empty()) << "a failure must be told";
         }

@@ -131,7 +131,7 @@ TEST_F(LibraryDiskTest, BlankDirectoriesAreMadeOnceWithThePicture) {
     fs::create_directories(disk.path() / "007");
     prompts.folders.push_back(disk.path());
     test::WriteBytes(dir / "song.bin", "jpeg");
-    CreateBlankDirectories(lib.Root(), prompts);
+    EXPECT_TRUE(CreateBlankDirectories(lib.Root(), prompts));
     for (const char* d : {"000", "007", "250", "500"}) EXPECT_TRUE(fs::is_directory(disk / d));
     EXPECT_FALSE(fs::exists(disk / "501"));
     EXPECT_EQ(test::ReadBytes(disk.path() / "000" / "000.jpg"), "jpeg");
@@ -148,7 +148,7 @@ TEST_F(LibraryDiskTest, BlankDirectoriesAreMadeOnceWithThePicture) {
     fs::remove(dir / "song.bin");
     prompts.entries.clear();
     prompts.folders.push_back(disk.path());
-    CreateBlankDirectories(lib.Root(), prompts);
+    EXPECT_FALSE(CreateBlankDirectories(lib.Root(), prompts));
     EXPECT_EQ(test::ReadBytes(disk.path() / "000" / "000.jpg"), "mine");
     EXPECT_EQ(Utf8FromBig5(prompts.TextsOf(ScriptedPrompts::Kind::Error).at(0)),
               "找不到" + (dir.path() / "song.bin").string());
@@ -158,14 +158,14 @@ TEST_F(LibraryDiskTest, BlankDirectoriesAreMadeOnceWithThePicture) {
     test::WriteBytes(blocked / "003", "a file");
     prompts.entries.clear();
     prompts.folders.push_back(blocked.path());
-    CreateBlankDirectories(lib.Root(), prompts);
+    EXPECT_FALSE(CreateBlankDirectories(lib.Root(), prompts));
     EXPECT_EQ(Utf8FromBig5(prompts.TextsOf(ScriptedPrompts::Kind::Error).at(0)),
               "無法建立" + (blocked.path() / "003").string() + "目錄!");
     EXPECT_FALSE(fs::exists(blocked / "004"));
 
     // No folder chosen: nothing happens.
     prompts.entries.clear();
-    CreateBlankDirectories(lib.Root(), prompts);
+    EXPECT_TRUE(CreateBlankDirectories(lib.Root(), prompts));
     EXPECT_EQ(prompts.entries.size(), 1u);
 }
 

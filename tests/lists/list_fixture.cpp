@@ -34,7 +34,9 @@ std::unique_ptr<Library> OpenListLibrary(const fs::path& dir, Clock& clock, Prom
     lib->settings().pingYing = phoneticMethod;
     EXPECT_TRUE(RebuildLists(lib->store()));
     const auto autolist = lib->ListDirectory() / "autolist.txt";
-    if (AutolistEmpty(lib->lists()) && FileExists(autolist)) RemoveFile(autolist);
+    if (AutolistEmpty(lib->lists()) && FileExists(autolist)) {
+        EXPECT_TRUE(RemoveFile(autolist));
+    }
     return lib;
 }
 

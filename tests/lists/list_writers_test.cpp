@@ -96,7 +96,7 @@ TEST_F(ListWriters, NothingIsWrittenWhileWritesAreSuspended) {
 TEST_F(ListWriters, MissingFiles) {
     t.Add(Song("00101", "a", "x"));
     // 3M3.txt is not made by a single record.
-    RemoveFile(File("3M3.txt"));
+    EXPECT_TRUE(RemoveFile(File("3M3.txt")));
     EXPECT_FALSE(Update3M3Record(StoreTestAccess::Ctx(t.lib().store()), 0));
     EXPECT_FALSE(FileExists(File("3M3.txt")));
     // A list directory that is gone: the writers fail quietly, the in-place writes say so.

@@ -127,7 +127,7 @@ TEST_F(DeleteSongTest, DeletingAMiddleSongMovesTheLastIntoItsPlace) {
     songs[4].channel = '1';
     Open(songs);
     prompts.Answer(true);
-    const Outcome r = DeleteButton(lib, "00103");
+    const Outcome r = DeleteOneSong(lib, "00103");
     EXPECT_EQ(r.status, Status::Done);
     std::vector<L> after = {songs[0], songs[1], songs[4], songs[3]};
     after[2].number = "00103";
@@ -190,7 +190,7 @@ TEST_F(DeleteSongTest, DeletingTheMarkedSongsWalksFromTheEnd) {
     SetDeleteMark(lib.store(), 1, true);
     SetDeleteMark(lib.store(), 3, true);
     prompts.Answer(true);
-    EXPECT_EQ(DeleteMarkedButton(lib).status, Status::Done);
+    EXPECT_EQ(DeleteMarkedSongs(lib).status, Status::Done);
     // 00104 first (00105 takes its place), then 00102 (the former 00105, last now, takes it).
     std::vector<L> after = {songs[0], songs[4], songs[2]};
     after[1].number = "00102";
@@ -209,7 +209,7 @@ TEST_F(DeleteSongTest, DeletingTheMarkedSongsWalksFromTheEnd) {
 
 TEST_F(DeleteSongTest, DeletingMarkedSongsWithoutMarksOnlyWarns) {
     Open(Songs(2));
-    EXPECT_EQ(DeleteMarkedButton(lib).status, Status::Refused);
+    EXPECT_EQ(DeleteMarkedSongs(lib).status, Status::Refused);
     EXPECT_EQ(prompts.TextsOf(Kind::Warning), std::vector<std::string>{T(Txt::DelMarkFirst)});
     EXPECT_EQ(Catalogue(), Expected(Songs(2)));
 }
@@ -369,7 +369,7 @@ TEST_F(DeleteSongTest, SpecialDeleteOnceThenRefusedAndReplaceUndoesIt) {
     Open(songs);
     test::WriteBytes(dir.path() / "000" / kPlaceholderName, "picture");
     prompts.Answer(true);
-    EXPECT_EQ(SpecialDeleteButton(lib, "00102").status, Status::Done);
+    EXPECT_EQ(SpecialDeleteOneSong(lib, "00102").status, Status::Done);
     std::vector<L> marked = songs;
     marked[1].special = 'X';
     marked[1].name = "Xn00102";
@@ -384,7 +384,7 @@ TEST_F(DeleteSongTest, SpecialDeleteOnceThenRefusedAndReplaceUndoesIt) {
                                    {Kind::Info, T(Txt::SpecialDone)}}));
     prompts.entries.clear();
 
-    EXPECT_EQ(SpecialDeleteButton(lib, "00102").status, Status::Refused);
+    EXPECT_EQ(SpecialDeleteOneSong(lib, "00102").status, Status::Refused);
     EXPECT_EQ(prompts.TextsOf(Kind::Error),
               std::vector<std::string>{T(Txt::SpecialAlreadyPrefix) + "Xn00102" +
                                        T(Txt::SpecialAlreadySuffix)});
@@ -393,7 +393,7 @@ TEST_F(DeleteSongTest, SpecialDeleteOnceThenRefusedAndReplaceUndoesIt) {
     const fs::path source = dir / "new.vob";
     test::WriteBytes(source, "new media");
     prompts.Answer(true);
-    EXPECT_EQ(ReplaceButton(lib, {source}, "00102").status, Status::Done);
+    EXPECT_EQ(ReplaceSongMedia(lib, {source}, "00102").status, Status::Done);
     EXPECT_EQ(Catalogue(), Expected(songs));
     EXPECT_EQ(Media("001"), (Files{{"00101.mpg", MediaOf("00101")},
                                    {"00102.vob", "new media"},
@@ -412,7 +412,7 @@ TEST_F(DeleteSongTest, SpecialDeleteOnceThenRefusedAndReplaceUndoesIt) {
 
 TEST_F(DeleteSongTest, SpecialDeleteNeedsThePlaceholderPicture) {
     Open(Songs(1));
-    EXPECT_EQ(SpecialDeleteButton(lib, "00101").status, Status::Refused);
+    EXPECT_EQ(SpecialDeleteOneSong(lib, "00101").status, Status::Refused);
     EXPECT_EQ(prompts.TextsOf(Kind::Error),
               std::vector<std::string>{T(Txt::NotFoundPrefix) +
                                        PathText(dir.path() / "000" / "000.jpg")});
@@ -423,13 +423,13 @@ TEST_F(DeleteSongTest, ReplaceChecksTheSelectionAndTheSong) {
     Open(Songs(1));
     const fs::path a = dir / "a.mpg";
     test::WriteBytes(a, "a");
-    EXPECT_EQ(ReplaceButton(lib, {}, "00101").message, T(Txt::ReplaceNoSource));
-    EXPECT_EQ(ReplaceButton(lib, {a, a}, "00101").message, T(Txt::ReplaceManySources));
-    EXPECT_EQ(ReplaceButton(lib, {a}, "").message, T(Txt::ReplaceNoSong));
+    EXPECT_EQ(ReplaceSongMedia(lib, {}, "00101").message, T(Txt::ReplaceNoSource));
+    EXPECT_EQ(ReplaceSongMedia(lib, {a, a}, "00101").message, T(Txt::ReplaceManySources));
+    EXPECT_EQ(ReplaceSongMedia(lib, {a}, "").message, T(Txt::ReplaceNoSong));
     // Without a media file the question asks to force it; the file takes the number.
     fs::remove(dir.path() / "001" / "00101.mpg");
     prompts.Answer(true);
-    EXPECT_EQ(ReplaceButton(lib, {a}, "00101").status, Status::Done);
+    EXPECT_EQ(ReplaceSongMedia(lib, {a}, "00101").status, Status::Done);
     EXPECT_EQ(prompts.TextsOf(Kind::Question),
               std::vector<std::string>{T(Txt::ReplaceForcePrefix) +
                                        PathText(dir.path() / "001" / "00101") +

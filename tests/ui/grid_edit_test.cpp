@@ -118,7 +118,7 @@ TEST_F(GridEditTest, FailedWriteEndsTheEditAsFailed) {
     EXPECT_EQ(EditText(lib(), "00101", SongName, "Changed").status, Status::Failed);
     EXPECT_EQ(ToggleMark(lib(), "00102", NewMark).status, Status::Failed);
     EXPECT_EQ(EditChoice(lib(), grid, "00103", SongClass, B("台語")).status, Status::Failed);
-    EXPECT_EQ(AntiSelectButton(lib()).status, Status::Failed);
+    EXPECT_EQ(InvertSelection(lib()).status, Status::Failed);
     EXPECT_FALSE(prompts().TextsOf(ScriptedPrompts::Kind::Error).empty());
 }
 
@@ -255,21 +255,21 @@ TEST_F(GridEditTest, SelectionCommandsCoverEverySong) {
     GridFilter filter;
     filter.searchText = "Sam";
     ApplyFilter(grid, lib().allSong(), filter);
-    (void)AntiSelectButton(lib());
+    (void)InvertSelection(lib());
     EXPECT_EQ(t.File("autolist.txt"), test::ListFileOf({"00101", "00103", "00104", "00105"}));
     EXPECT_EQ(lib().lists().autolist,
               (std::vector<std::string>{"00101", "00103", "00104", "00105"}));
     for (std::size_t row = 0; row < 5; ++row)
         EXPECT_EQ(FileRecord(row)[SelectMark], row == 1 ? "" : "*");
 
-    (void)ClearSelectButton(lib());
+    (void)ClearSelection(lib());
     EXPECT_EQ(t.File("autolist.txt"), ListLibrary::kMissing);
     EXPECT_TRUE(lib().lists().autolist.empty());
     for (std::size_t row = 0; row < 5; ++row) EXPECT_EQ(FileRecord(row)[SelectMark], "");
 
     // Inverting with every song selected leaves none and no autolist.txt.
-    (void)AntiSelectButton(lib());
-    (void)AntiSelectButton(lib());
+    (void)InvertSelection(lib());
+    (void)InvertSelection(lib());
     EXPECT_EQ(t.File("autolist.txt"), ListLibrary::kMissing);
 }
 

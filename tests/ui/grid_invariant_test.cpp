@@ -60,9 +60,9 @@ TEST_P(GridInvariant, GridEditsKeepTheFilesInStep) {
             const auto items = ChoiceItems(lib, grid, column);
             (void)EditChoice(lib, grid, n, column, items[pick(items.size())]);
         } else if (pick(2)) {
-            (void)AntiSelectButton(lib);
+            (void)InvertSelection(lib);
         } else {
-            (void)ClearSelectButton(lib);
+            (void)ClearSelection(lib);
         }
         if (step % 50 == 0) {
             SCOPED_TRACE("seed " + std::to_string(GetParam()) + " step " + std::to_string(step));

@@ -51,20 +51,6 @@ std::optional<AddOptions> ReadAddOptions(const Invocation& inv, ConsolePrompts& 
     return o;
 }
 
-// 0 when the batch did all its work, 4 when it added some songs and failed on others (or was
-// stopped), 1 when it added none.
-int BatchExitCode(const BatchResult& r) {
-    switch (BatchOutcome(r).status) {
-        case Status::Done:
-        case Status::Unchanged:
-            return kDone;
-        case Status::Partial:
-            return kPartlyDone;
-        default:
-            return kFailed;
-    }
-}
-
 }  // namespace
 
 int CmdAdd(const Invocation& inv, ConsolePrompts& prompts) {
@@ -179,7 +165,9 @@ int CmdAddBatch(const Invocation& inv, ConsolePrompts& prompts) {
     } else if (!result.status.empty()) {
         PrintLine(result.status);
     }
-    return BatchExitCode(result);
+    // 0 when the batch did all its work, 4 when it added some songs and failed on others (or was
+    // stopped), 1 when it added none.
+    return ExitOfOutcome(RefusalFails(BatchOutcome(result)));
 }
 
 int CmdMkdirs(const Invocation& inv, ConsolePrompts& prompts) {

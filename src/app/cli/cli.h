@@ -60,7 +60,7 @@ struct Invocation {
     std::optional<std::string> Option(std::string_view name) const;
     // Every value of a parameter, in order.
     const std::vector<std::string>& Values(std::string_view name) const;
-    bool Flag(std::string_view name) const;
+    [[nodiscard]] bool Flag(std::string_view name) const;
 };
 
 using Handler = int (*)(const Invocation& inv, ConsolePrompts& prompts);
@@ -152,6 +152,9 @@ void LockForWriting(const Invocation& inv, Prompts& prompts, Library& lib);
 // The exit code of a command's outcome: 0 done, nothing to do or declined at a question (a
 // refusal without a message), 4 part of a batch done, 1 otherwise.
 int ExitOfOutcome(const Outcome& r);
+// The outcome of a command for which any refusal (a check of its input, an unreadable file, a
+// value not allowed) is a failure: exit 1 through ExitOfOutcome.
+Outcome RefusalFails(Outcome r);
 // Opens the library of this run, checks that the songs numbers exist, runs command on it and
 // gives the exit code of its outcome.
 int RunOnLibrary(const Invocation& inv, ConsolePrompts& prompts,

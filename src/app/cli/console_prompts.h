@@ -22,7 +22,7 @@ public:
     void ShowError(const std::string& text) override;
     void ShowWarning(const std::string& text) override;
     void ShowInfo(const std::string& text) override;
-    bool AskYesNo(const std::string& text) override;
+    [[nodiscard]] bool AskYesNo(const std::string& text) override;
     // The command line has no wait window; long commands show their progress instead.
     void ShowWaitWindow(const std::string&) override {}
     void CloseWaitWindow() override {}

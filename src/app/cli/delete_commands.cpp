@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 int CmdDelete(const Invocation& inv, ConsolePrompts& prompts) {
     const std::string number = SongNumberArg(inv.Arg("NUMBER"));
-    return RunOnLibrary(inv, prompts, [&](Library& lib) { return DeleteButton(lib, number); },
+    return RunOnLibrary(inv, prompts, [&](Library& lib) { return DeleteOneSong(lib, number); },
                         {number});
 }
 
@@ -28,7 +28,7 @@ int CmdDeleteMarked(const Invocation& inv, ConsolePrompts& prompts) {
         for (const std::string& number : numbers)
             SetDeleteMark(lib.store(),
                           static_cast<std::size_t>(lib.allSong().FindRowByNumber(number)), true);
-        return DeleteMarkedButton(lib);
+        return DeleteMarkedSongs(lib);
     };
     return RunOnLibrary(inv, prompts, deleteMarked, numbers);
 }
@@ -36,14 +36,15 @@ int CmdDeleteMarked(const Invocation& inv, ConsolePrompts& prompts) {
 int CmdSpecialDelete(const Invocation& inv, ConsolePrompts& prompts) {
     const std::string number = SongNumberArg(inv.Arg("NUMBER"));
     return RunOnLibrary(inv, prompts,
-                        [&](Library& lib) { return SpecialDeleteButton(lib, number); }, {number});
+                        [&](Library& lib) { return SpecialDeleteOneSong(lib, number); }, {number});
 }
 
 int CmdReplace(const Invocation& inv, ConsolePrompts& prompts) {
     const std::string number = SongNumberArg(inv.Arg("NUMBER"));
     const fs::path file = BrowserPath(inv.Arg("FILE"));
     return RunOnLibrary(inv, prompts,
-                        [&](Library& lib) { return ReplaceButton(lib, {file}, number); }, {number});
+                        [&](Library& lib) { return ReplaceSongMedia(lib, {file}, number); },
+                        {number});
 }
 
 int CmdReorganise(const Invocation& inv, ConsolePrompts& prompts) {

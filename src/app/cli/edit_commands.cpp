@@ -22,7 +22,7 @@ int CmdSet(const Invocation& inv, ConsolePrompts& prompts) {
     GridView grid;
     const Outcome r = IsTextColumn(column) ? EditText(lib, number, column, *value)
                                            : EditChoice(lib, grid, number, column, *value);
-    return r ? kDone : kFailed;
+    return ExitOfOutcome(RefusalFails(r));
 }
 
 int CmdToggle(const Invocation& inv, ConsolePrompts& prompts) {
@@ -52,8 +52,8 @@ int CmdSelect(const Invocation& inv, ConsolePrompts& prompts) {
     SystemClock clock;
     Library& lib = CommandLibrary(inv.library, {clock, prompts});
     if (!OpenForCommand(inv, prompts, lib)) return kFailed;
-    const Outcome r = action == "clear" ? ClearSelectButton(lib) : AntiSelectButton(lib);
-    return r ? kDone : kFailed;
+    const Outcome r = action == "clear" ? ClearSelection(lib) : InvertSelection(lib);
+    return ExitOfOutcome(RefusalFails(r));
 }
 
 }  // namespace songdisk::cli

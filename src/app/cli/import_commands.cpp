@@ -11,12 +11,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// An import refused by its file's check (or an unreadable file) has failed: exit 1.
-Outcome RefusalFails(Outcome r) {
-    if (r.status == Status::Refused) r.status = Status::Failed;
-    return r;
-}
-
 }  // namespace
 
 int CmdImport(const Invocation& inv, ConsolePrompts& prompts) {
@@ -52,7 +46,7 @@ int CmdConvertSonglist(const Invocation& inv, ConsolePrompts& prompts) {
     const Outcome r = ConvertSonglist(
         prompts, in, [&] { return std::optional<fs::path>(out); },
         BrowserPath(inv.library.string()));
-    return r.status == Status::Refused ? kFailed : ExitOfOutcome(r);
+    return ExitOfOutcome(RefusalFails(r));
 }
 
 int CmdJetKtvFromFolder(const Invocation& inv, ConsolePrompts& prompts) {

@@ -96,6 +96,11 @@ int ExitOfOutcome(const Outcome& r) {
     return kFailed;
 }
 
+Outcome RefusalFails(Outcome r) {
+    if (r.status == Status::Refused) r.status = Status::Failed;
+    return r;
+}
+
 int RunOnLibrary(const Invocation& inv, ConsolePrompts& prompts,
                  const std::function<Outcome(Library&)>& command,
                  const std::vector<std::string>& numbers, Access access) {

@@ -35,7 +35,7 @@ int CloudPageCommand(const Invocation& inv, ConsolePrompts& prompts, const std::
 // FIELD and VALUE of a FIELD=VALUE text.
 std::pair<std::string, std::string> SplitChange(const std::string& change);
 // yes -> true, no -> false; anything else is a usage error naming the field.
-bool YesNoArg(const std::string& field, const std::string& value);
+[[nodiscard]] bool YesNoArg(const std::string& field, const std::string& value);
 inline const char* YesNo(bool b) {
     return b ? "yes" : "no";
 }

@@ -17,8 +17,8 @@ struct Param {
     bool required = false;  // a positional that must be given
     bool many = false;      // a positional taking any number of values, an option repeatable
 
-    bool IsOption() const { return name.rfind("--", 0) == 0; }
-    bool IsFlag() const { return IsOption() && values.empty(); }
+    [[nodiscard]] bool IsOption() const { return name.rfind("--", 0) == 0; }
+    [[nodiscard]] bool IsFlag() const { return IsOption() && values.empty(); }
     // The number of values an option takes at each use, a positional in all (1 unless many).
     std::size_t ValueCount() const;
 };

@@ -60,7 +60,9 @@ struct BatchResult {
     // Every file tried, in the batch's order.
     std::vector<BatchFile> perFile;
 
-    bool ShowsResultDialog() const { return ran && (!failures.empty() || !warnings.empty()); }
+    [[nodiscard]] bool ShowsResultDialog() const {
+        return ran && (!failures.empty() || !warnings.empty());
+    }
 };
 
 // "批量": adds the selected files, or under the folder formats (5 and 6) every file under the
@@ -89,7 +91,7 @@ std::vector<std::string> BatchResultLines(const BatchResult& result);
 // "另存新檔" of the result dialog: writes the lines to the file the operator named (Big5, CR LF,
 // replacing the file as one step) and tells "存檔完成". False, after an error, when the file
 // cannot be written.
-bool SaveBatchResult(const std::vector<std::string>& lines, const std::filesystem::path& file,
-                     Prompts& prompts);
+[[nodiscard]] bool SaveBatchResult(const std::vector<std::string>& lines,
+                                   const std::filesystem::path& file, Prompts& prompts);
 
 }  // namespace songdisk

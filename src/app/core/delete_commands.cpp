@@ -73,7 +73,8 @@ bool ReorderFiles(Library& lib, const fs::path& dir, ProgressSink* progress = nu
 
 void RemoveEmptyAutolist(Library& lib) {
     const auto path = ListPath(lib.ListDirectory(), listfile::kAutolist);
-    if (AutolistEmpty(lib.lists()) && FileExists(path)) RemoveFile(path);
+    // An empty autolist.txt that cannot go selects no song: nothing is lost by it.
+    if (AutolistEmpty(lib.lists()) && FileExists(path)) (void)RemoveFile(path);
 }
 
 std::string MediaPattern(const fs::path& dir, std::string_view number) {
@@ -159,8 +160,8 @@ std::string DeleteSongQuestion(std::string_view songName) {
     return T(Txt::DelAskLabel1) + std::string(songName) + T(Txt::DelAskLabel2);
 }
 
-Outcome DeleteButton(Library& lib, std::string_view songNumber, const AskDeleteSong& ask,
-                     const ReleaseMedia& release) {
+Outcome DeleteOneSong(Library& lib, std::string_view songNumber, const AskDeleteSong& ask,
+                      const ReleaseMedia& release) {
     const int row = lib.allSong().FindRowByNumber(songNumber);
     if (row < 0) return Outcome::Refused();
     Prompts& prompts = lib.prompts();
@@ -181,7 +182,7 @@ Outcome DeleteButton(Library& lib, std::string_view songNumber, const AskDeleteS
     return Outcome::Done(T(Txt::DelDone));
 }
 
-Outcome DeleteMarkedButton(Library& lib, const ReleaseMedia& release) {
+Outcome DeleteMarkedSongs(Library& lib, const ReleaseMedia& release) {
     Prompts& prompts = lib.prompts();
     const SongTable& songs = lib.allSong();
     std::size_t count = 0;
@@ -221,8 +222,8 @@ Outcome DeleteMarkedButton(Library& lib, const ReleaseMedia& release) {
     return deleted > 0 ? Outcome::Partial(message) : Outcome::Failed(message);
 }
 
-Outcome SpecialDeleteButton(Library& lib, std::string_view songNumber,
-                            const ReleaseMedia& release) {
+Outcome SpecialDeleteOneSong(Library& lib, std::string_view songNumber,
+                             const ReleaseMedia& release) {
     Prompts& prompts = lib.prompts();
     const std::string number(songNumber);
     Release(release, number);
@@ -287,8 +288,8 @@ Outcome SpecialDeleteButton(Library& lib, std::string_view songNumber,
     return Outcome::Done(T(Txt::SpecialDone));
 }
 
-Outcome ReplaceButton(Library& lib, const std::vector<fs::path>& selectedSources,
-                      std::string_view songNumber, const ReleaseMedia& release) {
+Outcome ReplaceSongMedia(Library& lib, const std::vector<fs::path>& selectedSources,
+                         std::string_view songNumber, const ReleaseMedia& release) {
     Prompts& prompts = lib.prompts();
     auto refuse = [&](Txt text) {
         prompts.ShowError(T(text));
@@ -359,8 +360,9 @@ Outcome ReplaceButton(Library& lib, const std::vector<fs::path>& selectedSources
         return fail(copyFailed);
     }
     if (had && file != newName && !DeleteWithRetry(old, lib.clock())) {
-        // The old file stays the song's: the copy goes again.
-        RemoveFile(dir / newName);
+        // The old file stays the song's: the copy goes again (one that cannot go is a stray
+        // file beside the song's own, which the health check names).
+        (void)RemoveFile(dir / newName);
         EndMovesNote(lib);
         return fail(T(Txt::ReplaceRenameFailedPrefix) + PathText(old) +
                     T(Txt::ReplaceFailedMiddle) + PathText(dir / newName) +
@@ -559,7 +561,7 @@ std::string FinishSpecialDelete(Library& lib, const MovesNote& note) {
     const bool copied = file != picture && FileExists(dir / picture);
     if (!copied) {
         if (!FileExists(placeholder)) return {};
-        if (!DirExists(dir)) CreateDirectories(dir);
+        if (!DirExists(dir)) (void)CreateDirectories(dir);  // else the copy fails
         if (!CopyFileReplacing(placeholder, dir / picture)) return {};
     }
     if (!file.empty() && file != picture && FileExists(dir / file) && !RemoveFile(dir / file))
@@ -586,7 +588,7 @@ std::string FinishReplace(Library& lib, const MovesNote& note) {
     const fs::path dir = SongDirectory(lib.Root(), number);
     const fs::path source = note.Get("source");
     if (!source.empty() && FileExists(source)) {
-        if (!DirExists(dir)) CreateDirectories(dir);
+        if (!DirExists(dir)) (void)CreateDirectories(dir);  // else the copy fails
         if (!CopyFileReplacing(source, dir / newName)) return {};
     } else if (file == newName || !FileExists(dir / newName)) {
         // Without its source the copy cannot be made again: the song keeps what it has.

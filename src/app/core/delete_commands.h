@@ -28,7 +28,8 @@ inline constexpr const char* kPlaceholderName = "000.jpg";
 // the song's directory under that number), and the catalogue and every list shrink by one.
 // False when the song is not there (no message) or a step failed (reported). Shows no
 // completion message and does not refresh a grid.
-bool DeleteSong(Library& lib, std::string_view songNumber, const ReleaseMedia& release = {});
+[[nodiscard]] bool DeleteSong(Library& lib, std::string_view songNumber,
+                              const ReleaseMedia& release = {});
 
 // The ask dialog of "刪除": true for "Yes". Given the song's name (Big5).
 using AskDeleteSong = std::function<bool(const std::string& songName)>;
@@ -37,26 +38,26 @@ std::string DeleteSongQuestion(std::string_view songName);
 
 // "刪除" on the song of this number (a grid row). ask: the dialog; without one the question
 // goes to the prompts.
-Outcome DeleteButton(Library& lib, std::string_view songNumber, const AskDeleteSong& ask = {},
-                     const ReleaseMedia& release = {});
+Outcome DeleteOneSong(Library& lib, std::string_view songNumber, const AskDeleteSong& ask = {},
+                      const ReleaseMedia& release = {});
 // "選刪": every song marked 刪, from the last to the first.
-Outcome DeleteMarkedButton(Library& lib, const ReleaseMedia& release = {});
+Outcome DeleteMarkedSongs(Library& lib, const ReleaseMedia& release = {});
 // "特刪" on the song of this number: its media file becomes a copy of 000\000.jpg named by its
 // number, its name takes an "X" in front and 特刪 becomes "X".
-Outcome SpecialDeleteButton(Library& lib, std::string_view songNumber,
-                            const ReleaseMedia& release = {});
+Outcome SpecialDeleteOneSong(Library& lib, std::string_view songNumber,
+                             const ReleaseMedia& release = {});
 // "取代": the song's media file is replaced by the one selected source file (a list of the
 // files selected in the source list; an empty songNumber for no song row).
-Outcome ReplaceButton(Library& lib, const std::vector<std::filesystem::path>& selectedSources,
-                      std::string_view songNumber, const ReleaseMedia& release = {});
+Outcome ReplaceSongMedia(Library& lib, const std::vector<std::filesystem::path>& selectedSources,
+                         std::string_view songNumber, const ReleaseMedia& release = {});
 
 // For the moves journal at start-up: true when the note fits the catalogue and the disk (its
 // songs and count, its files inside the library, a state before the change or reached by its
 // steps). Nothing moves for a note that does not fit.
-bool DeleteNoteFits(const Library& lib, const MovesNote& note);
-bool SpecialDeleteNoteFits(const Library& lib, const MovesNote& note);
-bool ReplaceNoteFits(const Library& lib, const MovesNote& note);
-bool ReorderNoteFits(const Library& lib, const MovesNote& note);
+[[nodiscard]] bool DeleteNoteFits(const Library& lib, const MovesNote& note);
+[[nodiscard]] bool SpecialDeleteNoteFits(const Library& lib, const MovesNote& note);
+[[nodiscard]] bool ReplaceNoteFits(const Library& lib, const MovesNote& note);
+[[nodiscard]] bool ReorderNoteFits(const Library& lib, const MovesNote& note);
 
 // For the moves journal at start-up: finish the change its note describes. Each returns the
 // message telling the operator what was done, or an empty text when it could not be done.

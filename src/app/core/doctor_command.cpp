@@ -265,7 +265,8 @@ std::vector<std::string> RepairLibrary(Library& lib, const DoctorReport& report)
         if ((DirExists(listDir) || CreateDirectories(listDir)) &&
             lib.store().ReadCatalogueAsItIs() && RebuildLists(lib.store())) {
             const auto autolist = ListPath(listDir, listfile::kAutolist);
-            if (AutolistEmpty(lib.lists()) && FileExists(autolist)) RemoveFile(autolist);
+            // An empty autolist.txt that cannot go selects no song.
+            if (AutolistEmpty(lib.lists()) && FileExists(autolist)) (void)RemoveFile(autolist);
             done.push_back(T(Txt::DoctorRepairedLists));
         } else {
             failed(PlaceText(root, listDir));

@@ -17,7 +17,7 @@ struct DoctorReport {
     bool catalogueRead = false;     // AllSong holds the catalogue (the song checks ran)
 
     // True when every finding is one for information only.
-    bool Clean() const {
+    [[nodiscard]] bool Clean() const {
         for (const Finding& f : findings)
             if (!IsInformation(f.kind)) return false;
         return true;

@@ -215,11 +215,11 @@ Outcome EditChoice(Library& lib, GridView& grid, std::string_view songNumber, in
     return Written(ok);
 }
 
-Outcome ClearSelectButton(Library& lib) {
+Outcome ClearSelection(Library& lib) {
     return Written(SetAllSelectMarks(lib.store(), std::vector<bool>(lib.allSong().size(), false)));
 }
 
-Outcome AntiSelectButton(Library& lib) {
+Outcome InvertSelection(Library& lib) {
     std::vector<bool> selected(lib.allSong().size());
     for (std::size_t r = 0; r < selected.size(); ++r)
         selected[r] = lib.allSong().Cell(r, SelectMark) != "*";

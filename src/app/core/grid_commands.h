@@ -15,9 +15,9 @@ class Library;
 struct GridView;
 
 // True for the columns a click toggles: 新進, 流行, 最愛, 懷舊, 經典, 選擇 and 刪.
-bool IsToggleColumn(int column);
-bool IsTextColumn(int column);    // 歌名, 拼音, 字數, 歌星名
-bool IsChoiceColumn(int column);  // 優先, 歌星種類, 歌曲種類, 音量, 聲道
+[[nodiscard]] bool IsToggleColumn(int column);
+[[nodiscard]] bool IsTextColumn(int column);    // 歌名, 拼音, 字數, 歌星名
+[[nodiscard]] bool IsChoiceColumn(int column);  // 優先, 歌星種類, 歌曲種類, 音量, 聲道
 
 // Toggles a mark of the song: a set mark is cleared, a clear one becomes "*". The mark lists,
 // the 3M3.txt record or the autolist follow; 刪 lives only in memory. Refused for an unknown
@@ -37,8 +37,8 @@ Outcome EditChoice(Library& lib, GridView& grid, std::string_view songNumber, in
                    std::string_view chosen);
 
 // "清除選擇": clears every selection mark, saves the column and deletes autolist.txt.
-Outcome ClearSelectButton(Library& lib);
+Outcome ClearSelection(Library& lib);
 // "反向選擇": inverts every selection mark and writes the autolist in catalogue order.
-Outcome AntiSelectButton(Library& lib);
+Outcome InvertSelection(Library& lib);
 
 }  // namespace songdisk

@@ -266,56 +266,71 @@ Outcome ImportQj2File(Library& lib, const fs::path& file, bool byWords) {
     return ImportCatalogueLines(lib, file, std::move(*lines), CatalogueLayout::Qj2, byWords);
 }
 
-Outcome ImportJetKtvFile(Library& lib, const fs::path& file) {
+namespace {
+
+// A line of a foreign list: its song, where its media file was looked for, and what to say
+// when none was found (nothing: passed over without a word).
+struct ForeignLine {
+    ForeignSong song;
+    MediaLookup found;
+    std::string missing;
+};
+
+// The songs of a foreign list taken in, line by line; read gives a line's song, or nothing for
+// a line without a song name.
+template <class Problem, class Read>
+Outcome ImportForeignList(Library& lib, const fs::path& file, Problem problemOf, Read read) {
     Prompts& prompts = lib.prompts();
     const auto lines = ReadLines(prompts, file);
     if (!lines) return Outcome::Refused();
-    if (const auto problem = JetKtvListProblem(*lines)) return RefusedWith(prompts, *problem);
-    const fs::path listFolder = file.parent_path();
+    if (const auto problem = problemOf(*lines)) return RefusedWith(prompts, *problem);
     MediaFolders folders;
     ImportRun run(lib, lines->size());
     for (std::size_t k = 0; k < lines->size(); ++k) {
         if (!run.Next(k)) break;
         if ((*lines)[k].empty()) continue;
-        const JetKtvSong line = ReadJetKtvLine((*lines)[k]);
-        if (line.song.name.empty()) continue;
-        const std::optional<fs::path> path = JetKtvMediaPath(listFolder, line.mediaPath);
-        const MediaLookup found =
-            path ? folders.ByName(path->parent_path(), path->filename().string()) : MediaLookup{};
-        if (!found.media) {
-            run.Failed(found.refused ? RefusedLineMessage(k, found)
-                                     : T(Txt::NotFoundPrefix) + ShownText(line.mediaPath));
+        const std::optional<ForeignLine> line = read((*lines)[k], file.parent_path(), folders);
+        if (!line) continue;
+        if (!line->found.media) {
+            run.Failed(line->found.refused ? RefusedLineMessage(k, line->found) : line->missing);
             continue;
         }
-        run.Take(k, ForeignRecord(lib, line.song), *found.media);
+        run.Take(k, ForeignRecord(lib, line->song), *line->found.media);
     }
     return run.Finish();
 }
 
+}  // namespace
+
+Outcome ImportJetKtvFile(Library& lib, const fs::path& file) {
+    return ImportForeignList(
+        lib, file, JetKtvListProblem,
+        [](const std::string& text, const fs::path& listFolder,
+           MediaFolders& folders) -> std::optional<ForeignLine> {
+            JetKtvSong line = ReadJetKtvLine(text);
+            if (line.song.name.empty()) return std::nullopt;
+            const std::optional<fs::path> path = JetKtvMediaPath(listFolder, line.mediaPath);
+            return ForeignLine{std::move(line.song),
+                               path ? folders.ByName(path->parent_path(), path->filename().string())
+                                    : MediaLookup{},
+                               T(Txt::NotFoundPrefix) + ShownText(line.mediaPath)};
+        });
+}
+
 Outcome ImportOtherFile(Library& lib, const fs::path& file) {
-    Prompts& prompts = lib.prompts();
-    const auto lines = ReadLines(prompts, file);
-    if (!lines) return Outcome::Refused();
-    if (const auto problem = OtherListProblem(*lines)) return RefusedWith(prompts, *problem);
-    const fs::path listFolder = file.parent_path();
-    MediaFolders folders;
-    ImportRun run(lib, lines->size());
-    for (std::size_t k = 0; k < lines->size(); ++k) {
-        if (!run.Next(k)) break;
-        if ((*lines)[k].empty()) continue;
-        const OtherSong line = ReadOtherLine((*lines)[k]);
-        if (line.song.name.empty()) continue;
-        const std::optional<fs::path> name = OtherMediaName(line.mediaNumber);
-        const MediaLookup found = name ? folders.ByName(listFolder, name->string()) : MediaLookup{};
-        if (!found.media) {
+    return ImportForeignList(
+        lib, file, OtherListProblem,
+        [](const std::string& text, const fs::path& listFolder,
+           MediaFolders& folders) -> std::optional<ForeignLine> {
+            OtherSong line = ReadOtherLine(text);
+            if (line.song.name.empty()) return std::nullopt;
+            const std::optional<fs::path> name = OtherMediaName(line.mediaNumber);
             // This list's missing files are passed over without a word; a file that may not be
             // taken in is named.
-            run.Failed(found.refused ? RefusedLineMessage(k, found) : std::string());
-            continue;
-        }
-        run.Take(k, ForeignRecord(lib, line.song), *found.media);
-    }
-    return run.Finish();
+            return ForeignLine{std::move(line.song),
+                               name ? folders.ByName(listFolder, name->string()) : MediaLookup{},
+                               {}};
+        });
 }
 
 Outcome ConvertSonglist(Prompts& prompts, const fs::path& in,

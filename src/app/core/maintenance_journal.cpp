@@ -144,7 +144,10 @@ bool WriteMovesNote(Library& lib, const MovesNote& note) {
 }
 
 void EndMovesNote(Library& lib) {
-    RemoveFile(MovesJournalPath(lib.Root()));
+    const auto path = MovesJournalPath(lib.Root());
+    if (!RemoveFile(path) && FileExists(path))
+        lib.prompts().ShowError(T(Txt::JournalNotRemoved) + PathText(path) + " (" + SystemReason() +
+                                ")");
 }
 
 namespace {
@@ -185,7 +188,7 @@ void Tell(Library& lib, const std::string& message) {
         lib.prompts().ShowError(T(Txt::RecoveryFailed) + PathText(path));
         return;
     }
-    RemoveFile(path);
+    EndMovesNote(lib);
     lib.prompts().ShowInfo(message);
 }
 

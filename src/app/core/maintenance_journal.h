@@ -79,7 +79,7 @@ std::pair<std::string, bool> JudgeMovesNote(const Library& lib, std::string_view
 
 // Writes the note (replacing the one before). False when it cannot be written, or a note set
 // aside waits for the operator: reported, and the change must not start (or go on).
-bool WriteMovesNote(Library& lib, const MovesNote& note);
+[[nodiscard]] bool WriteMovesNote(Library& lib, const MovesNote& note);
 // Removes the note: the change is complete.
 void EndMovesNote(Library& lib);
 
@@ -90,6 +90,6 @@ void RecoverLibraryMoves(Library& lib);
 // delete, replace, directory reorder or folder-form move is finished. True when the catalogue
 // or the media files changed: AllSong is then to be filled again, so that the lists are those
 // of a rebuild.
-bool RecoverSongMoves(Library& lib);
+[[nodiscard]] bool RecoverSongMoves(Library& lib);
 
 }  // namespace songdisk

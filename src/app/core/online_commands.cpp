@@ -195,7 +195,7 @@ bool SyncCloudFavourites(Library& lib, OnlineSession& online) {
     if (!transferred) return false;
     const std::optional<std::string> file = ReadFile(local);
     if (!file) return false;
-    RemoveFile(local);
+    (void)RemoveFile(local);  // a scratch copy of the download
     return ApplyCloudFavourites(lib, *file);
 }
 

@@ -38,7 +38,7 @@ struct OnlineSession {
 // Reads setting.ini's section "Online" of the library.
 void LoadOnlineConfig(Library& lib, OnlineSession& online);
 // The start-up's probe: sets and returns serverReachable.
-bool ProbeServer(Library& lib, OnlineSession& online);
+[[nodiscard]] bool ProbeServer(Library& lib, OnlineSession& online);
 
 struct ServerCheckHooks {
     // Shows the message window modally with the message page (as the check received it); true
@@ -73,23 +73,23 @@ Outcome ShowNewFunctions(Library& lib, OnlineSession& online,
 
 // Starts "updater.exe 4.3 QJ03" from the program's directory. When it does not start the
 // operator is told so and the program goes on.
-bool StartUpdater(Library& lib);
+[[nodiscard]] bool StartUpdater(Library& lib);
 
 // The cloud song book of the catalogue: every song, specially deleted ones too, in song book
 // order.
 std::string CloudBookOf(const Library& lib);
 // Builds cbook.txt in the library directory and uploads it. False when the server was not
 // reachable at start-up, there is no InstallationId, or the exchange failed.
-bool UploadCloudBook(Library& lib, OnlineSession& online);
+[[nodiscard]] bool UploadCloudBook(Library& lib, OnlineSession& online);
 // Downloads cbook.txt and stores its favourite marks in the catalogue, M53.txt and 3M3.txt.
-bool SyncCloudFavourites(Library& lib, OnlineSession& online);
+[[nodiscard]] bool SyncCloudFavourites(Library& lib, OnlineSession& online);
 // The favourite marks of a received cloud book stored as the synchronisation stores them.
 // False when the catalogue could not be written (reported).
-bool ApplyCloudFavourites(Library& lib, std::string_view file);
+[[nodiscard]] bool ApplyCloudFavourites(Library& lib, std::string_view file);
 
 // Uploads the cloud song book over a session of its own (libcurl): the deployment values read
 // and the server probed first, as at start-up.
-bool UploadCloudBookOnce(Library& lib);
+[[nodiscard]] bool UploadCloudBookOnce(Library& lib);
 
 // "上傳雲端歌簿" and "從雲端歌簿同步最愛歌曲", with their wait window and messages; on success
 // LastUpdate takes the catalogue file's time. CloudUploadCommand runs the same around the

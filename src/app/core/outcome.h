@@ -31,7 +31,9 @@ struct [[nodiscard]] Outcome {
     }
 
     // True when the command ended as it should (done, or nothing to do).
-    bool Succeeded() const { return status == Status::Done || status == Status::Unchanged; }
+    [[nodiscard]] bool Succeeded() const {
+        return status == Status::Done || status == Status::Unchanged;
+    }
     explicit operator bool() const { return Succeeded(); }
 };
 

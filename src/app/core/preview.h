@@ -16,6 +16,6 @@ class Prompts;
 std::optional<std::filesystem::path> PreviewSongFile(Library& lib, std::string_view songNumber);
 
 // False after an error for a file of a kind the player refuses.
-bool PreviewableFile(Prompts& prompts, const std::filesystem::path& file);
+[[nodiscard]] bool PreviewableFile(Prompts& prompts, const std::filesystem::path& file);
 
 }  // namespace songdisk

@@ -95,7 +95,8 @@ bool IsEmptyDirectory(const fs::path& p) {
 bool MoveAllBack(Library& lib, const fs::path& staging, const fs::path& root) {
     if (!DirExists(staging)) return true;
     for (const std::string& name : EntriesOf(staging)) {
-        if (IsEmptyDirectory(root / name)) RemoveDirWithRetry(root / name, lib.clock());
+        // An empty directory in the way that stays makes the move fail.
+        if (IsEmptyDirectory(root / name)) (void)RemoveDirWithRetry(root / name, lib.clock());
         if (!MoveBack(lib, staging, root, name)) return false;
     }
     return true;
@@ -165,7 +166,7 @@ FillResult FillFromStaging(Library& lib, const fs::path& staging,
         const fs::path from = staging / name;
         if (!DirExists(from)) continue;
         const fs::path to = root / name;
-        if (!DirExists(to)) CreateDirectories(to);
+        if (!DirExists(to)) (void)CreateDirectories(to);  // else the moves fail and say so
         const std::vector<std::string> entries = EntriesOf(from);
         const std::vector<std::string> already = EntriesOf(to);
         auto begins = [](const std::vector<std::string>& names, const std::string& number) {
@@ -183,7 +184,8 @@ FillResult FillFromStaging(Library& lib, const fs::path& staging,
             }
             if (!found && !begins(already, number) &&
                 std::binary_search(songs.begin(), songs.end(), number) && FileExists(placeholder))
-                CopyFileReplacing(placeholder, to / (number + ".jpg"));
+                // A song left without its picture is named by the health check.
+                (void)CopyFileReplacing(placeholder, to / (number + ".jpg"));
         }
         for (const std::string& rest : EntriesOf(from)) {
             ClearReadOnly(from / rest);
@@ -204,9 +206,10 @@ FillResult FillFromStaging(Library& lib, const fs::path& staging,
 void MoveRootEntriesBack(Library& lib, const fs::path& staging) {
     for (const std::string& name : EntriesOf(staging)) {
         if (IsNumberedDirectoryName(name)) continue;
+        // What cannot come back stays in the staging directory for the next start.
         if (name == kLockFileName ||
             (!FileExists(lib.Root() / name) && !DirExists(lib.Root() / name)))
-            MoveBack(lib, staging, lib.Root(), name);
+            (void)MoveBack(lib, staging, lib.Root(), name);
     }
 }
 
@@ -221,8 +224,9 @@ struct FolderNames {
 FolderNames FolderNamesOf(SongRowView song) {
     long long songClass = 0;
     long long singerClass = 0;
-    ParseInteger(song[SongClass], songClass);
-    ParseInteger(song[SingerClass], singerClass);
+    // A class that is no number is the class of "others" below.
+    (void)ParseInteger(song[SongClass], songClass);
+    (void)ParseInteger(song[SingerClass], singerClass);
     std::string language = SongClassName(static_cast<int>(songClass));
     if (language.empty()) language = SongClassName(5);
     std::string klass = SingerClassName(static_cast<int>(singerClass));
@@ -494,7 +498,7 @@ FolderRun MoveIntoFolders(Library& lib, const fs::path& top, Prompts* prompts) {
                 IsSafePathComponent(names.name) ? PathFromBig5(names.name) : std::nullopt;
             bool moved = false;
             if (folder && leaf) {
-                CreateDirectories(*folder);
+                (void)CreateDirectories(*folder);  // else the move fails and is counted
                 moved = MoveFolderFile(lib, from, *folder / (leaf->string() + extension),
                                        prompts == nullptr);
             }
@@ -559,7 +563,7 @@ FolderRun MoveBackFromFolders(Library& lib, const fs::path& top, Prompts* prompt
             ++run.missing;
         } else {
             const fs::path to = dir / (number + fs::path(file).extension().string());
-            if (!DirExists(dir)) CreateDirectories(dir);
+            if (!DirExists(dir)) (void)CreateDirectories(dir);  // else the move fails
             if (!MoveFolderFile(lib, *folder / file, to, prompts == nullptr)) {
                 if (prompts)
                     prompts->ShowError(T(Txt::FolderMoveFailedPrefix) + PathText(*folder / file) +

@@ -42,13 +42,13 @@ Outcome RestoreFolderLibrary(Library& lib);
 // being moved back). The message for the operator, or empty when it could not be done.
 std::string FinishReorganise(Library& lib, const MovesNote& note);
 // True when a note of a whole-library reorganisation names a phase of its own.
-bool ReorganiseNoteFits(const Library& lib, const MovesNote& note);
+[[nodiscard]] bool ReorganiseNoteFits(const Library& lib, const MovesNote& note);
 
 // For the moves journal at start-up: a stopped "產生資料夾形式的歌庫" is taken back and a
 // stopped "復原資料夾形式的歌庫" finished, both by moving home the files that the folder form
 // holds under their songs' names (songs with a file at home are left). The note fits when it
 // names a whole path outside the numbered directories.
-bool FolderNoteFits(const Library& lib, const MovesNote& note);
+[[nodiscard]] bool FolderNoteFits(const Library& lib, const MovesNote& note);
 std::string FinishFolderMake(Library& lib, const MovesNote& note);
 std::string FinishFolderRestore(Library& lib, const MovesNote& note);
 

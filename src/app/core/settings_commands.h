@@ -38,7 +38,7 @@ Outcome MenuPageDefaults(Library& lib, menu::MenuPageId id);
 // Whether the dialog closes after a page's button: "套用" closes it unless the basic page
 // refused a wrong custom form (the menu pages close it even when a file was missing);
 // "回復預設值" never does.
-bool SettingsPageCloses(const Outcome& outcome, bool defaults);
+[[nodiscard]] bool SettingsPageCloses(const Outcome& outcome, bool defaults);
 
 // After the dialog closed: when the phonetic method is not the one the dialog opened with, the
 // phonetic list files are rebuilt (a library whose start-up did not finish has none to

@@ -150,7 +150,8 @@ Outcome SaveBook(Library& lib, const BookTools& tools, OpenBook& book, const std
     const fs::path pdfTarget = fs::path(target).replace_extension(".pdf");
     if (pdf && book.pages.empty()) {
         // A book without pages prints nothing; an older PDF of it would tell otherwise.
-        RemoveFile(pdfTarget);
+        if (FileExists(pdfTarget) && !RemoveFile(pdfTarget))
+            return fail(Txt::BookPdfNotSaved, SystemReason());
     } else if (pdf) {
         // The template's own sheets stay in the workbook but are not pages of the book.
         std::vector<Workbook::Sheet*> others;

@@ -145,8 +145,10 @@ bool OpenLibrary(Library& lib, const StartupHooks& hooks) {
     prompts.CloseWaitWindow();
 
     const auto autolist = ListPath(listDir, listfile::kAutolist);
-    if (AutolistEmpty(lib.lists()) && FileExists(autolist)) RemoveFile(autolist);
-    MarkFirstStart(lib.Root(), lib.settings());
+    // An empty autolist.txt that cannot go selects no song; a first-start step that cannot be
+    // written is done again at the next start.
+    if (AutolistEmpty(lib.lists()) && FileExists(autolist)) (void)RemoveFile(autolist);
+    (void)MarkFirstStart(lib.Root(), lib.settings());
     return true;
 }
 

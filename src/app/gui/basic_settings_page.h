@@ -24,8 +24,8 @@ public:
 
     QString Title() const override;
     void Load() override;
-    bool Apply() override;
-    bool Defaults() override;
+    [[nodiscard]] bool Apply() override;
+    [[nodiscard]] bool Defaults() override;
 
     // The controls as a page, and the page shown in the controls.
     BasicPage Page() const;

@@ -20,9 +20,9 @@ public:
 
     QString Title() const override;
     void Load() override;
-    bool Apply() override;
+    [[nodiscard]] bool Apply() override;
     // The controls to their defaults (box not checked, no password), then 套用.
-    bool Defaults() override;
+    [[nodiscard]] bool Defaults() override;
 
     QCheckBox& enableBox() { return *enable_; }
     QLineEdit& passwordEdit() { return *password_; }

@@ -83,12 +83,12 @@ void DeleteClicked(DeleteButtonsHost& host) {
             DeleteSongAskForm form(name, host.parent);
             return form.exec() == QDialog::Accepted;
         };
-    const Outcome r = DeleteButton(host.lib, number, ask, Release(host));
+    const Outcome r = DeleteOneSong(host.lib, number, ask, Release(host));
     if (r.status == Status::Done) Refresh(host);
 }
 
 void DeleteMarkedClicked(DeleteButtonsHost& host) {
-    const Outcome r = DeleteMarkedButton(host.lib, Release(host));
+    const Outcome r = DeleteMarkedSongs(host.lib, Release(host));
     if (r.status == Status::Done || r.status == Status::Partial || r.status == Status::Failed)
         Refresh(host);
 }
@@ -96,14 +96,14 @@ void DeleteMarkedClicked(DeleteButtonsHost& host) {
 void SpecialDeleteClicked(DeleteButtonsHost& host) {
     const std::string number = host.currentSong ? host.currentSong() : std::string();
     if (number.empty()) return;
-    if (SpecialDeleteButton(host.lib, number, Release(host)).status == Status::Done) Refresh(host);
+    if (SpecialDeleteOneSong(host.lib, number, Release(host)).status == Status::Done) Refresh(host);
 }
 
 void ReplaceClicked(DeleteButtonsHost& host) {
     const std::vector<std::filesystem::path> sources =
         host.selectedSources ? host.selectedSources() : std::vector<std::filesystem::path>{};
     const std::string number = host.currentSong ? host.currentSong() : std::string();
-    if (ReplaceButton(host.lib, sources, number, Release(host)).status == Status::Done)
+    if (ReplaceSongMedia(host.lib, sources, number, Release(host)).status == Status::Done)
         Refresh(host);
 }
 

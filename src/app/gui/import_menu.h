@@ -24,7 +24,7 @@ using FileChooser = std::function<std::optional<std::filesystem::path>(bool save
 FileChooser DialogFileChooser(QWidget* parent);
 
 // True for the seven menu items run here.
-bool IsImportMenuItem(Txt item);
+[[nodiscard]] bool IsImportMenuItem(Txt item);
 // Runs one of them: asks for the file, then runs its command. Cancelled: Unchanged.
 Outcome RunImportMenuItem(Library& lib, Txt item, const FileChooser& choose);
 

@@ -73,7 +73,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("songdisk"));
     QCoreApplication::setApplicationName(QStringLiteral("songdisk"));
-    InstallQtTranslations(app);
+    // Without Qt's own Chinese texts its standard buttons stay English: nothing else changes.
+    (void)InstallQtTranslations(app);
     // libmpv reads numbers with the C locale.
     std::setlocale(LC_NUMERIC, "C");
 

@@ -186,7 +186,9 @@ void MainWindow::BuildMenus() {
                 const QString dir = QFileDialog::getExistingDirectory(
                     this, Q(Txt::MenuOpenLibrary),
                     QString::fromStdString(lib_.Root().parent_path().string()));
-                if (!dir.isEmpty()) OpenOtherLibrary(std::filesystem::path(dir.toStdString()));
+                // A folder without a library has been said; this window stays.
+                if (!dir.isEmpty())
+                    (void)OpenOtherLibrary(std::filesystem::path(dir.toStdString()));
             });
             recentMenu_ = menu->addMenu(Q(Txt::MenuRecentLibraries));
             recentMenu_->setObjectName(QString::fromUtf8(TUtf8(Txt::MenuRecentLibraries)));
@@ -377,8 +379,10 @@ void MainWindow::FillRecentMenu() {
     recentMenu_->clear();
     for (const QString& dir : RecentLibraries()) {
         QAction* item = recentMenu_->addAction(dir);
-        connect(item, &QAction::triggered, this,
-                [this, dir] { OpenOtherLibrary(std::filesystem::path(dir.toStdString())); });
+        connect(item, &QAction::triggered, this, [this, dir] {
+            // A folder that no longer holds a library has been said; this window stays.
+            (void)OpenOtherLibrary(std::filesystem::path(dir.toStdString()));
+        });
     }
 }
 
@@ -497,7 +501,7 @@ void MainWindow::AddingBegun() {
 }
 
 void MainWindow::SelectionCommand(bool invert) {
-    (void)(invert ? AntiSelectButton(lib_) : ClearSelectButton(lib_));
+    (void)(invert ? InvertSelection(lib_) : ClearSelection(lib_));
     searchEdit_->clear();
     RefreshGrid();
 }

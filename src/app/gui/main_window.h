@@ -54,7 +54,7 @@ public:
     ~MainWindow() override;
 
     // Runs the start-up; false when it stopped (the window then closes).
-    bool Start();
+    [[nodiscard]] bool Start();
     // Refreshes the grid from the filter controls.
     void RefreshGrid();
     // Previews a song; lets go of the file before a command touches it.
@@ -85,7 +85,7 @@ public:
     // The library 檔案 -> 開啟歌庫 chose to open once this window has closed.
     const std::optional<std::filesystem::path>& nextLibrary() const { return nextLibrary_; }
     // Closes this window to open another library (false when it holds none).
-    bool OpenOtherLibrary(const std::filesystem::path& dir);
+    [[nodiscard]] bool OpenOtherLibrary(const std::filesystem::path& dir);
 
 signals:
     // The grid was painted with the library's songs for the first time.
@@ -110,7 +110,7 @@ private:
     // A command of the delete buttons or the disk menu items, given what it needs of the window.
     void DiskCommand(void (*command)(DeleteButtonsHost&));
     // Runs the command of a menu item; false when the item has none in this program yet.
-    bool RunMenuCommand(Txt item);
+    [[nodiscard]] bool RunMenuCommand(Txt item);
     void About();
     // "設定": the settings dialog, then the format labels again.
     void Settings();

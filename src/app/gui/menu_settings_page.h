@@ -33,8 +33,8 @@ public:
 
     QString Title() const override;
     void Load() override;
-    bool Apply() override;
-    bool Defaults() override;
+    [[nodiscard]] bool Apply() override;
+    [[nodiscard]] bool Defaults() override;
 
     // The edit field of a control name ("Edit1", "Edit_11", ...); nullptr when there is none.
     QLineEdit* Field(std::string_view name) const;

@@ -45,7 +45,7 @@ public:
     ShutdownActions shutdownActions();
 
 private:
-    bool RunAway(const NetWork& work);
+    [[nodiscard]] bool RunAway(const NetWork& work);
 
     Library& lib_;
     QPointer<QWidget> window_;

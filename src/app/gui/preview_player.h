@@ -37,7 +37,7 @@ public:
     const std::filesystem::path& file() const { return file_; }
     // Waits for the file being played to end; false when it did not end in time or could not
     // be played. For tests and tools that run without an event loop.
-    bool WaitForEnd(double seconds);
+    [[nodiscard]] bool WaitForEnd(double seconds);
 
 private:
     void DrainEvents();

@@ -46,13 +46,13 @@ public:
     void ShowWarning(const std::string& text) override;
     void ShowInfo(const std::string& text) override;
     void ShowFileDone(const std::string& text, const std::filesystem::path& file) override;
-    bool AskYesNo(const std::string& text) override;
+    [[nodiscard]] bool AskYesNo(const std::string& text) override;
     void ShowWaitWindow(const std::string& text) override;
     void CloseWaitWindow() override;
     std::optional<std::filesystem::path> ChooseFolder(const std::string& title,
                                                       const std::filesystem::path& start) override;
     void SetProgress(int percent) override;
-    bool CancelRequested() override { return cancelRequested_; }
+    [[nodiscard]] bool CancelRequested() override { return cancelRequested_; }
 
     // Runs work on a thread of its own while this thread keeps the windows painted; the
     // widgets given are disabled until it ends (the grid and menus: nothing may change the

@@ -8,6 +8,6 @@ namespace songdisk::gui {
 
 // Loads Qt's zh_TW translations (Debian's qt6-translations-l10n) into the application.
 // False when they are not installed: Qt's texts then stay English.
-bool InstallQtTranslations(QCoreApplication& app);
+[[nodiscard]] bool InstallQtTranslations(QCoreApplication& app);
 
 }  // namespace songdisk::gui

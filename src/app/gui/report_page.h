@@ -25,8 +25,8 @@ public:
 
     QString Title() const override;
     void Load() override;
-    bool Apply() override;
-    bool Defaults() override;
+    [[nodiscard]] bool Apply() override;
+    [[nodiscard]] bool Defaults() override;
 
     // The colour chooser: the chosen colour, nothing when it is cancelled. Tests replace it.
     std::function<std::optional<QColor>(const QColor& current)> chooseColour;

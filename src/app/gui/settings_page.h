@@ -19,12 +19,12 @@ public:
     // Fills the page's controls from its files.
     virtual void Load() = 0;
     // 套用. Returns true when the dialog closes after it.
-    virtual bool Apply() = 0;
+    [[nodiscard]] virtual bool Apply() = 0;
     // 回復預設值. Returns true when the dialog closes after it.
-    virtual bool Defaults() = 0;
+    [[nodiscard]] virtual bool Defaults() = 0;
     // False for a page that writes every change at once and has neither button (歌手資料庫):
     // the dialog's buttons are then disabled while it is shown.
-    virtual bool HasButtons() const { return true; }
+    [[nodiscard]] virtual bool HasButtons() const { return true; }
 };
 
 }  // namespace songdisk::gui

@@ -26,9 +26,9 @@ public:
 
     QString Title() const override;
     void Load() override;
-    bool Apply() override { return false; }
-    bool Defaults() override { return false; }
-    bool HasButtons() const override { return false; }
+    [[nodiscard]] bool Apply() override { return false; }
+    [[nodiscard]] bool Defaults() override { return false; }
+    [[nodiscard]] bool HasButtons() const override { return false; }
 
     const std::vector<SingerRow>& rows() const { return rows_; }
     QTableWidget& grid() { return *grid_; }
@@ -43,14 +43,14 @@ public:
 
     // What the grid's editors hand in: a name typed into row's name cell (false when refused),
     // a language or class chosen from a cell's list.
-    bool RenameRow(int row, const QString& text);
+    [[nodiscard]] bool RenameRow(int row, const QString& text);
     void ChooseLanguage(int row, const QString& text);
     void ChooseClass(int row, const QString& text);
 
 private:
     void ShowRows();
     std::optional<std::size_t> SelectedRow() const;
-    bool Write(const std::vector<SingerRow>& rows);
+    [[nodiscard]] bool Write(const std::vector<SingerRow>& rows);
     void AddClicked();
     void DeleteClicked();
     void SearchClicked();

@@ -62,7 +62,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    bool HoldsFocus() const;
+    [[nodiscard]] bool HoldsFocus() const;
     void FocusMayHaveLeft();
 
     bool popupOpen_ = false;

@@ -96,11 +96,13 @@ bool StartWindow::Choose(const std::filesystem::path& dir) {
 
 void StartWindow::OpenFolder() {
     const QString dir = chooseFolder(Q(Txt::MenuOpenLibrary));
-    if (!dir.isEmpty()) Choose(PathOf(dir));
+    // A folder without a library has been said; the start window stays.
+    if (!dir.isEmpty()) (void)Choose(PathOf(dir));
 }
 
 void StartWindow::OpenRecent() {
-    if (QListWidgetItem* item = recent_->currentItem()) Choose(PathOf(item->text()));
+    // A folder that no longer holds a library has been said; the start window stays.
+    if (QListWidgetItem* item = recent_->currentItem()) (void)Choose(PathOf(item->text()));
 }
 
 void StartWindow::NewLibrary() {
@@ -112,7 +114,7 @@ void StartWindow::NewLibrary() {
         return;
     }
     // What songdisk-cli init does: an empty catalogue, the folder 000 and the singer database.
-    if (InitLibrary(path, ShippedDataDir(), prompts_)) Choose(path);
+    if (InitLibrary(path, ShippedDataDir(), prompts_)) (void)Choose(path);  // it holds one now
 }
 
 std::optional<std::filesystem::path> AskForLibrary(Prompts& prompts) {

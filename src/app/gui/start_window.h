@@ -25,7 +25,7 @@ QStringList RecentLibraries();
 void RememberLibrary(const std::filesystem::path& dir);
 
 // True when a folder holds a library's catalogue (song.qj2, or an older song.qj).
-bool HoldsLibrary(const std::filesystem::path& dir);
+[[nodiscard]] bool HoldsLibrary(const std::filesystem::path& dir);
 
 class StartWindow final : public QDialog {
     Q_OBJECT
@@ -44,7 +44,7 @@ public:
     void NewLibrary();
 
 private:
-    bool Choose(const std::filesystem::path& dir);
+    [[nodiscard]] bool Choose(const std::filesystem::path& dir);
 
     Prompts& prompts_;
     QListWidget* recent_ = nullptr;

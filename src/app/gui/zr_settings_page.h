@@ -20,8 +20,8 @@ public:
 
     QString Title() const override;
     void Load() override;
-    bool Apply() override;
-    bool Defaults() override;
+    [[nodiscard]] bool Apply() override;
+    [[nodiscard]] bool Defaults() override;
 
     zr::ZrPage Page() const;
     void Show(const zr::ZrPage& page);
