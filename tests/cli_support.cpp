@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "test_support.h"
+#include "test_files.h"
 
 namespace songdisk::test {
 namespace {

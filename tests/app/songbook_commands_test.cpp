@@ -9,7 +9,7 @@
 
 #include "app/core/library.h"
 #include "catalogue/settings.h"
-#include "lists/list_fixture.h"
+#include "list_fixture.h"
 #include "platform/files.h"
 #include "platform/workbook.h"
 #include "test_support.h"

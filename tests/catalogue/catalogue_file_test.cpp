@@ -14,9 +14,10 @@
 
 #include "catalogue/scramble.h"
 #include "catalogue/song_numbers.h"
+#include "catalogue_lines.h"
 #include "platform/clock.h"
 #include "platform/prompts.h"
-#include "test_support.h"
+#include "scripted_prompts.h"
 #include "text/codec.h"
 
 namespace songdisk {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/files.h"
-#include "test_support.h"
+#include "test_files.h"
 #include "text/codec.h"
 
 namespace songdisk {

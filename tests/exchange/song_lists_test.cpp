@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "test_support.h"
+#include "catalogue_lines.h"
 #include "text/codec.h"
 #include "text/lines.h"
 

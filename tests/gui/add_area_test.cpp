@@ -12,7 +12,7 @@
 #include "app/gui/add_area.h"
 #include "app/gui/songs_result_form.h"
 #include "intake/singer_database.h"
-#include "lists/list_fixture.h"
+#include "list_fixture.h"
 #include "platform/data_dir.h"
 #include "test_support.h"
 #include "text/codec.h"

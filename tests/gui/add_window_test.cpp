@@ -7,12 +7,13 @@
 #include <QTest>
 #include <QTimer>
 
+#include "app/core/library.h"
 #include "app/gui/add_area.h"
 #include "app/gui/basic_settings_page.h"
 #include "app/gui/main_window.h"
 #include "app/gui/settings_dialog.h"
 #include "app/gui/song_filter_model.h"
-#include "lists/list_fixture.h"
+#include "list_fixture.h"
 #include "text/codec.h"
 #include "text/texts.h"
 

@@ -7,10 +7,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include "app/core/library.h"
 #include "app/gui/main_window.h"
 #include "app/gui/song_filter_model.h"
 #include "app/gui/song_grid.h"
-#include "lists/list_fixture.h"
+#include "list_fixture.h"
 #include "store/song_operations.h"
 #include "text/codec.h"
 #include "text/texts.h"

@@ -7,7 +7,7 @@
 
 #include "app/gui/main_window.h"
 #include "app/gui/song_filter_model.h"
-#include "lists/list_fixture.h"
+#include "list_fixture.h"
 #include "test_support.h"
 #include "text/codec.h"
 #include "text/texts.h"

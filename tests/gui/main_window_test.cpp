@@ -17,13 +17,14 @@
 #include <fstream>
 
 #include "app/core/grid_commands.h"
+#include "app/core/library.h"
 #include "app/gui/doctor_dialog.h"
 #include "app/gui/gui_text.h"
 #include "app/gui/song_filter_model.h"
 #include "app/gui/song_grid.h"
 #include "app/gui/song_model.h"
 #include "catalogue/song_table.h"
-#include "lists/list_fixture.h"
+#include "list_fixture.h"
 #include "store/song_operations.h"
 #include "text/big5.h"
 #include "text/codec.h"

@@ -16,7 +16,7 @@
 #include "app/gui/main_window.h"
 #include "app/gui/online_controller.h"
 #include "app/gui/server_page_window.h"
-#include "lists/list_fixture.h"
+#include "list_fixture.h"
 #include "online/cipher.h"
 #include "online/test_servers.h"
 #include "platform/files.h"

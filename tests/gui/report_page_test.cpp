@@ -7,10 +7,11 @@
 #include <QRadioButton>
 #include <cstdlib>
 
+#include "app/core/library.h"
 #include "app/gui/book_menu.h"
 #include "app/gui/main_window.h"
 #include "catalogue/settings.h"
-#include "lists/list_fixture.h"
+#include "list_fixture.h"
 #include "text/codec.h"
 
 namespace songdisk::gui {

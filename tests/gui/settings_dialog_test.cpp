@@ -8,11 +8,12 @@
 #include <QCoreApplication>
 #include <QTest>
 
+#include "app/core/library.h"
 #include "app/gui/basic_settings_page.h"
 #include "app/gui/menu_settings_page.h"
 #include "app/gui/singer_settings_page.h"
 #include "app/gui/zr_settings_page.h"
-#include "lists/list_fixture.h"
+#include "list_fixture.h"
 #include "lists/menu_defaults.h"
 #include "platform/files.h"
 #include "text/codec.h"

@@ -9,7 +9,8 @@
 #include "catalogue/record.h"
 #include "catalogue/song_table.h"
 #include "platform/prompts.h"
-#include "test_support.h"
+#include "scripted_prompts.h"
+#include "test_files.h"
 #include "text/codec.h"
 
 namespace songdisk {

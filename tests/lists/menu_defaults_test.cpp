@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "test_support.h"
+#include "test_files.h"
 #include "text/codec.h"
 
 namespace songdisk {

@@ -9,7 +9,7 @@
 
 #include "lists/menu_defaults.h"
 #include "platform/files.h"
-#include "test_support.h"
+#include "test_files.h"
 #include "text/codec.h"
 
 namespace songdisk {

@@ -1,10 +1,10 @@
 // server-check, whats-new, cloud and page cloud of songdisk-cli, against servers run by the test.
 #include <gtest/gtest.h>
 
+#include "catalogue_lines.h"
 #include "cli_support.h"
 #include "online/server_checks.h"
 #include "online/test_servers.h"
-#include "test_support.h"
 #include "text/codec.h"
 
 namespace songdisk {

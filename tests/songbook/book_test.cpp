@@ -10,7 +10,6 @@
 #include "lists/singer_table.h"
 #include "platform/files.h"
 #include "scripted_prompts.h"
-#include "test_support.h"
 #include "text/codec.h"
 #include "text/collation.h"
 #include "text/counts.h"

@@ -7,8 +7,8 @@
 #include <deque>
 
 #include "catalogue/song_table.h"
+#include "catalogue_lines.h"
 #include "lists/singer_table.h"
-#include "test_support.h"
 #include "text/codec.h"
 #include "text/collation.h"
 #include "text/kana_tables.h"

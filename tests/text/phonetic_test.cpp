@@ -5,10 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "intake/singer_database.h"
-#include "platform/data_dir.h"
-#include "platform/prompts.h"
-#include "test_support.h"
 #include "text/codec.h"
 #include "text/kana_tables.h"
 #include "text/phonetic_table.h"
@@ -278,52 +274,6 @@ TEST(BuiltInKanaData, KanjiGroupsFollowTheKanaList) {
         ASSERT_GE(at, 0) << k.kanji;
         EXPECT_EQ(kana.kanjiKana()[at], B(k.kana)) << k.kanji;
     }
-}
-
-TEST(ShippedSingerFile, EmptySingerPartThenPhoneticLinesInBig5Order) {
-    const std::string data = test::ReadBytes(ShippedDataDir() / "singer.bin");
-    const std::string separator = "#################################\r\n";
-    ASSERT_EQ(data.substr(0, separator.size()), separator);
-    EXPECT_NE(data.find("\r\n117064164\r\n"), std::string::npos);  // 一 A440, key u
-    EXPECT_NE(data.find("\r\n057082183\r\n"), std::string::npos);  // 愛 B752, key 9
-    int lastCode = 0;
-    std::size_t lines = 0;
-    for (std::size_t at = separator.size(); at < data.size(); at += 11, ++lines) {
-        const std::string line = data.substr(at, 11);
-        ASSERT_EQ(line.size(), 11u) << at;
-        ASSERT_EQ(line.substr(9), "\r\n") << at;
-        ASSERT_EQ(line.find_first_not_of("0123456789"), 9u) << at;
-        const int code = std::stoi(line.substr(6, 3)) * 256 + std::stoi(line.substr(3, 3));
-        ASSERT_GT(code, lastCode) << line;
-        lastCode = code;
-    }
-    EXPECT_GT(lines, 13000u);
-
-    SingerDatabase singers;
-    PhoneticTable table;
-    ParseSingerFile(data, singers, table);
-    EXPECT_EQ(singers.size(), 0u);
-    struct Known {
-        const char* character;
-        char key;  // '\0': no entry
-    };
-    const Known known[] = {
-        {"一", 'u'}, {"愛", '9'}, {"中", '5'}, {"用", 'm'},  {"月", 'm'}, {"王", 'j'}, {"二", '-'},
-        {"阿", '8'}, {"哦", 'i'}, {"額", 'k'}, {"傲", 'l'},  {"歐", '.'}, {"安", '0'}, {"恩", 'p'},
-        {"昂", ';'}, {"吃", 't'}, {"是", 'g'}, {"日", 'b'},  {"字", 'y'}, {"次", 'h'}, {"四", 'n'},
-        {"去", 'f'}, {"小", 'v'}, {"地", '2'}, {"誒", '\0'},
-    };
-    for (const Known& k : known) {
-        const auto key = table.PhoneticKeyOf(B(k.character));
-        if (k.key == '\0')
-            EXPECT_FALSE(key.has_value()) << k.character;
-        else
-            EXPECT_EQ(key, k.key) << k.character;
-    }
-    const std::string song = B("月亮代表我的心");
-    EXPECT_EQ(PhoneticCode(song, 0, table), "s851r5e");
-    EXPECT_EQ(PhoneticCode(song, 1, table), "ULDBWDC");
-    EXPECT_EQ(PhoneticCode(song, 2, table), "YLDBWDX");
 }
 
 // ---- The phonetic field of the add form ----

@@ -1,7 +1,7 @@
 // The fixed-length line writers of the list files.
 #include <gtest/gtest.h>
 
-#include "lists/list_fixture.h"
+#include "list_fixture.h"
 #include "lists/list_ops.h"
 #include "platform/files.h"
 
@@ -17,7 +17,7 @@ FixedLines Lines(std::initializer_list<std::string_view> lines) {
 class ListWriters : public ::testing::Test {
 protected:
     std::filesystem::path File(const char* name) { return t.lib().ListDirectory() / name; }
-    ListLibrary t;
+    ListStore t;
 };
 
 TEST_F(ListWriters, AppendGoesBeforeTheTerminator) {

@@ -1,4 +1,4 @@
-#include "lists/list_fixture.h"
+#include "list_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,6 @@
 
 #include "lists/list_ops.h"
 #include "platform/files.h"
-#include "store/song_operations.h"
 #include "text/big5.h"
 #include "text/lines.h"
 
@@ -28,18 +27,6 @@ SongRecord Song(std::string_view number, std::string_view name, std::string_view
     return r;
 }
 
-std::unique_ptr<Library> OpenListLibrary(const fs::path& dir, Clock& clock, Prompts& prompts,
-                                         int phoneticMethod) {
-    auto lib = std::make_unique<Library>(dir, Services{clock, prompts});
-    lib->settings().pingYing = phoneticMethod;
-    EXPECT_TRUE(RebuildLists(lib->store()));
-    const auto autolist = lib->ListDirectory() / "autolist.txt";
-    if (AutolistEmpty(lib->lists()) && FileExists(autolist)) {
-        EXPECT_TRUE(RemoveFile(autolist));
-    }
-    return lib;
-}
-
 std::string ListFileOf(std::initializer_list<std::string_view> lines) {
     std::string out;
     for (std::string_view line : lines) {
@@ -49,47 +36,9 @@ std::string ListFileOf(std::initializer_list<std::string_view> lines) {
     return out + ";\r\n";
 }
 
-namespace {
-
-std::string FileOrMissing(const fs::path& path) {
-    if (!FileExists(path)) return std::string(ListLibrary::kMissing);
+std::string ListFileOrMissing(const fs::path& path) {
+    if (!FileExists(path)) return std::string(kListFileMissing);
     return ReadBytes(path);
-}
-
-}  // namespace
-
-ListLibrary::ListLibrary(int phoneticMethod) : phoneticMethod_(phoneticMethod) {
-    WriteBytes(dir_ / "song.qj2", "");
-    fs::create_directory(dir_ / "000");
-    lib_ = OpenListLibrary(dir_.path(), clock_, prompts_, phoneticMethod);
-}
-
-std::string ListLibrary::File(std::string_view name) const {
-    return FileOrMissing(lib_->ListDirectory() / std::string(name));
-}
-
-std::string ListLibrary::Rebuilt::File(std::string_view name) const {
-    return FileOrMissing(lib->ListDirectory() / std::string(name));
-}
-
-void ListLibrary::Add(const SongRecord& song) {
-    EXPECT_TRUE(AddSong(lib_->store(), song));
-}
-
-int ListLibrary::Update(std::string_view number, int column, std::string_view value) {
-    const int row = UpdateInAllSong(lib_->store(), number, column, value).row;
-    if (row >= 0) {
-        EXPECT_TRUE(UpdateMarkLists(lib_->store(), static_cast<std::size_t>(row), column));
-    }
-    return row;
-}
-
-std::unique_ptr<ListLibrary::Rebuilt> ListLibrary::Rebuild() const {
-    auto r = std::make_unique<Rebuilt>();
-    WriteBytes(r->dir / "song.qj2", ReadBytes(dir_ / "song.qj2"));
-    fs::create_directory(r->dir / "000");
-    r->lib = OpenListLibrary(r->dir.path(), r->clock, r->prompts, phoneticMethod_);
-    return r;
 }
 
 // The key of the singer entry each M1 line points to, by the library's own singer file. Which
@@ -107,11 +56,13 @@ static std::vector<std::string> SingerOfEachSong(const std::string& m1File,
     return out;
 }
 
-void ExpectSameAsRebuild(ListLibrary& t) {
-    auto fresh = t.Rebuild();
-    Library& kept = t.lib();
-    Library& rebuilt = *fresh->lib;
-
+void ExpectSameAsRebuild(const Store& kept, const Store& rebuilt) {
+    const auto file = [&](std::string_view name) {
+        return ListFileOrMissing(kept.ListDirectory() / std::string(name));
+    };
+    const auto rebuiltFile = [&](std::string_view name) {
+        return ListFileOrMissing(rebuilt.ListDirectory() / std::string(name));
+    };
     // The catalogue file holds what memory holds, as stored: memory keeps a blank volume or
     // channel as " ", which the file stores padded like an empty field.
     ASSERT_EQ(kept.allSong().size(), rebuilt.allSong().size());
@@ -124,13 +75,13 @@ void ExpectSameAsRebuild(ListLibrary& t) {
     for (auto name : {"M2.txt", "3M2.txt", "M3.txt", "M4.txt", "3M4.txt", "M5.txt", "3M5.txt",
                       "3M51.txt", "M51.txt", "M52.txt", "M53.txt", "M54.txt", "M55.txt", "3M3.txt",
                       "autolist.txt", "slist.txt", "3Slist.txt"})
-        EXPECT_EQ(t.File(name), fresh->File(name)) << name;
+        EXPECT_EQ(file(name), rebuiltFile(name)) << name;
 
     // Singer codes depend on the order of removals, so M1 is compared by the entry each line
     // leads to; the entries themselves must be the same singers with the same song counts.
-    EXPECT_EQ(t.File("M1.txt"), t.File("3M1.txt"));
-    EXPECT_EQ(SingerOfEachSong(t.File("M1.txt"), t.File("Singerlist.txt")),
-              SingerOfEachSong(fresh->File("M1.txt"), fresh->File("Singerlist.txt")));
+    EXPECT_EQ(file("M1.txt"), file("3M1.txt"));
+    EXPECT_EQ(SingerOfEachSong(file("M1.txt"), file("Singerlist.txt")),
+              SingerOfEachSong(rebuiltFile("M1.txt"), rebuiltFile("Singerlist.txt")));
     std::map<std::string, int> keptCounts, freshCounts;
     std::set<int> codes;
     for (std::size_t i = 0; i < kept.lists().singers.size(); ++i) {
@@ -146,9 +97,9 @@ void ExpectSameAsRebuild(ListLibrary& t) {
     EXPECT_EQ(codes.size(), kept.lists().singers.size());
     // The singer files follow the table in memory.
     std::vector<std::string> lines = kept.lists().singers.Lines();
-    EXPECT_EQ(t.File("Singerlist.txt"), JoinLinesCrLf(lines) + ";\r\n");
+    EXPECT_EQ(file("Singerlist.txt"), JoinLinesCrLf(lines) + ";\r\n");
     lines = kept.lists().singers.Lines3();
-    EXPECT_EQ(t.File("3Singerlist.txt"), JoinLinesCrLf(lines) + ";\r\n");
+    EXPECT_EQ(file("3Singerlist.txt"), JoinLinesCrLf(lines) + ";\r\n");
 }
 
 }  // namespace songdisk::test

@@ -3,7 +3,7 @@
 
 #include <random>
 
-#include "lists/list_fixture.h"
+#include "list_fixture.h"
 #include "lists/list_lines.h"
 #include "lists/list_ops.h"
 #include "lists/singer_table.h"
@@ -19,7 +19,7 @@ std::string B(std::string_view utf8) {
 }
 
 TEST(SingerOrder, PriorityFirstThenShorterNames) {
-    ListLibrary t;
+    ListStore t;
     t.Add(Song("00101", "a", B("周杰倫")));
     t.Add(Song("00102", "b", B("王菲")));
     SongRecord s = Song("00103", "c", B("林俊傑"));
@@ -39,7 +39,7 @@ TEST(SingerOrder, PriorityFirstThenShorterNames) {
 }
 
 TEST(SingerOrder, OneEntryPerName8LetterCaseIgnored) {
-    ListLibrary t;
+    ListStore t;
     t.Add(Song("00101", "a", "Adele"));
     t.Add(Song("00102", "b", "ADELE"));
     t.Add(Song("00103", "c", B("一二三四五")));
@@ -142,7 +142,7 @@ TEST(SingerOrder, DependsOnArrival) {
     // "ab" sorts after 一 but has fewer strokes: each of the two goes after the other, so the
     // first to arrive stays first.
     for (bool asciiFirst : {true, false}) {
-        ListLibrary t;
+        ListStore t;
         const std::string a = "ab", b = B("一");
         t.Add(Song("00101", "x", asciiFirst ? a : b));
         t.Add(Song("00102", "y", asciiFirst ? b : a));
@@ -161,7 +161,7 @@ protected:
         t.Add(Song("00103", "c", B("三")));  // 2003
         t.Add(Song("00104", "d", B("三")));
     }
-    ListLibrary t;
+    ListStore t;
 };
 
 TEST_F(SingerRemoval, LastCodeGoesWithoutRenumbering) {
@@ -213,7 +213,7 @@ TEST_F(SingerRemoval, LostHighestCodeRenumbersEverything) {
 }
 
 TEST(SingerClassSix, MovesToThePseudoSinger) {
-    ListLibrary t;
+    ListStore t;
     t.Add(Song("00101", "a", B("周杰倫")));
     t.Add(Song("00102", "b", B("周杰倫")));
     t.Update("00102", SongClass, "6");
@@ -224,7 +224,7 @@ TEST(SingerClassSix, MovesToThePseudoSinger) {
 }
 
 TEST(SingerPriority, MovesTheEntryAndMarksTheSingersSongsAndDuets) {
-    ListLibrary t;
+    ListStore t;
     t.Add(Song("00101", "a", B("周杰倫")));
     t.Add(Song("00102", "b", B("王菲")));
     t.Add(Song("00103", "c", B("周杰倫&王菲")));

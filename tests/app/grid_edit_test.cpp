@@ -4,7 +4,7 @@
 #include "catalogue/scramble.h"
 #include "intake/add_form.h"
 #include "intake/singer_database.h"
-#include "lists/list_fixture.h"
+#include "list_fixture.h"
 #include "platform/data_dir.h"
 #include "store/song_operations.h"
 #include "test_support.h"

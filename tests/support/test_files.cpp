@@ -1,4 +1,4 @@
-#include "test_support.h"
+#include "test_files.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -6,8 +6,6 @@
 #include <fstream>
 #include <iterator>
 #include <system_error>
-
-#include "catalogue/scramble.h"
 
 namespace songdisk::test {
 
@@ -60,27 +58,6 @@ std::map<std::string, std::string> DirContents(const fs::path& dir) {
 std::string Pad(std::string text, std::size_t width) {
     text.resize(width, ' ');
     return text;
-}
-
-std::string PlainLine(const std::string& number, const std::string& name, char singerClass,
-                      char songClass) {
-    std::string line = Pad(number, 5) + ":" + Pad(name, 60) + ";" + Pad("", 10) + ";" + "1 ;" +
-                       Pad("singer", 16) + ";" + " ;" + singerClass + ";" + songClass + ";" +
-                       "0 ;" + " ; ; ; ; ; ;" + " ; ; ;";
-    EXPECT_EQ(line.size(), 125u);
-    return line;
-}
-
-std::string PlainFile(const std::vector<std::string>& lines) {
-    std::string out;
-    for (const auto& l : lines) out += l + "\r\n";
-    return out;
-}
-
-std::string ScrambledFile(const std::vector<std::string>& lines) {
-    std::string out;
-    for (std::size_t n = 0; n < lines.size(); ++n) out += ScrambleLine(n, lines[n]) + "\r\n";
-    return out;
 }
 
 }  // namespace songdisk::test

@@ -4,13 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "app/core/library.h"
 #include "catalogue/scramble.h"
 #include "catalogue/song_numbers.h"
+#include "catalogue_lines.h"
 #include "platform/clock.h"
 #include "platform/prompts.h"
+#include "scripted_prompts.h"
 #include "store/song_operations.h"
-#include "test_support.h"
+#include "store_library.h"
 #include "text/big5.h"
 #include "text/codec.h"
 #include "text/lines.h"
@@ -57,7 +58,7 @@ protected:
     test::TempDir dir;
     ManualClock clock;
     ScriptedPrompts prompts;
-    Library lib{dir.path(), {clock, prompts}};
+    test::StoreLibrary lib{dir.path(), {clock, prompts}};
 };
 
 TEST_F(AllSongTest, AddSongAppendsRowRecordAndDerivedColumns) {
@@ -90,7 +91,7 @@ TEST_F(AllSongTest, LoadFillsFromFileAndRefusesABlankSongNumber) {
     const std::string before =
         test::ScrambledFile({test::PlainLine("00101"), test::PlainLine("     ")});
     test::WriteBytes(dir / "song.qj2", before);
-    Library other(dir.path(), {clock, prompts});
+    test::StoreLibrary other(dir.path(), {clock, prompts});
     EXPECT_FALSE(LoadAllSong(other.store()));
     ASSERT_EQ(prompts.TextsOf(ScriptedPrompts::Kind::Error).size(), 1u);
     // The message names the catalogue file, and the copy made before the last change.
@@ -103,7 +104,7 @@ TEST_F(AllSongTest, LoadFillsFromFileAndRefusesABlankSongNumber) {
                   "\n上次修改前的備份: " + (dir / "song.qj2.bak").string());
     EXPECT_EQ(test::ReadBytes(dir / "song.qj2"), before);
 
-    Library empty(dir.path(), {clock, prompts});
+    test::StoreLibrary empty(dir.path(), {clock, prompts});
     test::WriteBytes(dir / "song.qj2", "");
     EXPECT_TRUE(LoadAllSong(empty.store()));
     EXPECT_EQ(empty.allSong().size(), 0u);

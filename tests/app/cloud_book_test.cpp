@@ -8,8 +8,8 @@
 #include "app/core/online_commands.h"
 #include "catalogue/record.h"
 #include "catalogue/settings.h"
+#include "list_fixture.h"
 #include "lists/list_files.h"
-#include "lists/list_fixture.h"
 #include "platform/files.h"
 #include "text/codec.h"
 

@@ -1,7 +1,7 @@
 // The list files written for a small library, byte for byte.
 #include <gtest/gtest.h>
 
-#include "lists/list_fixture.h"
+#include "list_fixture.h"
 #include "lists/list_ops.h"
 #include "store/song_operations.h"
 #include "text/codec.h"
@@ -14,7 +14,7 @@ std::string B(std::string_view utf8) {
 }
 
 TEST(ListFiles, ThreeSongsGiveEveryLineLayout) {
-    ListLibrary t;
+    ListStore t;
     t.Add(Song("00101", B("月亮代表我的心"), B("鄧麗君"), '2', '1'));
     // 21 bytes of name: the cut falls inside the last character, which becomes a blank.
     t.Add(Song("00102", B("A一二三四五六七八九十"), "Adele  Sam", '4', '4'));
@@ -57,7 +57,7 @@ TEST(ListFiles, ThreeSongsGiveEveryLineLayout) {
 }
 
 TEST(ListFiles, MarkListsAndTheirRecords) {
-    ListLibrary t;
+    ListStore t;
     SongRecord first = Song("00101", "a", "x");
     first[NewMark] = "*";
     first[ClassicMark] = "*";
@@ -77,7 +77,7 @@ TEST(ListFiles, MarkListsAndTheirRecords) {
 }
 
 TEST(ListFiles, WordCountGroups) {
-    ListLibrary t;
+    ListStore t;
     const char* words[] = {"1", "3", "4", "5", "6", "7", "11"};
     int n = 1;
     for (const char* w : words) {
@@ -97,7 +97,7 @@ TEST(ListFiles, WordCountGroups) {
 }
 
 TEST(ListFiles, RenamingChangesOnlyTheSlistLine) {
-    ListLibrary t;
+    ListStore t;
     t.Add(Song("00101", "old", "x"));
     auto before = t.Rebuild();
     t.Update("00101", SongName, "new");
@@ -110,7 +110,7 @@ TEST(ListFiles, RenamingChangesOnlyTheSlistLine) {
 }
 
 TEST(PhoneticList, MethodZeroWritesFourLettersTo3M51AndLeavesM5) {
-    ListLibrary t(0);
+    ListStore t(0);
     const std::string kept = "kept as it was\r\n";
     WriteBytes(t.lib().ListDirectory() / "M5.txt", kept);
     SongRecord s = Song("00101", "a", "x");
@@ -128,7 +128,7 @@ TEST(PhoneticList, MethodZeroWritesFourLettersTo3M51AndLeavesM5) {
 }
 
 TEST(PhoneticList, OtherMethodsWriteTenLettersToM5And3M5) {
-    ListLibrary t(1);
+    ListStore t(1);
     SongRecord s = Song("00101", "a", "x");
     s[PingYing] = "ABCDEFGHIJ";
     t.Add(s);
@@ -145,9 +145,9 @@ TEST(PhoneticList, OtherMethodsWriteTenLettersToM5And3M5) {
 }
 
 TEST(Autolist, KeptInNumberOrderAndRemovedWhenEmpty) {
-    ListLibrary t;
+    ListStore t;
     for (const char* n : {"00101", "00102", "00103", "00104", "00105"}) t.Add(Song(n, "a", "x"));
-    EXPECT_EQ(t.File("autolist.txt"), ListLibrary::kMissing);
+    EXPECT_EQ(t.File("autolist.txt"), ListStore::kMissing);
     for (const char* n : {"00105", "00101", "00103"}) t.Update(n, SelectMark, "*");
     EXPECT_EQ(t.File("autolist.txt"), ListFileOf({"00101", "00103", "00105"}));
 
@@ -156,15 +156,15 @@ TEST(Autolist, KeptInNumberOrderAndRemovedWhenEmpty) {
     t.Update("00105", SelectMark, "");  // the last one
     EXPECT_EQ(t.File("autolist.txt"), ListFileOf({"00101"}));
     t.Update("00101", SelectMark, "");
-    EXPECT_EQ(t.File("autolist.txt"), ListLibrary::kMissing);
+    EXPECT_EQ(t.File("autolist.txt"), ListStore::kMissing);
     EXPECT_TRUE(t.lib().lists().autolist.empty());
 }
 
 TEST(ListMessages, WrongListNumbersAndLostCodes) {
-    ListLibrary t;
+    ListStore t;
     t.Add(Song("00101", "a", "x"));
     t.Add(Song("00102", "b", "x"));
-    Library& lib = t.lib();
+    StoreLibrary& lib = t.lib();
     EXPECT_FALSE(UpdateAndSaveMX(StoreTestAccess::Ctx(lib.store()), t.prompts(), 0, 0));
     EXPECT_FALSE(UpdateAndSaveMX(StoreTestAccess::Ctx(lib.store()), t.prompts(), 6, 0));
     EXPECT_FALSE(UpdateAndSaveM5X(StoreTestAccess::Ctx(lib.store()), t.prompts(), 0, 0));

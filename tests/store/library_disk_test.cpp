@@ -2,11 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "app/core/library.h"
+#include "catalogue_lines.h"
 #include "platform/clock.h"
 #include "platform/prompts.h"
+#include "scripted_prompts.h"
 #include "store/song_operations.h"
-#include "test_support.h"
+#include "store_library.h"
 #include "text/codec.h"
 
 namespace songdisk {
@@ -37,7 +38,7 @@ protected:
     test::TempDir src;
     ManualClock clock;
     ScriptedPrompts prompts;
-    Library lib{dir.path(), {clock, prompts}};
+    test::StoreLibrary lib{dir.path(), {clock, prompts}};
 };
 
 TEST_F(LibraryDiskTest, StoreNumbersCopiesAndNamesWithTheDefaultVolume) {

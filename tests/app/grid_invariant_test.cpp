@@ -5,8 +5,9 @@
 #include <random>
 
 #include "app/core/grid_commands.h"
+#include "app/core/library.h"
 #include "catalogue/song_numbers.h"
-#include "lists/list_fixture.h"
+#include "list_fixture.h"
 #include "store/song_operations.h"
 #include "text/codec.h"
 #include "ui/core/grid_view.h"

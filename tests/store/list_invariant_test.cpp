@@ -7,7 +7,7 @@
 #include <set>
 
 #include "catalogue/song_numbers.h"
-#include "lists/list_fixture.h"
+#include "list_fixture.h"
 #include "lists/list_lines.h"
 #include "lists/list_ops.h"
 #include "store/song_operations.h"
@@ -24,7 +24,7 @@ std::string B(std::string_view utf8) {
 
 class RandomEdits {
 public:
-    RandomEdits(ListLibrary& t, unsigned seed) : t_(t), rng_(seed) {
+    RandomEdits(ListStore& t, unsigned seed) : t_(t), rng_(seed) {
         for (const char* s : {"周杰倫", "王菲", "林俊傑", "Adele", "ADELE", "adele  Sam",
                               "周杰倫&王菲", "一二三四五", "一二三四六", "ab", "一", "張學友(Live)",
                               "", "鄧麗君", "五月天", "Beyond", "那英　王菲", "王菲+那英"})
@@ -113,7 +113,7 @@ private:
         EXPECT_TRUE(SetAllSongCell(t_.lib().store(), row, column, ValueFor(column)));
     }
 
-    ListLibrary& t_;
+    ListStore& t_;
     std::mt19937 rng_;
     std::vector<std::string> singers_;
     std::vector<std::string> names_;
@@ -123,7 +123,7 @@ class ListInvariant : public ::testing::TestWithParam<std::tuple<unsigned, int>>
 
 TEST_P(ListInvariant, IncrementalFilesEqualARebuild) {
     const auto [seed, method] = GetParam();
-    ListLibrary t(method);
+    ListStore t(method);
     RandomEdits edits(t, seed);
     for (int step = 1; step <= 240; ++step) {
         edits.Step();

@@ -7,7 +7,7 @@
 #include "app/core/online_commands.h"
 #include "catalogue/record.h"
 #include "catalogue/settings.h"
-#include "lists/list_fixture.h"
+#include "list_fixture.h"
 #include "online/answers.h"
 #include "online/cloud_transfer.h"
 #include "online/curl_client.h"

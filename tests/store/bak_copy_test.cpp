@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "app/core/library.h"
+#include "catalogue_lines.h"
 #include "platform/clock.h"
 #include "platform/file_faults.h"
+#include "scripted_prompts.h"
 #include "store/song_operations.h"
-#include "test_support.h"
+#include "store_library.h"
 
 namespace songdisk {
 namespace {
@@ -111,7 +112,7 @@ protected:
     test::TempDir dir;
     ManualClock clock;
     ScriptedPrompts prompts;
-    Library lib{dir.path(), {clock, prompts}};
+    test::StoreLibrary lib{dir.path(), {clock, prompts}};
     std::string expected;  // the catalogue before the latest record write
 };
 

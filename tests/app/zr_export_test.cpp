@@ -15,7 +15,7 @@
 
 #include "app/core/library.h"
 #include "app/core/zr_commands.h"
-#include "lists/list_fixture.h"
+#include "list_fixture.h"
 #include "lists/zr_cipher.h"
 #include "platform/files.h"
 #include "test_support.h"
