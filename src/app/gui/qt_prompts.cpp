@@ -41,6 +41,13 @@ void PumpEvents() {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+void RunOnWindowThread(const std::function<void()>& f) {
+    if (OnGuiThread())
+        f();
+    else
+        QMetaObject::invokeMethod(qApp, f, Qt::BlockingQueuedConnection);
+}
+
 WaitWindow::WaitWindow(const QString& text)
     : QWidget(nullptr, Qt::FramelessWindowHint | Qt::Tool | Qt::WindowStaysOnTopHint), text_(text) {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -87,10 +94,19 @@ void QtPrompts::SetWindow(QWidget* window, QProgressBar* progress) {
 }
 
 void QtPrompts::OnWindowThread(const std::function<void()>& f) {
-    if (OnGuiThread())
+    if (OnGuiThread()) {
         f();
-    else
-        QMetaObject::invokeMethod(qApp, f, Qt::BlockingQueuedConnection);
+        return;
+    }
+    // The command waits here: the window may look at the library meanwhile.
+    QMetaObject::invokeMethod(
+        qApp,
+        [this, &f] {
+            if (commandWaiting) commandWaiting(true);
+            f();
+            if (commandWaiting) commandWaiting(false);
+        },
+        Qt::BlockingQueuedConnection);
 }
 
 QString QtPrompts::Title() const {
@@ -167,19 +183,21 @@ bool QtPrompts::AskYesNo(const std::string& text) {
 }
 
 void QtPrompts::ShowWaitWindow(const std::string& text) {
-    OnWindowThread([&] {
-        CloseWaitWindow();
-        wait_ = new WaitWindow(Q(text));
-        if (busy_) {
-            std::function<void()> stop;
-            if (cancellable_) stop = [this] { RequestCancel(); };
-            wait_->AddProgress(stop);
-            if (progress_) wait_->progress()->setValue(progress_->value());
-        }
-        wait_->show();
-        wait_->repaint();
-        if (!busy_) PumpEvents();
-    });
+    OnWindowThread([&] { OpenWaitWindow(Q(text)); });
+}
+
+void QtPrompts::OpenWaitWindow(const QString& text) {
+    CloseWaitWindow();
+    wait_ = new WaitWindow(text);
+    if (busy_) {
+        std::function<void()> stop;
+        if (cancellable_) stop = [this] { RequestCancel(); };
+        wait_->AddProgress(stop);
+        if (progress_) wait_->progress()->setValue(progress_->value());
+    }
+    wait_->show();
+    wait_->repaint();
+    if (!busy_) PumpEvents();
 }
 
 void QtPrompts::CloseWaitWindow() {
@@ -217,14 +235,23 @@ void QtPrompts::SetProgress(int percent) {
     // From the command's thread: only a new value is sent, and the command does not wait for it.
     if (shownPercent_.exchange(percent) == percent) return;
     QMetaObject::invokeMethod(
-        qApp, [show, percent] { show(percent); }, Qt::QueuedConnection);
+        qApp,
+        [this, show, percent] {
+            // A command without a wait window of its own shows its progress in one all the same
+            // (again after a message closed it), until it sets the bar back to 0.
+            if (!wait_ && busy_ && percent > 0 && !waitText_.isEmpty()) OpenWaitWindow(waitText_);
+            show(percent);
+        },
+        Qt::QueuedConnection);
 }
 
 void QtPrompts::RunInBackground(const std::function<void()>& work,
-                                const std::vector<QWidget*>& locked, bool cancellable) {
+                                const std::vector<QWidget*>& locked, bool cancellable,
+                                const std::string& waitText) {
     if (busy_) return;
     busy_ = true;
     cancellable_ = cancellable;
+    waitText_ = waitText.empty() ? QString() : Q(waitText);
     cancelRequested_ = false;
     shownPercent_ = -1;
     std::vector<QPointer<QWidget>> disabled;
@@ -241,7 +268,13 @@ void QtPrompts::RunInBackground(const std::function<void()>& work,
     if (!thread->isFinished()) loop.exec();
     thread->wait();
     delete thread;
+    waitText_.clear();
     QCoreApplication::sendPostedEvents();  // the last progress step
+    // No wait window outlives its command (nor its stop button).
+    if (wait_) {
+        wait_->close();
+        wait_ = nullptr;
+    }
     for (const QPointer<QWidget>& w : disabled)
         if (w) w->setEnabled(true);
     busy_ = false;
