@@ -148,6 +148,7 @@ public:
         QWidget* modal = QApplication::activeModalWidget();
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             shown.push_back({box->icon(), box->text()});
+            volumeAtBox = Cell(0, Volume);  // what the grid shows behind the box
             if (!prompts.busy()) shownOnWindowThreadCommand = true;
             QAbstractButton* press = box->button(QMessageBox::Yes);
             if (!press) press = box->button(QMessageBox::Ok);
@@ -187,7 +188,7 @@ public:
     bool unlocked = false, blankWhileBusy = false, progressMoved = false, waitShown = false,
          stopOffered = false, shownOnWindowThreadCommand = false, repairClicked = false;
     std::vector<Shown> shown;
-    QString report;
+    QString report, volumeAtBox;
 };
 
 struct Case {
@@ -269,7 +270,9 @@ const std::vector<Case>& Cases() {
          [](LongWorkTest& t) {
              ASSERT_EQ(t.window->model().rowCount(), 1);
              EXPECT_EQ(t.Cell(0, SongName), QStringLiteral("Moon"));
-             EXPECT_EQ(t.Cell(0, Volume), Q(TrimRightBlanks(DisplayCellText("C", Volume))));
+             const QString reset = Q(TrimRightBlanks(DisplayCellText("C", Volume)));
+             EXPECT_EQ(t.Cell(0, Volume), reset);
+             EXPECT_EQ(t.volumeAtBox, reset);  // already behind "歌曲音量重設完成!"
              EXPECT_TRUE(fs::exists(t.dir / "001" / "00102C0.mpg"));
          }},
     };

@@ -225,10 +225,11 @@ void MainWindow::BuildMenus() {
                         [this] { DiskCommand(ReorganiseTriggered); });
             else if (item == Txt::MenuMakeFolderLibrary)
                 connect(action, &QAction::triggered, this,
-                        [this] { DiskCommand(MakeFolderLibraryTriggered); });
+                        [this] { DiskCommand(MakeFolderLibraryTriggered, Txt::FolderMakeWait); });
             else if (item == Txt::MenuRestoreFolderLibrary)
-                connect(action, &QAction::triggered, this,
-                        [this] { DiskCommand(RestoreFolderLibraryTriggered); });
+                connect(action, &QAction::triggered, this, [this] {
+                    DiskCommand(RestoreFolderLibraryTriggered, Txt::FolderRestoreWait);
+                });
             else if (const auto book = BookKindOfMenuItem(item))
                 connect(action, &QAction::triggered, this, [this, kind = *book] {
                     // The command has told the operator how it went. A book may be stopped
@@ -519,7 +520,7 @@ void MainWindow::ReleasePlayer() {
     if (player_) player_->Release();
 }
 
-void MainWindow::DiskCommand(void (*command)(DeleteButtonsHost&)) {
+void MainWindow::DiskCommand(void (*command)(DeleteButtonsHost&), Txt wait) {
     DeleteButtonsHost host{lib_};
     host.parent = this;
     host.currentSong = [this]() -> std::string {
@@ -536,7 +537,7 @@ void MainWindow::DiskCommand(void (*command)(DeleteButtonsHost&)) {
     host.refresh = [this] { RefreshGrid(); };
     // The reorganisation and the folder form move every media file: nothing stops them
     // half-way.
-    host.run = Runner(false, T(Txt::MenuReorganise));
+    host.run = Runner(false, T(wait));
     // The source files are those selected in the add area's file list.
     host.selectedSources = [this] { return area_->SelectedFiles(); };
     command(host);

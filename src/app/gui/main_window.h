@@ -109,8 +109,9 @@ private:
     QWidget* BuildPreview();
     void FilterChanged();
     void NotAvailable(Txt caption);
-    // A command of the delete buttons or the disk menu items, given what it needs of the window.
-    void DiskCommand(void (*command)(DeleteButtonsHost&));
+    // A command of the delete buttons or the disk menu items, given what it needs of the window;
+    // the menu items run off the window's thread, with a wait window titled wait.
+    void DiskCommand(void (*command)(DeleteButtonsHost&), Txt wait = Txt::MenuReorganise);
     // Runs the command of a menu item; false when the item has none in this program yet.
     bool RunMenuCommand(Txt item);
     void About();

@@ -29,9 +29,6 @@ int SongModel::columnCount(const QModelIndex& parent) const {
 
 QVariant SongModel::data(const QModelIndex& index, int role) const {
     const int row = index.row();
-    if (row < 0 || row >= rows_ || static_cast<std::size_t>(row) >= lib_.allSong().size())
-        return {};
-    const auto r = static_cast<std::size_t>(row);
     if (held_) {
         // The catalogue may be changing on the command's thread: what Hold read, or nothing.
         if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
@@ -41,6 +38,9 @@ QVariant SongModel::data(const QModelIndex& index, int role) const {
             return {};
         return cells->second[static_cast<std::size_t>(index.column())];
     }
+    if (row < 0 || row >= rows_ || static_cast<std::size_t>(row) >= lib_.allSong().size())
+        return {};
+    const auto r = static_cast<std::size_t>(row);
     switch (role) {
         case Qt::DisplayRole:
         case Qt::EditRole: {
