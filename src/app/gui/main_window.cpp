@@ -239,10 +239,12 @@ void MainWindow::BuildMenus() {
             else if (item == Txt::MenuNewFunctions)
                 connect(action, &QAction::triggered, this, [this] { online_->NewFunctions(); });
             else if (item == Txt::MenuUploadCloudBook)
-                connect(action, &QAction::triggered, this, [this] { online_->UploadCloudBook(); });
+                // The transfers wait for the server: off the window's thread, with no stop.
+                connect(action, &QAction::triggered, this,
+                        [this] { Background([this] { online_->UploadCloudBook(); }, false); });
             else if (item == Txt::MenuSyncCloudFavourites)
                 connect(action, &QAction::triggered, this, [this] {
-                    online_->SyncCloudFavourites();
+                    Background([this] { online_->SyncCloudFavourites(); }, false);
                     RefreshGrid();
                 });
             else

@@ -61,9 +61,9 @@ void WaitWindow::AddProgress(const std::function<void()>& stop) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 34, 8, 6);
     auto* row = new QHBoxLayout;
+    // A bar that shows it is busy until the command tells how far it has come.
     progress_ = new QProgressBar(this);
-    progress_->setRange(0, 100);
-    progress_->setValue(0);
+    progress_->setRange(0, 0);
     row->addWidget(progress_, 1);
     if (stop) {
         stop_ = new QPushButton(Q(Txt::StopButton), this);
@@ -77,6 +77,12 @@ void WaitWindow::AddProgress(const std::function<void()>& stop) {
     layout->addLayout(row);
     setFixedSize(300, 72);
     CentreOnScreen(*this);
+}
+
+void WaitWindow::SetValue(int percent) {
+    if (!progress_ || percent <= 0) return;
+    progress_->setRange(0, 100);
+    progress_->setValue(percent);
 }
 
 void WaitWindow::paintEvent(QPaintEvent*) {
@@ -193,7 +199,7 @@ void QtPrompts::OpenWaitWindow(const QString& text) {
         std::function<void()> stop;
         if (cancellable_) stop = [this] { RequestCancel(); };
         wait_->AddProgress(stop);
-        if (progress_) wait_->progress()->setValue(progress_->value());
+        if (progress_) wait_->SetValue(progress_->value());
     }
     wait_->show();
     wait_->repaint();
@@ -225,7 +231,7 @@ void QtPrompts::SetProgress(int percent) {
     percent = std::clamp(percent, 0, 100);
     auto show = [this](int value) {
         if (progress_) progress_->setValue(value);
-        if (wait_ && wait_->progress()) wait_->progress()->setValue(value);
+        if (wait_) wait_->SetValue(value);
     };
     if (OnGuiThread()) {
         show(percent);

@@ -26,6 +26,8 @@ public:
     // The progress bar and (when stop is set) the stop button of a command in the background.
     void AddProgress(const std::function<void()>& stop);
     QProgressBar* progress() const { return progress_; }
+    // The command's progress; until the first step the bar only shows that it is busy.
+    void SetValue(int percent);
     QPushButton* stopButton() const { return stop_; }
 
 protected:
