@@ -152,10 +152,12 @@ DoctorReport CheckLibraryHealth(Library& lib, bool readFirst) {
         Append(found, CheckControlCharacters(songs));
         Append(found, CheckFieldValues(songs));
     }
+    prompts.SetProgress(20);
 
     // The media files.
     Append(found, CheckMedia(root, songs, report.catalogueRead));
     Append(found, CheckJournals(lib));
+    prompts.SetProgress(60);
 
     // The list, menu and index files.
     if (report.catalogueRead) {
@@ -184,15 +186,21 @@ DoctorReport CheckLibraryHealth(Library& lib, bool readFirst) {
         }
     }
     Append(found, CheckMenuFiles(listDir));
+    prompts.SetProgress(90);
 
     // The settings and the singer database.
     Append(found, CheckSettings(root));
     Append(found, CheckSingerDatabase(root, lib.singerDatabase()));
+    prompts.SetProgress(100);
     prompts.CloseWaitWindow();
+    prompts.SetProgress(0);
     return report;
 }
 
-std::vector<std::string> RepairLibrary(Library& lib, const DoctorReport& report) {
+namespace {
+
+std::vector<std::string> RepairSteps(Library& lib, const DoctorReport& report) {
+    Prompts& prompts = lib.prompts();
     std::vector<std::string> done;
     const fs::path root = lib.Root();
     auto failed = [&](const std::string& where) {
@@ -220,6 +228,7 @@ std::vector<std::string> RepairLibrary(Library& lib, const DoctorReport& report)
     // What was found beside a stopped command is what that command left half-way: found again
     // once it is finished, not repaired from the look before.
     if (Has(report, FindingKind::Journal)) return done;
+    prompts.SetProgress(20);
 
     fs::path orphans;
     std::vector<MediaSuffix> suffixes;
@@ -255,7 +264,9 @@ std::vector<std::string> RepairLibrary(Library& lib, const DoctorReport& report)
                 break;
         }
     }
+    prompts.SetProgress(40);
     if (!suffixes.empty()) SetMediaFileSuffixes(root, suffixes);
+    prompts.SetProgress(60);
 
     // A list is written only from a catalogue that loads as it is.
     const bool listsStale = Has(report, FindingKind::ListDiffers);
@@ -272,6 +283,7 @@ std::vector<std::string> RepairLibrary(Library& lib, const DoctorReport& report)
             failed(PlaceText(root, listDir));
         }
     }
+    prompts.SetProgress(90);
     if (Has(report, FindingKind::MenuMissing)) {
         (void)WriteDefaultMenuFiles(lib.ListDirectory());  // what is still missing is found next
         // Said only when every menu file is there now.
@@ -282,6 +294,15 @@ std::vector<std::string> RepairLibrary(Library& lib, const DoctorReport& report)
             for (const Finding& f : still) failed(f.where);
     }
     if (done.empty()) done.push_back(T(Txt::DoctorNothingRepaired));
+    return done;
+}
+
+}  // namespace
+
+std::vector<std::string> RepairLibrary(Library& lib, const DoctorReport& report) {
+    std::vector<std::string> done = RepairSteps(lib, report);
+    lib.prompts().SetProgress(100);
+    lib.prompts().SetProgress(0);
     return done;
 }
 

@@ -1,5 +1,6 @@
 #include "app/core/maintenance_commands.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,8 @@ namespace songdisk {
 namespace {
 
 // The commands that run behind the wait window: the column, then what follows from it, then
-// the completion message once the window is closed.
+// the completion message once the window is closed. The progress is at half once the column
+// is written; after may move it on.
 template <class After>
 Outcome ColumnCommand(Library& lib, Txt wait, int column, const ColumnCells& cells, Txt done,
                       After after) {
@@ -35,10 +37,13 @@ Outcome ColumnCommand(Library& lib, Txt wait, int column, const ColumnCells& cel
         prompts.CloseWaitWindow();
         return Outcome::Failed();
     }
+    prompts.SetProgress(50);
     const Outcome followed = after();
+    prompts.SetProgress(100);
     prompts.CloseWaitWindow();
+    if (followed) prompts.ShowInfo(T(done));
+    prompts.SetProgress(0);
     if (!followed) return followed;
-    prompts.ShowInfo(T(done));
     return Outcome::Done(T(done));
 }
 
@@ -49,19 +54,27 @@ Outcome ClearNewSongMarks(Library& lib, GridFilter& filter) {
     if (!prompts.AskYesNo(T(Txt::ClearNewMarksQuestion))) return Outcome::Refused();
     ClearHidingFilters(filter);
     const ColumnCells cells = ClearedNewMarks(lib.allSong());
+    prompts.SetProgress(10);
     // The new-song list and the mark records follow the catalogue now, not at the next start:
     // otherwise the jukebox would go on showing these songs as new.
-    if (!StoreMarkColumn(lib.store(), NewMark, cells)) return Outcome::Failed();
-    prompts.ShowInfo(T(Txt::ClearedDone));
+    const bool stored = StoreMarkColumn(lib.store(), NewMark, cells);
+    prompts.SetProgress(100);
+    if (stored) prompts.ShowInfo(T(Txt::ClearedDone));
+    prompts.SetProgress(0);
+    if (!stored) return Outcome::Failed();
     return Outcome::Done(T(Txt::ClearedDone));
 }
 
 Outcome ClearSingerPriorities(Library& lib) {
     Prompts& prompts = lib.prompts();
     if (!prompts.AskYesNo(T(Txt::ClearPrioritiesQuestion))) return Outcome::Refused();
-    if (!ClearAllSingerPriorities(lib.store(), ClearedPriorities(lib.allSong())))
-        return Outcome::Failed();
-    prompts.ShowInfo(T(Txt::ClearedDone));
+    const ColumnCells cells = ClearedPriorities(lib.allSong());
+    prompts.SetProgress(10);
+    const bool stored = ClearAllSingerPriorities(lib.store(), cells);
+    prompts.SetProgress(100);
+    if (stored) prompts.ShowInfo(T(Txt::ClearedDone));
+    prompts.SetProgress(0);
+    if (!stored) return Outcome::Failed();
     return Outcome::Done(T(Txt::ClearedDone));
 }
 
@@ -100,7 +113,22 @@ Outcome ResetAllVolumes(Library& lib) {
                 suffixes.push_back({std::string(songs.Cell(row, SongNumber)),
                                     std::string(songs.Cell(row, Volume)),
                                     std::string(songs.Cell(row, Channel))});
-            SetMediaFileSuffixes(lib.Root(), suffixes);
+            // A numbered directory at a time (its songs in catalogue order, the first of a
+            // number counting), the progress moving from half to the end.
+            std::stable_sort(suffixes.begin(), suffixes.end(),
+                             [](const MediaSuffix& a, const MediaSuffix& b) {
+                                 return a.songNumber.substr(0, 3) < b.songNumber.substr(0, 3);
+                             });
+            for (std::size_t begin = 0; begin < suffixes.size();) {
+                const std::string directory = suffixes[begin].songNumber.substr(0, 3);
+                std::size_t end = begin + 1;
+                while (end < suffixes.size() && suffixes[end].songNumber.substr(0, 3) == directory)
+                    ++end;
+                SetMediaFileSuffixes(lib.Root(), std::vector<MediaSuffix>(suffixes.begin() + begin,
+                                                                          suffixes.begin() + end));
+                prompts.SetProgress(50 + static_cast<int>(end * 49 / suffixes.size()));
+                begin = end;
+            }
             return Outcome::Done();
         });
     if (!cells.empty()) EndMediaChange(lib.store());

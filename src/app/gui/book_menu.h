@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/core/songbook_commands.h"
+#include "app/gui/qt_prompts.h"
 #include "text/texts.h"
 
 namespace songdisk {
@@ -17,10 +18,6 @@ namespace songdisk::gui {
 
 // The book of a menu item of 歌簿; nothing for another item.
 std::optional<BookKind> BookKindOfMenuItem(Txt item);
-
-// Runs a part of a command that takes long: on another thread in the window (the window's
-// own runner), here when empty.
-using BackgroundRunner = std::function<void(const std::function<void()>& work)>;
 
 // Runs the command of a menu item of 歌簿: the range dialog here, the book through run.
 Outcome RunBookMenuItem(QWidget* parent, Library& lib, const BookTools& tools, BookKind kind,

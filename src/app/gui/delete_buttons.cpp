@@ -72,6 +72,13 @@ void Refresh(DeleteButtonsHost& host) {
     if (host.refresh) host.refresh();
 }
 
+void Run(DeleteButtonsHost& host, const std::function<void()>& work) {
+    if (host.run)
+        host.run(work);
+    else
+        work();
+}
+
 }  // namespace
 
 void DeleteClicked(DeleteButtonsHost& host) {
@@ -108,16 +115,16 @@ void ReplaceClicked(DeleteButtonsHost& host) {
 }
 
 void ReorganiseTriggered(DeleteButtonsHost& host) {
-    (void)ReorganiseCommand(host.lib, host.releaseAll);
+    Run(host, [&host] { (void)ReorganiseCommand(host.lib, host.releaseAll); });
 }
 
 void MakeFolderLibraryTriggered(DeleteButtonsHost& host) {
     if (host.releaseAll) host.releaseAll();
-    (void)MakeFolderLibrary(host.lib);
+    Run(host, [&host] { (void)MakeFolderLibrary(host.lib); });
 }
 
 void RestoreFolderLibraryTriggered(DeleteButtonsHost& host) {
-    (void)RestoreFolderLibrary(host.lib);
+    Run(host, [&host] { (void)RestoreFolderLibrary(host.lib); });
 }
 
 }  // namespace songdisk::gui

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/gui/qt_prompts.h"
+
 namespace songdisk {
 class Library;
 }
@@ -49,8 +51,10 @@ struct DeleteButtonsHost {
     std::function<std::string()> currentSong;
     // Lets the preview player go of a song's file when it is the one last previewed.
     std::function<void(std::string_view songNumber)> release;
-    // Lets the player go of whatever it holds.
+    // Lets the player go of whatever it holds (called from the command, on any thread).
     std::function<void()> releaseAll;
+    // Runs the commands of the menu items, off the window's thread; here when unset.
+    BackgroundRunner run;
     // Rebuilds the grid's rows.
     std::function<void()> refresh;
     // The files selected as sources of "取代".

@@ -1,5 +1,6 @@
 #include "app/gui/doctor_dialog.h"
 
+#include <QCloseEvent>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -14,7 +15,8 @@
 
 namespace songdisk::gui {
 
-DoctorDialog::DoctorDialog(Library& lib, QWidget* parent) : QDialog(parent), lib_(lib) {
+DoctorDialog::DoctorDialog(Library& lib, QWidget* parent, BackgroundRunner run)
+    : QDialog(parent), lib_(lib), run_(std::move(run)) {
     setWindowTitle(Q(Txt::DoctorMenuItem));
     auto* layout = new QVBoxLayout(this);
     text_ = new QPlainTextEdit(this);
@@ -30,14 +32,41 @@ DoctorDialog::DoctorDialog(Library& lib, QWidget* parent) : QDialog(parent), lib
     connect(repair_, &QPushButton::clicked, this, &DoctorDialog::Repair);
     layout->addWidget(buttons);
     resize(720, 420);
-    report_ = CheckLibraryHealth(lib_, false);
+    Run([this] { report_ = CheckLibraryHealth(lib_, false); });
     Show({});
 }
 
+void DoctorDialog::Run(const std::function<void()>& work) {
+    running_ = true;
+    setEnabled(false);
+    if (run_)
+        run_(work);
+    else
+        work();
+    setEnabled(true);
+    running_ = false;
+}
+
 void DoctorDialog::Repair() {
-    const std::vector<std::string> done = RepairLibrary(lib_, report_);
-    report_ = CheckLibraryHealth(lib_, false);
+    if (running_) return;
+    std::vector<std::string> done;
+    Run([this, &done] {
+        done = RepairLibrary(lib_, report_);
+        report_ = CheckLibraryHealth(lib_, false);
+    });
     Show(done);
+}
+
+void DoctorDialog::reject() {
+    if (!running_) QDialog::reject();  // the report stays until the repair has ended
+}
+
+void DoctorDialog::closeEvent(QCloseEvent* event) {
+    if (running_) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
 }
 
 void DoctorDialog::Show(const std::vector<std::string>& before) {
@@ -89,8 +118,8 @@ BatchPreviewDialog::BatchPreviewDialog(const std::vector<BatchFile>& files, QWid
     resize(820, 420);
 }
 
-void ShowDoctorReport(Library& lib, QWidget* parent) {
-    DoctorDialog dialog(lib, parent);
+void ShowDoctorReport(Library& lib, QWidget* parent, const BackgroundRunner& run) {
+    DoctorDialog dialog(lib, parent, run);
     dialog.exec();
 }
 

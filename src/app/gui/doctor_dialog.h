@@ -7,6 +7,7 @@
 
 #include "app/core/add_batch.h"
 #include "app/core/doctor_command.h"
+#include "app/gui/qt_prompts.h"
 
 class QPlainTextEdit;
 class QPushButton;
@@ -19,21 +20,30 @@ class Library;
 namespace songdisk::gui {
 
 // The report of the open library, one finding a line; "修復" repairs what is safe, shows what it
-// did, and checks again.
+// did, and checks again. The check and the repair run through run (off the window's thread in
+// the main window); the dialog stays locked, and open, until they end.
 class DoctorDialog : public QDialog {
     Q_OBJECT
 public:
-    DoctorDialog(Library& lib, QWidget* parent = nullptr);
+    DoctorDialog(Library& lib, QWidget* parent = nullptr, BackgroundRunner run = {});
 
     QPlainTextEdit* text() const { return text_; }
     QPushButton* repairButton() const { return repair_; }
     const DoctorReport& report() const { return report_; }
     void Repair();
 
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void Show(const std::vector<std::string>& before);
+    void Run(const std::function<void()>& work);
 
     Library& lib_;
+    BackgroundRunner run_;
+    bool running_ = false;
     DoctorReport report_;
     QPlainTextEdit* text_ = nullptr;
     QPushButton* repair_ = nullptr;
@@ -52,7 +62,7 @@ private:
 };
 
 // The tools-menu item: the check of the open library, shown.
-void ShowDoctorReport(Library& lib, QWidget* parent);
+void ShowDoctorReport(Library& lib, QWidget* parent, const BackgroundRunner& run = {});
 // The button: the files "批量" would take (the add area's selection), previewed and shown.
 void PreviewBatch(Library& lib, const BatchSelection& selection, QWidget* parent);
 

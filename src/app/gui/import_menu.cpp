@@ -33,22 +33,34 @@ bool IsImportMenuItem(Txt item) {
     }
 }
 
-Outcome RunImportMenuItem(Library& lib, Txt item, const FileChooser& choose) {
-    if (item == Txt::MenuJetKtvFromFolders) return JetKtvFromFolder(lib);
+Outcome RunImportMenuItem(Library& lib, Txt item, const FileChooser& choose,
+                          const BackgroundRunner& run) {
+    Outcome outcome = Outcome::Unchanged();
+    const auto runCommand = [&run, &outcome](const std::function<Outcome()>& command) {
+        const auto work = [&] { outcome = command(); };
+        if (run)
+            run(work);
+        else
+            work();
+        return outcome;
+    };
+    if (item == Txt::MenuJetKtvFromFolders)
+        return runCommand([&] { return JetKtvFromFolder(lib); });
     const std::optional<std::filesystem::path> file = choose(false);
     if (!file) return Outcome::Unchanged();
     switch (item) {
         case Txt::MenuImportSongs:
-            return ImportCatalogueFile(lib, *file);
+            return runCommand([&] { return ImportCatalogueFile(lib, *file); });
         case Txt::MenuImportQj2:
-            return ImportQj2File(lib, *file, false);
+            return runCommand([&] { return ImportQj2File(lib, *file, false); });
         case Txt::MenuImportQj2ByWords:
-            return ImportQj2File(lib, *file, true);
+            return runCommand([&] { return ImportQj2File(lib, *file, true); });
         case Txt::MenuImportJetKtv:
-            return ImportJetKtvFile(lib, *file);
+            return runCommand([&] { return ImportJetKtvFile(lib, *file); });
         case Txt::MenuImportOther:
-            return ImportOtherFile(lib, *file);
+            return runCommand([&] { return ImportOtherFile(lib, *file); });
         case Txt::MenuSonglistToSong1:
+            // The save dialog is asked for by the command: it stays on the window's thread.
             return ConvertSonglist(
                 lib.prompts(), *file, [&] { return choose(true); }, lib.Root());
         default:

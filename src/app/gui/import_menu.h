@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "app/core/outcome.h"
+#include "app/gui/qt_prompts.h"
 #include "text/texts.h"
 
 namespace songdisk {
@@ -25,7 +26,9 @@ FileChooser DialogFileChooser(QWidget* parent);
 
 // True for the seven menu items run here.
 [[nodiscard]] bool IsImportMenuItem(Txt item);
-// Runs one of them: asks for the file, then runs its command. Cancelled: Unchanged.
-Outcome RunImportMenuItem(Library& lib, Txt item, const FileChooser& choose);
+// Runs one of them: asks for the file, then runs its command through run (all but
+// "songlist.txt 轉 song1.txt", whose command asks for a second file). Cancelled: Unchanged.
+Outcome RunImportMenuItem(Library& lib, Txt item, const FileChooser& choose,
+                          const BackgroundRunner& run = {});
 
 }  // namespace songdisk::gui

@@ -206,9 +206,12 @@ void MainWindow::BuildMenus() {
             else if (IsImportMenuItem(item))
                 connect(action, &QAction::triggered, this, [this, item] {
                     ReleasePlayer();
+                    // An import can be stopped between two songs: each is stored whole.
+                    const bool importing = item != Txt::MenuJetKtvFromFolders;
                     (void)RunImportMenuItem(
                         lib_, item,
-                        config_.chooseFile ? config_.chooseFile : DialogFileChooser(this));
+                        config_.chooseFile ? config_.chooseFile : DialogFileChooser(this),
+                        Runner(importing, T(importing ? Txt::ImportingWait : item)));
                     progress_->setValue(0);
                 });
             else if (item == Txt::MenuSettings)
@@ -216,32 +219,34 @@ void MainWindow::BuildMenus() {
             else if (item == Txt::DoctorMenuItem)
                 connect(action, &QAction::triggered, this, [this] {
                     ReleasePlayer();  // the repair may rename or move media files
-                    ShowDoctorReport(lib_, this);
+                    // Neither the check nor the repair stops half-way.
+                    ShowDoctorReport(lib_, this, Runner(false, T(Txt::DoctorRepairButton)));
                 });
             else if (item == Txt::MenuReorganise)
                 connect(action, &QAction::triggered, this,
                         [this] { DiskCommand(ReorganiseTriggered); });
             else if (item == Txt::MenuMakeFolderLibrary)
                 connect(action, &QAction::triggered, this,
-                        [this] { DiskCommand(MakeFolderLibraryTriggered); });
+                        [this] { DiskCommand(MakeFolderLibraryTriggered, Txt::FolderMakeWait); });
             else if (item == Txt::MenuRestoreFolderLibrary)
-                connect(action, &QAction::triggered, this,
-                        [this] { DiskCommand(RestoreFolderLibraryTriggered); });
+                connect(action, &QAction::triggered, this, [this] {
+                    DiskCommand(RestoreFolderLibraryTriggered, Txt::FolderRestoreWait);
+                });
             else if (const auto book = BookKindOfMenuItem(item))
                 connect(action, &QAction::triggered, this, [this, kind = *book] {
                     // The command has told the operator how it went. A book may be stopped
                     // between two songs: nothing is written then.
-                    (void)RunBookMenuItem(
-                        this, lib_, bookTools_, kind,
-                        [this](const std::function<void()>& work) { Background(work, true); });
+                    (void)RunBookMenuItem(this, lib_, bookTools_, kind, Runner(true, {}));
                 });
             else if (item == Txt::MenuNewFunctions)
                 connect(action, &QAction::triggered, this, [this] { online_->NewFunctions(); });
             else if (item == Txt::MenuUploadCloudBook)
-                connect(action, &QAction::triggered, this, [this] { online_->UploadCloudBook(); });
+                // The transfers wait for the server: off the window's thread, with no stop.
+                connect(action, &QAction::triggered, this,
+                        [this] { Background([this] { online_->UploadCloudBook(); }, false); });
             else if (item == Txt::MenuSyncCloudFavourites)
                 connect(action, &QAction::triggered, this, [this] {
-                    online_->SyncCloudFavourites();
+                    Background([this] { online_->SyncCloudFavourites(); }, false);
                     RefreshGrid();
                 });
             else
@@ -521,7 +526,7 @@ void MainWindow::ReleasePlayer() {
     if (player_) player_->Release();
 }
 
-void MainWindow::DiskCommand(void (*command)(DeleteButtonsHost&)) {
+void MainWindow::DiskCommand(void (*command)(DeleteButtonsHost&), Txt wait) {
     DeleteButtonsHost host{lib_};
     host.parent = this;
     host.currentSong = [this]() -> std::string {
@@ -534,19 +539,52 @@ void MainWindow::DiskCommand(void (*command)(DeleteButtonsHost&)) {
     host.release = [this](std::string_view number) {
         if (number == lastPreviewed_) ReleasePlayer();
     };
-    host.releaseAll = [this] { ReleasePlayer(); };
+    host.releaseAll = [this] { RunOnWindowThread([this] { ReleasePlayer(); }); };
     host.refresh = [this] { RefreshGrid(); };
+    // The reorganisation and the folder form move every media file: nothing stops them
+    // half-way.
+    host.run = Runner(false, T(wait));
     // The source files are those selected in the add area's file list.
     host.selectedSources = [this] { return area_->SelectedFiles(); };
     command(host);
 }
 
-void MainWindow::Background(const std::function<void()>& work, bool cancellable) {
+void MainWindow::Background(const std::function<void()>& work, bool cancellable,
+                            const std::string& waitText) {
     if (!prompts_) {
         work();
         return;
     }
-    prompts_->RunInBackground(work, {centralWidget(), menuBar()}, cancellable);
+    if (prompts_->busy()) return;
+    // The grid reads the catalogue only while the command cannot change it.
+    model_->Hold(ShownRows());
+    prompts_->commandWaiting = [this](bool waiting) {
+        if (waiting)
+            model_->Resume();
+        else
+            model_->Hold(ShownRows());
+    };
+    prompts_->RunInBackground(work, {centralWidget(), menuBar()}, cancellable, waitText);
+    prompts_->commandWaiting = nullptr;
+    model_->Resume();
+}
+
+BackgroundRunner MainWindow::Runner(bool cancellable, const std::string& waitText) {
+    return [this, cancellable, waitText](const std::function<void()>& work) {
+        Background(work, cancellable, waitText);
+    };
+}
+
+std::vector<int> MainWindow::ShownRows() const {
+    std::vector<int> rows;
+    const int count = filter_->rowCount();
+    const int first = std::max(0, grid_->rowAt(0));
+    int last = grid_->rowAt(grid_->viewport()->height() - 1);
+    if (last < 0) last = count - 1;
+    // Some rows more, for a window made taller meanwhile.
+    last = std::min(count - 1, last + 100);
+    for (int r = first; r <= last; ++r) rows.push_back(filter_->CatalogueRow(r));
+    return rows;
 }
 
 void MainWindow::NotAvailable(Txt caption) {

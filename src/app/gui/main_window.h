@@ -16,11 +16,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/core/edition.h"
 #include "app/core/songbook_commands.h"
 #include "app/gui/import_menu.h"
 #include "app/gui/preview_player.h"
+#include "app/gui/qt_prompts.h"
 #include "text/texts.h"
 #include "ui/core/grid_view.h"
 
@@ -107,8 +109,9 @@ private:
     QWidget* BuildPreview();
     void FilterChanged();
     void NotAvailable(Txt caption);
-    // A command of the delete buttons or the disk menu items, given what it needs of the window.
-    void DiskCommand(void (*command)(DeleteButtonsHost&));
+    // A command of the delete buttons or the disk menu items, given what it needs of the window;
+    // the menu items run off the window's thread, with a wait window titled wait.
+    void DiskCommand(void (*command)(DeleteButtonsHost&), Txt wait = Txt::MenuReorganise);
     // Runs the command of a menu item; false when the item has none in this program yet.
     [[nodiscard]] bool RunMenuCommand(Txt item);
     void About();
@@ -116,8 +119,15 @@ private:
     void Settings();
     void SelectionCommand(bool invert);
     // Runs a long command off the window's thread, the grid and menus locked meanwhile (here,
-    // when the window has no prompts of its own: tests).
-    void Background(const std::function<void()>& work, bool cancellable);
+    // when the window has no prompts of its own: tests); its wait window is titled waitText when
+    // it opens none of its own. The grid shows what the command changed while it waits for the
+    // operator and once it has ended.
+    void Background(const std::function<void()>& work, bool cancellable,
+                    const std::string& waitText = {});
+    // The same, as a runner for the dialogs and menus that call a command in parts.
+    BackgroundRunner Runner(bool cancellable, const std::string& waitText);
+    // The catalogue rows the grid shows (and some more below them).
+    std::vector<int> ShownRows() const;
     void AddingBegun();
 
     Library& lib_;

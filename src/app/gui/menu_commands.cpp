@@ -17,31 +17,37 @@
 namespace songdisk::gui {
 
 bool MainWindow::RunMenuCommand(Txt item) {
+    // The bulk commands change a column of every song, or many files: off the window's thread,
+    // with no stop (a column is written in one pass).
+    const auto bulk = [this, item](const std::function<void()>& command) {
+        Background(command, false, T(item));
+    };
     switch (item) {
         case Txt::MenuClearNewMarks: {
             GridFilter filter;
-            if (ClearNewSongMarks(lib_, filter))
-                AddingBegun();  // the filters that hid songs are off
+            bool cleared = false;
+            bulk([&] { cleared = static_cast<bool>(ClearNewSongMarks(lib_, filter)); });
+            if (cleared) AddingBegun();  // the filters that hid songs are off
             break;
         }
         case Txt::MenuClearPriorities:
-            (void)ClearSingerPriorities(lib_);
+            bulk([this] { (void)ClearSingerPriorities(lib_); });
             break;
         case Txt::MenuRemakePhonetic:
-            (void)RegeneratePhonetic(lib_);
+            bulk([this] { (void)RegeneratePhonetic(lib_); });
             break;
         case Txt::MenuRemakeStrokes:
-            (void)RegenerateStrokes(lib_);
+            bulk([this] { (void)RegenerateStrokes(lib_); });
             break;
         case Txt::MenuRejudgeDuets:
-            (void)RejudgeDuets(lib_);
+            bulk([this] { (void)RejudgeDuets(lib_); });
             break;
         case Txt::MenuResetVolumes:
             ReleasePlayer();  // the media files are renamed
-            (void)ResetAllVolumes(lib_);
+            bulk([this] { (void)ResetAllVolumes(lib_); });
             break;
         case Txt::MenuClearRanking:
-            (void)ClearRequestRanking(lib_);
+            (void)ClearRequestRanking(lib_);  // one file removed
             break;
         case Txt::MenuZrExport:
             // Only reads the library; stopping halfway would leave the index half replaced.

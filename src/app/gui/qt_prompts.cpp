@@ -41,6 +41,13 @@ void PumpEvents() {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+void RunOnWindowThread(const std::function<void()>& f) {
+    if (OnGuiThread())
+        f();
+    else
+        QMetaObject::invokeMethod(qApp, f, Qt::BlockingQueuedConnection);
+}
+
 WaitWindow::WaitWindow(const QString& text)
     : QWidget(nullptr, Qt::FramelessWindowHint | Qt::Tool | Qt::WindowStaysOnTopHint), text_(text) {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -54,9 +61,9 @@ void WaitWindow::AddProgress(const std::function<void()>& stop) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 34, 8, 6);
     auto* row = new QHBoxLayout;
+    // A bar that shows it is busy until the command tells how far it has come.
     progress_ = new QProgressBar(this);
-    progress_->setRange(0, 100);
-    progress_->setValue(0);
+    progress_->setRange(0, 0);
     row->addWidget(progress_, 1);
     if (stop) {
         stop_ = new QPushButton(Q(Txt::StopButton), this);
@@ -70,6 +77,12 @@ void WaitWindow::AddProgress(const std::function<void()>& stop) {
     layout->addLayout(row);
     setFixedSize(300, 72);
     CentreOnScreen(*this);
+}
+
+void WaitWindow::SetValue(int percent) {
+    if (!progress_ || percent <= 0) return;
+    progress_->setRange(0, 100);
+    progress_->setValue(percent);
 }
 
 void WaitWindow::paintEvent(QPaintEvent*) {
@@ -87,10 +100,19 @@ void QtPrompts::SetWindow(QWidget* window, QProgressBar* progress) {
 }
 
 void QtPrompts::OnWindowThread(const std::function<void()>& f) {
-    if (OnGuiThread())
+    if (OnGuiThread()) {
         f();
-    else
-        QMetaObject::invokeMethod(qApp, f, Qt::BlockingQueuedConnection);
+        return;
+    }
+    // The command waits here: the window may look at the library meanwhile.
+    QMetaObject::invokeMethod(
+        qApp,
+        [this, &f] {
+            if (commandWaiting) commandWaiting(true);
+            f();
+            if (commandWaiting) commandWaiting(false);
+        },
+        Qt::BlockingQueuedConnection);
 }
 
 QString QtPrompts::Title() const {
@@ -167,19 +189,21 @@ bool QtPrompts::AskYesNo(const std::string& text) {
 }
 
 void QtPrompts::ShowWaitWindow(const std::string& text) {
-    OnWindowThread([&] {
-        CloseWaitWindow();
-        wait_ = new WaitWindow(Q(text));
-        if (busy_) {
-            std::function<void()> stop;
-            if (cancellable_) stop = [this] { RequestCancel(); };
-            wait_->AddProgress(stop);
-            if (progress_) wait_->progress()->setValue(progress_->value());
-        }
-        wait_->show();
-        wait_->repaint();
-        if (!busy_) PumpEvents();
-    });
+    OnWindowThread([&] { OpenWaitWindow(Q(text)); });
+}
+
+void QtPrompts::OpenWaitWindow(const QString& text) {
+    CloseWaitWindow();
+    wait_ = new WaitWindow(text);
+    if (busy_) {
+        std::function<void()> stop;
+        if (cancellable_) stop = [this] { RequestCancel(); };
+        wait_->AddProgress(stop);
+        if (progress_) wait_->SetValue(progress_->value());
+    }
+    wait_->show();
+    wait_->repaint();
+    if (!busy_) PumpEvents();
 }
 
 void QtPrompts::CloseWaitWindow() {
@@ -207,7 +231,7 @@ void QtPrompts::SetProgress(int percent) {
     percent = std::clamp(percent, 0, 100);
     auto show = [this](int value) {
         if (progress_) progress_->setValue(value);
-        if (wait_ && wait_->progress()) wait_->progress()->setValue(value);
+        if (wait_) wait_->SetValue(value);
     };
     if (OnGuiThread()) {
         show(percent);
@@ -217,14 +241,23 @@ void QtPrompts::SetProgress(int percent) {
     // From the command's thread: only a new value is sent, and the command does not wait for it.
     if (shownPercent_.exchange(percent) == percent) return;
     QMetaObject::invokeMethod(
-        qApp, [show, percent] { show(percent); }, Qt::QueuedConnection);
+        qApp,
+        [this, show, percent] {
+            // A command without a wait window of its own shows its progress in one all the same
+            // (again after a message closed it), until it sets the bar back to 0.
+            if (!wait_ && busy_ && percent > 0 && !waitText_.isEmpty()) OpenWaitWindow(waitText_);
+            show(percent);
+        },
+        Qt::QueuedConnection);
 }
 
 void QtPrompts::RunInBackground(const std::function<void()>& work,
-                                const std::vector<QWidget*>& locked, bool cancellable) {
+                                const std::vector<QWidget*>& locked, bool cancellable,
+                                const std::string& waitText) {
     if (busy_) return;
     busy_ = true;
     cancellable_ = cancellable;
+    waitText_ = waitText.empty() ? QString() : Q(waitText);
     cancelRequested_ = false;
     shownPercent_ = -1;
     std::vector<QPointer<QWidget>> disabled;
@@ -241,7 +274,13 @@ void QtPrompts::RunInBackground(const std::function<void()>& work,
     if (!thread->isFinished()) loop.exec();
     thread->wait();
     delete thread;
+    waitText_.clear();
     QCoreApplication::sendPostedEvents();  // the last progress step
+    // No wait window outlives its command (nor its stop button).
+    if (wait_) {
+        wait_->close();
+        wait_ = nullptr;
+    }
     for (const QPointer<QWidget>& w : disabled)
         if (w) w->setEnabled(true);
     busy_ = false;

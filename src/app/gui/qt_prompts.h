@@ -26,6 +26,8 @@ public:
     // The progress bar and (when stop is set) the stop button of a command in the background.
     void AddProgress(const std::function<void()>& stop);
     QProgressBar* progress() const { return progress_; }
+    // The command's progress; until the first step the bar only shows that it is busy.
+    void SetValue(int percent);
     QPushButton* stopButton() const { return stop_; }
 
 protected:
@@ -56,9 +58,13 @@ public:
 
     // Runs work on a thread of its own while this thread keeps the windows painted; the
     // widgets given are disabled until it ends (the grid and menus: nothing may change the
-    // library meanwhile). With cancellable, the wait window offers to stop it.
+    // library meanwhile). With cancellable, the wait window offers to stop it. A command that
+    // opens no wait window of its own gets one titled waitText once its progress moves.
     void RunInBackground(const std::function<void()>& work, const std::vector<QWidget*>& locked,
-                         bool cancellable);
+                         bool cancellable, const std::string& waitText = {});
+    // Told on the window's thread while the command in the background waits for one of its
+    // prompts (true; it changes nothing until the prompt is answered) and when it goes on.
+    std::function<void(bool waiting)> commandWaiting;
     // True while a command runs in the background.
     bool busy() const { return busy_; }
     // Asks the command in the background to stop at its next safe point.
@@ -75,6 +81,8 @@ private:
     static void WidenBox(QMessageBox& box);
     // Runs f on the window's thread, waiting for it when called from another.
     void OnWindowThread(const std::function<void()>& f);
+    // Opens the wait window on the window's thread.
+    void OpenWaitWindow(const QString& text);
 
     QPointer<QWidget> window_;
     QPointer<QProgressBar> progress_;
@@ -83,9 +91,17 @@ private:
     std::atomic<bool> cancellable_{false};
     std::atomic<bool> cancelRequested_{false};
     std::atomic<int> shownPercent_{-1};
+    QString waitText_;
 };
+
+// Runs a part of a command that takes long: on another thread in the window (the window's
+// own runner), here when empty.
+using BackgroundRunner = std::function<void(const std::function<void()>& work)>;
 
 // Keeps the windows painted while a long command runs on the window's thread.
 void PumpEvents();
+// Runs f on the window's thread, waiting for it when called from another (a command in the
+// background letting the preview player go of its files).
+void RunOnWindowThread(const std::function<void()>& f);
 
 }  // namespace songdisk::gui

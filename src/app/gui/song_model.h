@@ -4,7 +4,12 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QString>
+#include <atomic>
+#include <mutex>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "catalogue/song_events.h"
 
@@ -34,11 +39,36 @@ public:
     void BatchBegun(BatchKind kind) override;
     void BatchEnded(BatchKind kind) override;
 
+    // While a command changes the library on another thread the model leaves the catalogue
+    // alone: it shows the cells of shownRows (catalogue rows) as Hold read them, and keeps the
+    // command's events, which may come from that thread. Resume, on the window's thread while
+    // the command waits or once it has ended, shows what they changed.
+    void Hold(const std::vector<int>& shownRows);
+    void Resume();
+    bool held() const { return held_; }
+
 signals:
     void batchBegun(int kind);
     void batchEnded(int kind);
 
 private:
+    // What the events kept during a hold changed, in their order: runs of changes between the
+    // beginnings and ends of batches.
+    struct Kept {
+        enum class Type { Changes, Begun, Ended } type = Type::Changes;
+        BatchKind kind = BatchKind::Adding;
+        std::size_t appended = 0;  // rows added at the end
+        bool reset = false;        // rows removed or moved, or every row new
+        int firstColumn = -1, lastColumn = -1;
+    };
+    // The run of changes the next event adds to (with kept_ locked).
+    Kept& Changes();
+
+    std::atomic<bool> held_{false};
+    std::mutex keptMutex_;
+    std::vector<Kept> kept_;
+    std::unordered_map<int, std::vector<QString>> heldCells_;
+
     Library& lib_;
     int rows_ = 0;  // the rows the views were told of
     int batchDepth_ = 0;
