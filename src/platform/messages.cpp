@@ -58,6 +58,9 @@ void UseMessageCatalogue(const std::string& language, const std::filesystem::pat
     }
     if (!where.empty()) bindtextdomain(kDomain, where.c_str());
     bind_textdomain_codeset(kDomain, "UTF-8");
+    // The C library's own texts (strerror's, in the messages' reasons) now come in Chinese too:
+    // in UTF-8 as the messages expect, not in the C locale's ASCII ("??????").
+    bind_textdomain_codeset("libc", "UTF-8");
     translating = true;
 }
 

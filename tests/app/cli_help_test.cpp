@@ -176,6 +176,17 @@ TEST_F(CliHelpTest, HelpInTheLanguageOfTheLocale) {
         test::RunCli({"lsit"}, io.path(), "LANG=zh_TW.UTF-8"),
         (Result{2, "", "error: 沒有 lsit 這個命令; 您是指 list 嗎?\n說明: songdisk-cli help\n"}));
 
+    // The system's reason in a message, translated by the C library where its catalogue is
+    // installed, is never the C locale's "?" for each Chinese character.
+    ASSERT_EQ(Run({"--library", dir.path().string(), "init"}).exit, 0);
+    const Result reason = test::RunCli(
+        {"--library", dir.path().string(), "export-new", "/proc/no-such-directory/new.txt"},
+        io.path(), "LANG=zh_TW.UTF-8");
+    EXPECT_EQ(reason.exit, 1) << reason;
+    EXPECT_EQ(reason.err.rfind("error: 無法寫入檔案: /proc/no-such-directory/new.txt (", 0), 0u)
+        << reason;
+    EXPECT_EQ(reason.err.find('?'), std::string::npos) << reason;
+
     // Every command's Chinese help fits 80 columns but for its example command lines.
     std::vector<std::string> commands;  // as the English help lists them: "  name  summary"
     for (std::size_t at = english.find("\n  "); at != std::string::npos;
