@@ -40,7 +40,9 @@ for f in usr/bin/songdisk usr/bin/songdisk-advanced usr/bin/songdisk-server usr/
          usr/share/applications/songdisk.desktop usr/share/icons/hicolor/scalable/apps/songdisk.svg \
          usr/share/man/man1/songdisk.1.gz usr/share/man/man1/songdisk-cli.1.gz \
          usr/share/doc/songdisk/copyright usr/share/doc/songdisk-cli/copyright \
-         usr/share/bash-completion/completions/songdisk-cli; do
+         usr/share/bash-completion/completions/songdisk-cli \
+         usr/share/locale/zh_TW/LC_MESSAGES/songdisk.mo usr/share/man/zh_TW/man1/songdisk.1.gz \
+         usr/share/man/zh_TW/man1/songdisk-cli.1.gz usr/share/man/zh_TW/man1/songdisk-server.1.gz; do
   [ -e "$root/$f" ] || { echo "missing from the packages: /$f" >&2; exit 1; }
 done
 cli="$root/usr/bin/songdisk-cli"
@@ -48,8 +50,11 @@ env -u SONGDISK_DATA_DIR "$cli" --version
 lib="$root/library"
 env -u SONGDISK_DATA_DIR "$cli" --library "$lib" init
 env -u SONGDISK_DATA_DIR "$cli" --library "$lib" open
-for page in songdisk songdisk-cli; do
-  warnings="$(zcat "$root/usr/share/man/man1/$page.1.gz" | groff -k -man -Tutf8 -ww -z 2>&1 || true)"
+# The help in Chinese under a Chinese locale, from the catalogue in the package.
+env -u LC_ALL -u LC_MESSAGES -u LANGUAGE LANG=zh_TW.UTF-8 "$cli" help | grep -q '^用法: songdisk-cli ' ||
+  { echo "songdisk-cli help is not in Chinese under LANG=zh_TW.UTF-8" >&2; exit 1; }
+for page in man1/songdisk man1/songdisk-cli zh_TW/man1/songdisk zh_TW/man1/songdisk-cli; do
+  warnings="$(zcat "$root/usr/share/man/$page.1.gz" | groff -k -man -Tutf8 -ww -z 2>&1 || true)"
   [ -z "$warnings" ] || { echo "manual page $page: $warnings" >&2; exit 1; }
 done
 bash -n "$root/usr/share/bash-completion/completions/songdisk-cli"

@@ -8,7 +8,7 @@ SONGDISK_PACKAGES=(
   qt6-base-dev qt6-translations-l10n libmpv-dev fonts-arphic-uming xvfb xauth x11-utils libgl-dev
   libpugixml-dev libreoffice-calc-nogui
   libcurl4-openssl-dev python3-pyftpdlib poppler-utils
-  ccache lintian clang-format
+  ccache lintian clang-format gettext
 )
 
 ensure_packages() {

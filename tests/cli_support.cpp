@@ -15,8 +15,11 @@ std::string Quoted(const std::string& s) {
     return q + "'";
 }
 
-std::string CliCommand(const std::vector<std::string>& args) {
-    std::string command = Quoted(SONGDISK_CLI_PATH);
+// The command line, run in `locale` whatever the locale of the one running the tests.
+std::string CliCommand(const std::vector<std::string>& args,
+                       const std::string& locale = kEnglishLocale) {
+    std::string command = "env -u LC_ALL -u LC_MESSAGES -u LANG -u LANGUAGE " + locale + " " +
+                          Quoted(SONGDISK_CLI_PATH);
     for (const auto& a : args) command += " " + Quoted(a);
     return command;
 }
@@ -31,8 +34,9 @@ std::ostream& operator<<(std::ostream& os, const CliResult& r) {
     return os << "exit " << r.exit << "\nstdout:\n" << r.out << "stderr:\n" << r.err;
 }
 
-CliResult RunCli(const std::vector<std::string>& args, const std::filesystem::path& ioDir) {
-    std::string command = CliCommand(args);
+CliResult RunCli(const std::vector<std::string>& args, const std::filesystem::path& ioDir,
+                 const std::string& locale) {
+    std::string command = CliCommand(args, locale);
     command += " >" + Quoted((ioDir / "out").string()) + " 2>" + Quoted((ioDir / "err").string()) +
                " </dev/null";
     CliResult r;

@@ -1,5 +1,8 @@
 // Writes the manual pages of songdisk-cli and songdisk and the bash completion of songdisk-cli,
-// all from the verb table that the command line itself is made from. Run by the build.
+// all from the verb table that the command line itself is made from, with the command
+// reference and the template of the help's translations (songdisk.pot); or, given a language
+// and the directory of the built catalogues, the manual pages in that language. Run by the
+// build.
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -11,11 +14,16 @@
 #include "app/cli/help.h"
 #include "app/cli/verbs.h"
 #include "app/core/grid_commands.h"
+#include "platform/messages.h"
 
 namespace {
 
 using songdisk::cli::Verb;
 using songdisk::cli::Verbs;
+
+std::string T(const std::string& english) {
+    return songdisk::Translated(english);
+}
 
 // Text for a no-fill block of a manual page: backslashes and lines that would read as requests
 // are escaped.
@@ -36,56 +44,71 @@ std::string Roff(const std::string& text) {
     return out;
 }
 
+// The text with every `name` in bold.
+std::string Bold(std::string text, const std::string& name) {
+    for (std::size_t at = text.find(name); at != std::string::npos;
+         at = text.find(name, at + name.size() + 6)) {
+        text.insert(at + name.size(), "\\fR");
+        text.insert(at, "\\fB");
+    }
+    return text;
+}
+
 std::string CliManual() {
     std::string page = ".\\\" -*- coding: UTF-8 -*-\n";
-    page += ".TH SONGDISK-CLI 1 \"\" \"" + songdisk::cli::VersionLine() + "\" \"User Commands\"\n";
-    page +=
-        ".SH NAME\nsongdisk\\-cli \\- the command\\-line twin of the songdisk karaoke library "
-        "manager\n";
-    page +=
-        ".SH SYNOPSIS\n.B songdisk\\-cli\n[\\-\\-library DIR] [\\-\\-yes | \\-\\-no] [\\-\\-format "
-        "N] [\\-\\-quiet] COMMAND [ARGS...]\n";
-    page += ".SH DESCRIPTION\n.nf\n" + Roff(songdisk::cli::GeneralHelp()) + ".fi\n";
-    page += ".SH COMMANDS\n";
+    page += ".TH SONGDISK-CLI 1 \"\" \"" + songdisk::cli::VersionLine() + "\" \"" +
+            T("User Commands") + "\"\n.ad l\n";
+    page += ".SH " + T("NAME") + "\nsongdisk\\-cli \\- " +
+            Roff(T("the command-line twin of the songdisk karaoke library manager"));
+    page += ".SH " + T("SYNOPSIS") +
+            "\n.B songdisk\\-cli\n[\\-\\-library DIR] [\\-\\-yes | \\-\\-no] [\\-\\-format "
+            "N] [\\-\\-quiet] COMMAND [ARGS...]\n";
+    page += ".SH " + T("DESCRIPTION") + "\n.nf\n" + Roff(songdisk::cli::GeneralHelp()) + ".fi\n";
+    page += ".SH " + T("COMMANDS") + "\n";
     for (const Verb& verb : Verbs()) {
         page += ".SS " + Roff(verb.name);
         page += ".nf\n" + Roff(songdisk::cli::VerbHelp(verb)) + ".fi\n";
     }
-    page +=
-        ".SH ENVIRONMENT\n.TP\n.B SONGDISK_LIBRARY\nThe library directory when \\-\\-library is "
-        "not given.\n";
-    page +=
-        ".SH EXIT STATUS\n0 done; 1 the command failed; 2 usage error; 3 a question needed an "
-        "answer; "
-        "4 a batch command did part of its work.\n";
-    page += ".SH SEE ALSO\n.BR songdisk (1)\n";
+    page += ".SH " + T("ENVIRONMENT") + "\n.TP\n.B SONGDISK_LIBRARY\n" +
+            Roff(T("The library directory when --library is not given."));
+    page += ".SH " + T("EXIT STATUS") + "\n" +
+            Roff(T("0 done; 1 the command failed; 2 usage error; 3 a question needed an answer; "
+                   "4 a batch command did part of its work."));
+    page += ".SH " + T("SEE ALSO") + "\n.BR songdisk (1)\n";
     return page;
 }
 
 std::string GuiManual() {
     std::string page = ".\\\" -*- coding: UTF-8 -*-\n";
-    page += ".TH SONGDISK 1 \"\" \"" + songdisk::cli::VersionLine().substr(13) +
-            "\" \"User Commands\"\n";
-    page += ".SH NAME\nsongdisk \\- the karaoke jukebox disk song library manager\n";
-    page += ".SH SYNOPSIS\n.B songdisk\n[LIBRARY_DIR]\n";
-    page +=
-        ".SH DESCRIPTION\n"
-        "Opens the song library of a karaoke jukebox disk in LIBRARY_DIR in its main window "
-        "(without LIBRARY_DIR: the current directory when it holds a library, and otherwise a "
-        "start window that opens a library folder, one of the last five opened, or makes a new "
-        "library in a chosen folder): the song grid with its filters, sorts and editors, the "
-        "preview, and the menus that add, delete and export songs, write the jukeboxes' list, "
-        "menu and index files, and print song books.\n"
-        "Every command of the window has a twin in\n.BR songdisk\\-cli (1),\n"
-        "which runs the same code without a display.\n";
-    page +=
-        ".SH OPTIONS\n.TP\n.B \\-\\-screenshot FILE\nSaves the window as a PNG file once the grid "
-        "has been painted, then ends.\n.TP\n.B \\-\\-quit\\-after\\-first\\-paint\nEnds once the "
-        "grid has been painted.\n.TP\n.B \\-\\-list\\-menus\nPrints the window title and every "
-        "menu item of this edition, one \"menu<TAB>item\" line each, then ends.\n.TP\n"
-        ".B \\-\\-help\nPrints the usage and ends (no display needed).\n.TP\n"
-        ".B \\-\\-version\nPrints the version and ends (no display needed).\n";
-    page += ".SH SEE ALSO\n.BR songdisk\\-cli (1)\n";
+    page += ".TH SONGDISK 1 \"\" \"" + songdisk::cli::VersionLine().substr(13) + "\" \"" +
+            T("User Commands") + "\"\n.ad l\n";
+    page += ".SH " + T("NAME") + "\nsongdisk \\- " +
+            Roff(T("the karaoke jukebox disk song library manager"));
+    page += ".SH " + T("SYNOPSIS") + "\n.B songdisk\n[LIBRARY_DIR]\n";
+    page += ".SH " + T("DESCRIPTION") + "\n" +
+            Roff(T("Opens the song library of a karaoke jukebox disk in LIBRARY_DIR in its main "
+                   "window (without LIBRARY_DIR: the current directory when it holds a library, "
+                   "and otherwise a start window that opens a library folder, one of the last "
+                   "five opened, or makes a new library in a chosen folder): the song grid with "
+                   "its filters, sorts and editors, the preview, and the menus that add, delete "
+                   "and export songs, write the jukeboxes' list, menu and index files, and print "
+                   "song books.")) +
+            Bold(Roff(T("Every command of the window has a twin in songdisk-cli(1), which runs "
+                        "the same code without a display.")),
+                 "songdisk\\-cli");
+    page += ".SH " + T("OPTIONS") + "\n";
+    const std::pair<const char*, const char*> options[] = {
+        {"--screenshot FILE",
+         "Saves the window as a PNG file once the grid has been painted, then ends."},
+        {"--quit-after-first-paint", "Ends once the grid has been painted."},
+        {"--list-menus",
+         "Prints the window title and every menu item of this edition, one \"menu<TAB>item\" "
+         "line each, then ends."},
+        {"--help", "Prints the usage and ends (no display needed)."},
+        {"--version", "Prints the version and ends (no display needed)."},
+    };
+    for (const auto& [option, text] : options) page += ".TP\n.B " + Roff(option) + Roff(T(text));
+    page += ".SH " + T("SEE ALSO") + "\n.BR songdisk\\-cli (1)\n";
     return page;
 }
 
@@ -202,6 +225,34 @@ std::string Reference() {
     return out;
 }
 
+// A gettext template of the English texts: one entry each, in the order they were asked for.
+std::string Template(const std::vector<std::string>& ids) {
+    const auto quoted = [](const std::string& text) {
+        std::string lines = "\"";
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const char c = text[i];
+            if (c == '"' || c == '\\')
+                lines += std::string("\\") + c;
+            else if (c == '\n')
+                lines += i + 1 < text.size() ? "\\n\"\n\"" : "\\n";
+            else
+                lines += c;
+        }
+        return lines + "\"";
+    };
+    std::string out =
+        "# The texts of songdisk-cli's help and of the manual pages, made by the build.\n"
+        "msgid \"\"\nmsgstr \"\"\n"
+        "\"Project-Id-Version: songdisk\\n\"\n"
+        "\"Content-Type: text/plain; charset=UTF-8\\n\"\n"
+        "\"Content-Transfer-Encoding: 8bit\\n\"\n";
+    for (const std::string& id : ids) {
+        const bool multiline = id.find('\n') != std::string::npos;
+        out += "\nmsgid " + std::string(multiline ? "\"\"\n" : "") + quoted(id) + "\nmsgstr \"\"\n";
+    }
+    return out;
+}
+
 bool Write(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);
     out << text;
@@ -213,12 +264,21 @@ bool Write(const std::string& path, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4 && argc != 5) {
-        std::cerr << "usage: make_cli_docs CLI_MANUAL GUI_MANUAL COMPLETION [REFERENCE]\n";
+    const std::string first = argc > 1 ? argv[1] : "";
+    if (first == "--translated" && argc == 6) {
+        songdisk::UseMessageCatalogue(argv[2], argv[3]);
+        return Write(argv[4], CliManual()) && Write(argv[5], GuiManual()) ? 0 : 1;
+    }
+    if (argc != 6 || first.rfind("--", 0) == 0) {
+        std::cerr << "usage: make_cli_docs CLI_MANUAL GUI_MANUAL COMPLETION REFERENCE POT\n"
+                     "       make_cli_docs --translated LANGUAGE LOCALE_DIR CLI_MANUAL "
+                     "GUI_MANUAL\n";
         return 2;
     }
-    return Write(argv[1], CliManual()) && Write(argv[2], GuiManual()) &&
-                   Write(argv[3], Completion()) && (argc == 4 || Write(argv[4], Reference()))
-               ? 0
-               : 1;
+    std::vector<std::string> ids;
+    songdisk::RecordMessageIds(&ids);
+    const bool written = Write(argv[1], CliManual()) && Write(argv[2], GuiManual()) &&
+                         Write(argv[3], Completion()) && Write(argv[4], Reference());
+    songdisk::RecordMessageIds(nullptr);
+    return written && Write(argv[5], Template(ids)) ? 0 : 1;
 }

@@ -118,6 +118,104 @@ TEST_F(CliHelpTest, GeneralHelpListsEveryCommandAndTheGlobalOptions) {
               std::string::npos);
 }
 
+// The help in the language of the locale, as gettext reads it; the Chinese catalogue is found
+// in the build tree and read whether or not the locale is installed (a test machine has none).
+TEST_F(CliHelpTest, HelpInTheLanguageOfTheLocale) {
+    const std::string english = Help({"help"});
+    const std::string englishAdd = Help({"help", "add"});
+    const std::string chinese = test::RunCli({"help"}, io.path(), "LANG=zh_TW.UTF-8").out;
+    const std::string chineseAdd = test::RunCli({"help", "add"}, io.path(), "LANG=zh_TW.UTF-8").out;
+    EXPECT_EQ(chinese.substr(0, chinese.find("\n  --library")),
+              "songdisk-cli " SONGDISK_VERSION
+              ": songdisk 的命令列版本,\n"
+              "卡拉OK點歌機硬碟的歌庫管理程式\n\n"
+              "用法: songdisk-cli [--library DIR] [--yes | --no] [--format N] "
+              "[--wait SECONDS]\n                    [--quiet] COMMAND [ARGS...]\n\n"
+              "全域選項:");
+    EXPECT_NE(chinese.find("\n歌庫 (檔案):\n  init                在 DIR 建立空的歌庫\n"),
+              std::string::npos);
+    EXPECT_EQ(chineseAdd.substr(0, chineseAdd.find("\n  --singer ")),
+              "用法: songdisk-cli add [OPTIONS] FILE\n\n"
+              "新增一首歌曲, 如同新增區的 新增\n"
+              "未指定的欄位, 如同新增區一樣由歌名算出.\n\n"
+              "參數:\n  FILE  歌曲的影音檔\n\n"
+              "選項:\n  --name NAME           歌名");
+    // A long Chinese text is broken between its characters, within 80 columns.
+    EXPECT_NE(chineseAdd.find("  --phonetic P          拼音碼: 只取英文字母, 轉成大寫, 最多 10 個\n"
+                              "                        (其他字元會去掉)\n"),
+              std::string::npos);
+    EXPECT_NE(chineseAdd.find("\n範例:\n  songdisk-cli add /media/春風.mpg --name 春風"),
+              std::string::npos);
+
+    struct Case {
+        std::string locale;
+        bool chinese;
+    };
+    const Case cases[] = {
+        {"LANG=zh_TW.UTF-8", true},
+        {"LANG=C.UTF-8 LANGUAGE=zh_TW", true},
+        {"LANG=zh_HK.UTF-8", true},  // every Chinese locale reads the one catalogue
+        {"LANG=zh_CN.UTF-8", true},
+        {"LANG=C LC_MESSAGES=zh_TW.UTF-8", true},
+        {"LANG=fr_FR.UTF-8 LANGUAGE=zh_TW:fr", true},
+        {"LC_ALL=C LANGUAGE=zh_TW", false},  // LANGUAGE does not count in the C locale
+        {"LANG=zh_TW.UTF-8 LC_ALL=C", false},
+        {"LANG=C", false},
+        {"LANG=fr_FR.UTF-8", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        EXPECT_EQ(test::RunCli({"help"}, io.path(), c.locale),
+                  (Result{0, c.chinese ? chinese : english, ""}));
+        EXPECT_EQ(test::RunCli({"add", "--help"}, io.path(), c.locale),
+                  (Result{0, c.chinese ? chineseAdd : englishAdd, ""}));
+    }
+    // The messages of a command stay as they are (Chinese in every locale).
+    EXPECT_EQ(
+        test::RunCli({"lsit"}, io.path(), "LANG=zh_TW.UTF-8"),
+        (Result{2, "", "error: 沒有 lsit 這個命令; 您是指 list 嗎?\n說明: songdisk-cli help\n"}));
+
+    // The system's reason in a message, translated by the C library where its catalogue is
+    // installed, is never the C locale's "?" for each Chinese character.
+    ASSERT_EQ(Run({"--library", dir.path().string(), "init"}).exit, 0);
+    const Result reason = test::RunCli(
+        {"--library", dir.path().string(), "export-new", "/proc/no-such-directory/new.txt"},
+        io.path(), "LANG=zh_TW.UTF-8");
+    EXPECT_EQ(reason.exit, 1) << reason;
+    EXPECT_EQ(reason.err.rfind("error: 無法寫入檔案: /proc/no-such-directory/new.txt (", 0), 0u)
+        << reason;
+    EXPECT_EQ(reason.err.find('?'), std::string::npos) << reason;
+
+    // Every command's Chinese help fits 80 columns but for its example command lines.
+    std::vector<std::string> commands;  // as the English help lists them: "  name  summary"
+    for (std::size_t at = english.find("\n  "); at != std::string::npos;
+         at = english.find("\n  ", at + 1))
+        if (english[at + 3] >= 'a' && english[at + 3] <= 'z')
+            commands.push_back(english.substr(at + 3, english.find(' ', at + 3) - at - 3));
+    EXPECT_EQ(commands.size(), 45u);
+    for (const std::string& command : commands) {
+        const Result r = test::RunCli({"help", command}, io.path(), "LANG=zh_TW.UTF-8");
+        EXPECT_EQ(r.exit, 0) << r;
+        EXPECT_NE(r.out, Help({"help", command})) << command;
+        std::size_t start = 0;
+        while (start < r.out.size()) {
+            const std::size_t end = r.out.find('\n', start);
+            const std::string line = r.out.substr(start, end - start);
+            start = end + 1;
+            if (line.rfind("  songdisk-cli ", 0) == 0) continue;
+            std::size_t width = 0;
+            for (std::size_t i = 0; i < line.size();) {
+                const unsigned char c = static_cast<unsigned char>(line[i]);
+                const std::size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+                width += n == 3 ? 2 : 1;
+                i += n;
+            }
+            EXPECT_LE(width, 80u) << command << ": " << line;
+        }
+    }
+}
+
 TEST_F(CliHelpTest, EveryCommandHasItsOwnHelpThreeWays) {
     struct Case {
         std::string command, usage;

@@ -3,10 +3,13 @@
 #include "app/cli/cli.h"
 #include "app/cli/command_line.h"
 #include "app/cli/verbs.h"
+#include "platform/messages.h"
 
 int main(int argc, char** argv) {
     using namespace songdisk;
     using namespace songdisk::cli;
+    // The help in the language of the locale (the operator's messages are Chinese always).
+    UseMessageCatalogue(MessageLanguage());
     const CommandLine line = ReadCommandLine(argc, argv);
     if (!line.run) return line.exit;
     const Invocation& inv = *line.run;
