@@ -25,7 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Workbook::Sheet* source = wb->SheetAt(1);
     const std::string before = wb->CellText(source, 3, 2);
     Workbook::Sheet* page = wb->CopySheetBefore(source, 1);
-    wb->SetSheetName(page, "國語-1");
+    // A name another page of the input holds is refused: the page keeps its own, which the
+    // checks below follow.
+    (void)wb->SetSheetName(page, "國語-1");
     const std::string name = wb->SheetName(page);
     wb->SetCell(page, 3, 2, "愛你  一萬年\nx");
     wb->SetCharactersFontSize(page, 3, 2, 1, 1, 24);

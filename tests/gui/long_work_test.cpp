@@ -29,7 +29,7 @@
 #include "app/gui/song_grid.h"
 #include "catalogue/song_events.h"
 #include "catalogue/song_table.h"
-#include "lists/list_fixture.h"
+#include "list_fixture.h"
 #include "platform/clock.h"
 #include "store/song_operations.h"
 #include "test_support.h"
@@ -96,7 +96,7 @@ public:
     void SetUp() override {
         test::WriteBytes(dir / "song.qj2", "");
         fs::create_directory(dir / "000");
-        lib = test::OpenListLibrary(dir.path(), clock, prompts, 0);
+        lib = test::OpenListLibrary<Library>(dir.path(), clock, prompts, 0);
         fs::create_directories(dir / "001");
         for (const auto& [number, name] :
              {std::pair{"00101", "Hello"}, {"00102", "Moon"}, {"00103", "Other"}}) {
