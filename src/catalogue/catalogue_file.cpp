@@ -393,8 +393,79 @@ bool CatalogueFile::PatchBak() {
     return PatchCopy(Path(), BakPath(), ranges, *size);
 }
 
+namespace {
+
+constexpr std::string_view kBakStateHead = "songdisk bak 1";
+// A note of more lines than this is not kept: a whole copy is as quick.
+constexpr std::size_t kBakStateMostRows = 4096;
+
+}  // namespace
+
+std::filesystem::path CatalogueFile::BakStatePath() const {
+    return root_ / ".songdisk-bak-state";
+}
+
+void CatalogueFile::SaveBakState() const {
+    // A run that made no copy leaves the note of the one before: a write since (backups
+    // suspended, the file replaced) has changed the catalogue, so that it no longer fits.
+    if (flags_.writesSuspended || flags_.backupSuspended || !bakKnown_) return;
+    const auto catalogue = FileIdentity(Path());
+    const auto bak = FileIdentity(BakPath());
+    std::vector<std::size_t> rows = changedRows_;
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    if (!catalogue || !bak || rows.size() > kBakStateMostRows) {
+        // Nothing that the next run could trust.
+        if (FileExists(BakStatePath())) (void)RemoveFile(BakStatePath());
+        return;
+    }
+    std::string text(kBakStateHead);
+    text += "\n" + *catalogue + "\n" + *bak + "\n" + std::to_string(bakSize_) + "\n";
+    for (std::size_t row : rows) text += std::to_string(row) + " ";
+    text += "\n";
+    // Not made durable: a note lost or cut short in a crash no longer fits, and the next run
+    // makes a whole copy. A stale note never fits, since each write changes the catalogue's
+    // modification time.
+    if (!WriteFileQuickly(BakStatePath(), text) && FileExists(BakStatePath()))
+        (void)RemoveFile(BakStatePath());
+}
+
+void CatalogueFile::LoadBakState() {
+    const auto text = ReadFile(BakStatePath());
+    if (!text) return;
+    std::vector<std::string_view> lines;
+    std::string_view rest = *text;
+    while (!rest.empty()) {
+        const auto end = rest.find('\n');
+        lines.push_back(rest.substr(0, end));
+        if (end == std::string_view::npos) break;
+        rest.remove_prefix(end + 1);
+    }
+    if (lines.size() != 5 || lines[0] != kBakStateHead) return;
+    if (lines[1] != FileIdentity(Path()).value_or("") ||
+        lines[2] != FileIdentity(BakPath()).value_or(""))
+        return;
+    long long size = 0;
+    if (!ParseInteger(lines[3], size) || size < 0) return;
+    std::vector<std::size_t> rows;
+    std::string_view list = lines[4];
+    while (!list.empty()) {
+        const auto space = list.find(' ');
+        long long row = 0;
+        if (space == 0 || !ParseInteger(list.substr(0, space), row) || row < 0) return;
+        rows.push_back(static_cast<std::size_t>(row));
+        if (space == std::string_view::npos) break;
+        list.remove_prefix(space + 1);
+    }
+    bakKnown_ = true;
+    bakSize_ = static_cast<std::uint64_t>(size);
+    changedRows_ = std::move(rows);
+    changedRowsKept_ = changedRows_.size();
+}
+
 bool CatalogueFile::MakeBak() {
     if (flags_.backupSuspended) return true;
+    if (!bakKnown_) LoadBakState();
     const bool ok = PatchBak() || CopyFileReplacing(Path(), BakPath());
     NoteFileReplaced();
     if (ok) {

@@ -92,10 +92,17 @@ public:
     std::string LoadCheckNote() const;
 
     // Makes the ".bak" copy equal to the catalogue, unless backups are suspended. The first copy
-    // of a run is a whole one; later ones write only the lines that changed since (falling back
-    // to a whole copy when that fails or the ".bak" is not the size it was left at). False when
-    // the copy failed.
+    // of a run is a whole one, unless the run before left a note of the lines the ".bak" lacks
+    // and neither file changed since; later ones write only the lines that changed since (falling
+    // back to a whole copy when that fails or the ".bak" is not the size it was left at). False
+    // when the copy failed.
     [[nodiscard]] bool MakeBak();
+    // Notes, for the next run, which lines the ".bak" copy lacks, with what both files are now
+    // (see FileIdentity). Called when a change of the catalogue is complete; a note that cannot
+    // be written only costs the next run a whole copy.
+    void SaveBakState() const;
+    // The note of SaveBakState, a hidden file beside the catalogue.
+    std::filesystem::path BakStatePath() const;
     // Line `row` of the catalogue file is about to change in place: the next ".bak" copy takes
     // it. Every in-place write of the file notes its rows, suspended backups or not.
     void NoteRowChanging(std::size_t row);
@@ -107,6 +114,9 @@ public:
 private:
     // Brings a ".bak" copy that was made in this run up to date by writing the changed lines.
     [[nodiscard]] bool PatchBak();
+    // Takes over what the note of an earlier run says the ".bak" copy lacks, when the note
+    // still fits both files.
+    void LoadBakState();
 
     // The song number and class fields of line n (0-based) of a 125-byte record line; false
     // after telling the operator what is wrong.

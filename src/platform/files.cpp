@@ -44,6 +44,14 @@ bool DirExists(const fs::path& p) {
     return fs::is_directory(p, ec);
 }
 
+std::optional<std::string> FileIdentity(const fs::path& p) {
+    struct stat st {};
+    if (::stat(p.c_str(), &st) != 0) return std::nullopt;
+    return std::to_string(st.st_dev) + " " + std::to_string(st.st_ino) + " " +
+           std::to_string(st.st_size) + " " + std::to_string(st.st_mtim.tv_sec) + "." +
+           std::to_string(st.st_mtim.tv_nsec);
+}
+
 std::optional<std::uint64_t> FileSize(const fs::path& p) {
     std::error_code ec;
     auto size = fs::file_size(p, ec);
@@ -164,19 +172,31 @@ std::optional<std::string> ReadFile(const fs::path& p) {
     return data;
 }
 
-bool WriteFileAtomic(const fs::path& p, std::string_view data) {
+namespace {
+
+bool ReplaceWhole(const fs::path& p, std::string_view data, bool durable) {
     if (FileChangeFails()) return false;
     fs::path tmp = TempBeside(p);
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) return false;
     Fd guard(fd);
-    bool ok = WriteFully(fd, data) && ::fsync(fd) == 0;
+    bool ok = WriteFully(fd, data) && (!durable || ::fsync(fd) == 0);
     ok = guard.CloseChecked() && ok;
     if (!ok || ::rename(tmp.c_str(), p.c_str()) != 0) {
         ::unlink(tmp.c_str());
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool WriteFileAtomic(const fs::path& p, std::string_view data) {
+    return ReplaceWhole(p, data, true);
+}
+
+bool WriteFileQuickly(const fs::path& p, std::string_view data) {
+    return ReplaceWhole(p, data, false);
 }
 
 bool ReplaceFileKeepingOld(const fs::path& p, std::string_view data, const fs::path& old) {

@@ -22,6 +22,10 @@ class Clock;
 [[nodiscard]] bool FileExistsIgnoringCase(const fs::path& dir, std::string_view name);
 [[nodiscard]] bool DirExists(const fs::path& p);
 std::optional<std::uint64_t> FileSize(const fs::path& p);
+// The file's device, inode, size and modification time (in nanoseconds) as one line of text:
+// two readings are equal only while nothing wrote the file in between. Nothing when the file
+// is not there.
+std::optional<std::string> FileIdentity(const fs::path& p);
 std::optional<fs::file_time_type> FileTime(const fs::path& p);
 // The modification time as a packed DOS date-time number (local time, two-second steps),
 // the form in which file ages are compared and stored; nothing for a missing file.
@@ -32,6 +36,9 @@ std::optional<std::string> ReadFile(const fs::path& p);
 // Replaces the file by data as one step: the data go to a temporary file beside it, which is
 // then renamed over it, so a failure leaves the old file as it was.
 [[nodiscard]] bool WriteFileAtomic(const fs::path& p, std::string_view data);
+// As WriteFileAtomic, but not made durable before the rename: for notes that only save time,
+// whose loss or a stale copy after a crash costs nothing but that time.
+[[nodiscard]] bool WriteFileQuickly(const fs::path& p, std::string_view data);
 // As WriteFileAtomic, and the file as it was is kept under the name `old` (replacing a file
 // there): the new data go to a temporary file, the old file is renamed to `old`, the temporary
 // file to p. Between the two renames only `old` exists; a program stopped there finds the old

@@ -62,6 +62,7 @@ public:
         if (!ok_) return;
         if (--SongOperations::WriteDepth(store_) == 0) {
             store_.NoteCatalogueState();
+            SongOperations::Catalogue(store_).SaveBakState();
             ReportUnwrittenLists();
         }
     }

@@ -1,6 +1,7 @@
 // The ".bak" copy of the catalogue holds the file as it was just before the latest record
 // write, whatever in-place writes came between: cells, suspended backups, appends.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -190,6 +191,40 @@ TEST_F(BakCopyTest, AFailedPatchFallsBackToAWholeCopy) {
         Run(Step::Volume, 5);
         EXPECT_EQ(BakFile(), expected);
     }
+}
+
+// The next run takes over what the run before noted of the copy: its first record write
+// patches the same ".bak" file instead of copying the whole catalogue, and the copy still
+// holds the catalogue as it was before that write. A note that no longer fits (the catalogue
+// written by someone else in between) gives a whole copy again.
+TEST_F(BakCopyTest, TheNextRunPatchesTheCopyTheRunBeforeNoted) {
+    auto inode = [&] {
+        struct stat st {};
+        EXPECT_EQ(::stat((dir / "song.qj2.bak").c_str(), &st), 0);
+        return st.st_ino;
+    };
+    for (int k = 1; k <= 4; ++k) Run(Step::Append, static_cast<std::uint32_t>(k));
+    Run(Step::Rename, 5);
+    ASSERT_TRUE(std::filesystem::exists(dir / ".songdisk-bak-state"));
+
+    for (const bool changedInBetween : {false, true}) {
+        SCOPED_TRACE(changedInBetween);
+        if (changedInBetween) {
+            // Another program appends a song: same lines as before, one more.
+            test::StoreLibrary other{dir.path(), {clock, prompts}};
+            StoreTestAccess::Flags(other.store()).backupSuspended = true;
+            ASSERT_TRUE(RebuildLists(other.store()));
+            ASSERT_TRUE(AddSong(other.store(), Song(9, "s9")));
+        }
+        const auto before = inode();
+        test::StoreLibrary next{dir.path(), {clock, prompts}};
+        ASSERT_TRUE(RebuildLists(next.store()));
+        const std::string catalogue = Catalogue();
+        ASSERT_TRUE(UpdateInAllSong(next.store(), "00102", SongName, "again").written);
+        EXPECT_EQ(BakFile(), catalogue);
+        EXPECT_EQ(inode() == before, !changedInBetween);
+    }
+    EXPECT_TRUE(prompts.TextsOf(ScriptedPrompts::Kind::Error).empty());
 }
 
 }  // namespace
