@@ -61,7 +61,11 @@ void RecoverMediaChange(Store& store) {
             // The copy was made, the record never written: the file belongs to no song.
             for (std::string file = FindMediaFile(dir, number); !file.empty();
                  file = FindMediaFile(dir, number))
-                if (!RemoveFile(dir / file)) break;
+                if (!RemoveFile(dir / file)) {
+                    // Said, and the note stays: the next start tries again.
+                    store.prompts().ShowError(CannotWriteMessage(dir / file));
+                    return;
+                }
         } else if (kind == "rename" && row >= 0) {
             const SongRowView song = store.allSong()[static_cast<std::size_t>(row)];
             SetMediaFileSuffix(store.Root(), number, DisplayCell(song, Volume),
