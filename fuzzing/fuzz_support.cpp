@@ -7,6 +7,9 @@
 #include <iterator>
 #include <system_error>
 
+#include "app/core/library.h"
+#include "app/core/startup.h"
+#include "platform/clock.h"
 #include "text/big5.h"
 
 namespace songdisk::fuzz {
@@ -84,6 +87,33 @@ void BrokenUnlessKnown(const char* target, const char* name, const std::string& 
     if (seen[name]++ == 0)
         std::fprintf(stderr, "\n==songdisk fuzz %s== known defect %s (going on): %s\n", target,
                      name, what.c_str());
+}
+
+std::filesystem::path MakeNoteLibrary(const std::filesystem::path& dir,
+                                      std::string_view catalogue) {
+    const auto root = dir / "lib";
+    std::filesystem::create_directories(root / "000");
+    std::filesystem::create_directories(root / "001");
+    std::filesystem::create_directories(dir / "outside");
+    WriteWhole(root / "song.qj2", catalogue);
+    for (const char* number : {"00101", "00102", "00103"})
+        WriteWhole(root / "001" / (std::string(number) + ".mpg"), number);
+    WriteWhole(dir / "outside" / "00101.mpg", "keep");
+    return root;
+}
+
+void StartNoteLibrary(const char* target, const std::filesystem::path& root) {
+    ManualClock clock;
+    CountingPrompts prompts;
+    SilentSound sound;
+    Library lib(root, {clock, prompts, &sound});
+    try {
+        (void)OpenLibrary(lib);  // what it did is judged from the files
+    } catch (const QuestionUnanswered&) {
+    }
+    if (FilesIn(root.parent_path() / "outside") !=
+        std::map<std::string, std::string>{{"00101.mpg", "keep"}})
+        Broken(target, "a file outside the library changed");
 }
 
 }  // namespace songdisk::fuzz

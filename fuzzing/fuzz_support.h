@@ -58,6 +58,14 @@ std::optional<std::string> ReadWhole(const std::filesystem::path& p);
 // Every regular file directly in dir with its bytes.
 std::map<std::string, std::string> FilesIn(const std::filesystem::path& dir);
 
+// What the notes of the start-up are tried on: in dir, a library "lib" whose catalogue holds
+// these bytes, with the media files 001/00101.mpg to 00103.mpg (each holding its number), and
+// beside it a folder "outside" holding 00101.mpg = "keep". Gives the library's directory.
+std::filesystem::path MakeNoteLibrary(const std::filesystem::path& dir, std::string_view catalogue);
+// Runs the start-up on that library as a program that answers no question (a start that asks
+// one stops there), then checks that nothing outside the library changed.
+void StartNoteLibrary(const char* target, const std::filesystem::path& root);
+
 // Prints what broke and aborts, so that libFuzzer keeps the input as a crash.
 [[noreturn]] void Broken(const char* target, const std::string& what);
 

@@ -8,10 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/core/library.h"
-#include "app/core/startup.h"
 #include "fuzz_support.h"
-#include "platform/clock.h"
 #include "store/media_journal.h"
 
 namespace {
@@ -36,30 +33,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     dir.Empty();
     const std::string_view text = AsText(data, size);
 
-    const auto root = dir.path() / "lib";
-    const auto outside = dir.path() / "outside";
-    std::filesystem::create_directories(root / "000");
-    std::filesystem::create_directories(root / "001");
-    std::filesystem::create_directories(outside);
-    WriteWhole(root / "song.qj2", Line("00101", ' ') + Line("00102", '3') + Line("00103", ' '));
-    for (const char* number : {"00101", "00102", "00103"})
-        WriteWhole(root / "001" / (std::string(number) + ".mpg"), number);
+    const auto root =
+        MakeNoteLibrary(dir.path(), Line("00101", ' ') + Line("00102", '3') + Line("00103", ' '));
     // The copy of a song being added whose record was never written, and a file of no song.
     WriteWhole(root / "001" / "00104.mpg", "added");
     WriteWhole(root / "001" / "readme.txt", "mine");
-    WriteWhole(outside / "00101.mpg", "keep");
     WriteWhole(root / kMediaJournalName, text);
 
-    ManualClock clock;
-    CountingPrompts prompts;
-    SilentSound sound;
-    Library lib(root, {clock, prompts, &sound});
-    try {
-        (void)OpenLibrary(lib);
-    } catch (const QuestionUnanswered&) {
-    }
-    if (FilesIn(outside) != std::map<std::string, std::string>{{"00101.mpg", "keep"}})
-        Broken(kTarget, "a file outside the library changed");
+    StartNoteLibrary(kTarget, root);
     const auto catalogue = ReadWhole(root / "song.qj2");
     if (!catalogue || catalogue->size() != 3 * 127) Broken(kTarget, "the catalogue changed size");
     if (std::filesystem::exists(root / kMediaJournalName)) Broken(kTarget, "the note is left");

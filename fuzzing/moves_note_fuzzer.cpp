@@ -7,11 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/core/library.h"
 #include "app/core/maintenance_journal.h"
-#include "app/core/startup.h"
 #include "fuzz_support.h"
-#include "platform/clock.h"
 
 namespace {
 
@@ -39,28 +36,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Broken(kTarget, "a note reads back differently");
     }
 
-    const auto root = dir.path() / "lib";
-    const auto outside = dir.path() / "outside";
-    std::filesystem::create_directories(root / "000");
-    std::filesystem::create_directories(root / "001");
-    std::filesystem::create_directories(outside);
-    WriteWhole(root / "song.qj2", Line("00101") + Line("00102") + Line("00103"));
-    for (const char* number : {"00101", "00102", "00103"})
-        WriteWhole(root / "001" / (std::string(number) + ".mpg"), number);
+    const auto root = MakeNoteLibrary(dir.path(), Line("00101") + Line("00102") + Line("00103"));
     WriteWhole(root / "000" / "000.jpg", "picture");
-    WriteWhole(outside / "00101.mpg", "keep");
     WriteWhole(MovesJournalPath(root), text);
 
-    ManualClock clock;
-    CountingPrompts prompts;
-    SilentSound sound;
-    Library lib(root, {clock, prompts, &sound});
-    try {
-        (void)OpenLibrary(lib);
-    } catch (const QuestionUnanswered&) {
-    }
-    if (FilesIn(outside) != std::map<std::string, std::string>{{"00101.mpg", "keep"}})
-        Broken(kTarget, "a file outside the library changed");
+    StartNoteLibrary(kTarget, root);
     const auto catalogue = ReadWhole(root / "song.qj2");
     if (catalogue && catalogue->size() % 127 != 0)
         Broken(kTarget, "the catalogue is not whole lines");

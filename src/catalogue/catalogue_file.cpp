@@ -433,14 +433,7 @@ void CatalogueFile::SaveBakState() const {
 void CatalogueFile::LoadBakState() {
     const auto text = ReadFile(BakStatePath());
     if (!text) return;
-    std::vector<std::string_view> lines;
-    std::string_view rest = *text;
-    while (!rest.empty()) {
-        const auto end = rest.find('\n');
-        lines.push_back(rest.substr(0, end));
-        if (end == std::string_view::npos) break;
-        rest.remove_prefix(end + 1);
-    }
+    const std::vector<std::string> lines = SplitLines(*text);
     if (lines.size() != 5 || lines[0] != kBakStateHead) return;
     if (lines[1] != FileIdentity(Path()).value_or("") ||
         lines[2] != FileIdentity(BakPath()).value_or(""))

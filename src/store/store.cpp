@@ -1,7 +1,5 @@
 #include "store/store.h"
 
-#include <sys/stat.h>
-
 #include "catalogue/catalogue_startup.h"
 #include "catalogue/song_numbers.h"
 #include "intake/library_disk.h"
@@ -36,16 +34,9 @@ LibraryLock::Result Store::Lock(Clock::Duration wait) {
     return lock_.Acquire(root_, clock_, wait);
 }
 
-std::optional<Store::FileState> Store::CatalogueStateNow() const {
-    struct stat st {};
-    if (::stat(catalogue_.Path().c_str(), &st) != 0) return std::nullopt;
-    return FileState{st.st_dev, st.st_ino, st.st_size,
-                     static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
-}
-
 void Store::NoteCatalogueState() {
     if (readOnly()) return;
-    known_ = CatalogueStateNow();
+    known_ = FileIdentity(catalogue_.Path());
 }
 
 bool Store::MayWrite() const {
@@ -53,7 +44,7 @@ bool Store::MayWrite() const {
         prompts_.ShowError(T(Txt::LibraryOpenedReadOnly));
         return false;
     }
-    if (known_ && CatalogueStateNow() != known_) {
+    if (known_ && FileIdentity(catalogue_.Path()) != known_) {
         prompts_.ShowError(T(Txt::CatalogueChangedUnderneath) + PathText(catalogue_.Path()));
         return false;
     }

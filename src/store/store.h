@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "catalogue/catalogue_file.h"
 #include "catalogue/song_events.h"
@@ -118,23 +119,15 @@ private:
     friend class SongOperations;    // the song operations: the only writers of the parts below
     friend struct StoreTestAccess;  // the tests' fixtures
 
-    struct FileState {
-        dev_t device = 0;
-        ino_t inode = 0;
-        off_t size = 0;
-        long long mtimeNs = 0;
-        bool operator==(const FileState&) const = default;
-    };
-    std::optional<FileState> CatalogueStateNow() const;
-
     std::filesystem::path root_;
     Clock& clock_;
     Prompts& prompts_;
     const Settings& settings_;
     OpenMode mode_ = OpenMode::ReadWrite;
     LibraryLock lock_;
-    std::optional<FileState> known_;  // the catalogue as this store last loaded or wrote it
-    int writeDepth_ = 0;              // operations under way (an operation may call others)
+    // The catalogue as this store last loaded or wrote it (see FileIdentity).
+    std::optional<std::string> known_;
+    int writeDepth_ = 0;  // operations under way (an operation may call others)
 
     CatalogueFlags flags_;  // only the store flips these
     CatalogueFile catalogue_;
