@@ -56,4 +56,10 @@ CliResult RunCliOnTerminal(const std::vector<std::string>& args,
     return r;
 }
 
+CliResult RunCliOn(const std::filesystem::path& library, std::vector<std::string> args,
+                   const std::filesystem::path& ioDir) {
+    args.insert(args.begin(), {"--library", library.string()});
+    return RunCli(args, ioDir);
+}
+
 }  // namespace songdisk::test

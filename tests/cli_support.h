@@ -27,6 +27,9 @@ CliResult RunCli(const std::vector<std::string>& args, const std::filesystem::pa
 
 // Runs the built songdisk-cli with args on a pseudo-terminal (through script(1)); exit is its
 // exit status, out what the terminal received from both of its outputs, err empty.
+// RunCli on the library in `library` (the option --library put before the arguments).
+CliResult RunCliOn(const std::filesystem::path& library, std::vector<std::string> args,
+                   const std::filesystem::path& ioDir);
 CliResult RunCliOnTerminal(const std::vector<std::string>& args,
                            const std::filesystem::path& ioDir);
 

@@ -36,10 +36,7 @@ class AddCliTest : public testing::Test {
 protected:
     void SetUp() override { ASSERT_EQ(Run({"init"}).exit, 0); }
 
-    Result Run(std::vector<std::string> args) {
-        args.insert(args.begin(), {"--library", lib.string()});
-        return test::RunCli(args, io.path());
-    }
+    Result Run(std::vector<std::string> args) { return test::RunCliOn(lib, args, io.path()); }
     std::string Media(const std::string& name) {
         const fs::path p = media.path() / name;
         fs::create_directories(p.parent_path());

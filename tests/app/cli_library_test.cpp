@@ -36,8 +36,7 @@ protected:
         test::WriteBytes(lib / "song.qj2", test::PlainFile({a, b, c}));
     }
     CliResult Run(std::vector<std::string> args) {
-        args.insert(args.begin(), {"--library", lib.path().string()});
-        return test::RunCli(args, io.path());
+        return test::RunCliOn(lib.path(), args, io.path());
     }
     CliResult Ok(std::vector<std::string> args) {
         CliResult r = Run(std::move(args));

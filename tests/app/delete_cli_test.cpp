@@ -25,8 +25,7 @@ protected:
             test::WriteBytes(lib.path() / "001" / (std::string(number) + ".mpg"), number);
     }
     CliResult Run(std::vector<std::string> args) {
-        args.insert(args.begin(), {"--library", lib.path().string()});
-        return test::RunCli(args, io.path());
+        return test::RunCliOn(lib.path(), args, io.path());
     }
     std::string Listing() {
         std::string names;

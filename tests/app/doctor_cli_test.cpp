@@ -26,8 +26,7 @@ protected:
         ASSERT_EQ(Run({"regen-phonetic"}).exit, 0);
     }
     CliResult Run(std::vector<std::string> args) {
-        args.insert(args.begin(), {"--library", lib.path().string()});
-        return test::RunCli(args, io.path());
+        return test::RunCliOn(lib.path(), args, io.path());
     }
 
     test::TempDir lib;

@@ -23,8 +23,7 @@ protected:
         test::WriteBytes(src.path() / "001" / "00101.mpg", "media");
     }
     CliResult Run(std::vector<std::string> args) {
-        args.insert(args.begin(), {"--library", lib.path().string()});
-        return test::RunCli(args, io.path());
+        return test::RunCliOn(lib.path(), args, io.path());
     }
 
     test::TempDir lib;

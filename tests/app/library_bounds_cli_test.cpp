@@ -72,8 +72,7 @@ protected:
         ASSERT_EQ(Run({"open"}).exit, 0);
     }
     CliResult Run(std::vector<std::string> args) {
-        args.insert(args.begin(), {"--library", lib.path().string()});
-        return test::RunCli(args, io.path());
+        return test::RunCliOn(lib.path(), args, io.path());
     }
     std::string Listing() { return Run({"list"}).out; }
 

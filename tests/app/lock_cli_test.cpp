@@ -33,8 +33,7 @@ protected:
     void SetUp() override { ASSERT_EQ(Run({"init"}).exit, 0); }
 
     Result Run(std::vector<std::string> args, const fs::path& ioDir = {}) {
-        args.insert(args.begin(), {"--library", lib.string()});
-        return test::RunCli(args, ioDir.empty() ? io.path() : ioDir);
+        return test::RunCliOn(lib, args, ioDir.empty() ? io.path() : ioDir);
     }
     // A folder of songs under file-name format 5 (language/sex/singer/name), each media file
     // holding its own song's name, so that a file found under a number tells whose it is.

@@ -15,8 +15,7 @@ class PageCliTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_EQ(Run({"init"}).exit, 0); }
     CliResult Run(std::vector<std::string> args) {
-        args.insert(args.begin(), {"--library", lib.path().string()});
-        return test::RunCli(args, io.path());
+        return test::RunCliOn(lib.path(), args, io.path());
     }
 
     test::TempDir lib;

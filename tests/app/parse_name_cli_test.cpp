@@ -28,10 +28,7 @@ protected:
         test::WriteBytes(lib / "singer.bin", SingerFile());
     }
 
-    Result Run(std::vector<std::string> args) {
-        args.insert(args.begin(), {"--library", lib.string()});
-        return test::RunCli(args, io.path());
-    }
+    Result Run(std::vector<std::string> args) { return test::RunCliOn(lib, args, io.path()); }
 
     void SetFormat(int format, const std::string& more = "") {
         test::WriteBytes(lib / "setting.ini", "[Basic Setting]\r\nSongNameFormat=" +

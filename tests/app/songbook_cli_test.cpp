@@ -210,8 +210,7 @@ protected:
             return;
         }
         auto run = [&](std::vector<std::string> args) {
-            args.insert(args.begin(), {"--library", b.lib.path().string()});
-            return test::RunCli(args, b.io.path());
+            return test::RunCliOn(b.lib.path(), args, b.io.path());
         };
         run({"init"});
         test::WriteBytes(b.lib / "song.qj2", test::PlainFile(Catalogue()));
@@ -342,8 +341,7 @@ TEST_F(SongbookCliTest, PrintedPagesAreWholeAndReadable) {
 TEST(SongbookCli, WithoutTheConverterTheCommandSaysWhatToInstall) {
     test::TempDir lib, io;
     auto run = [&](std::vector<std::string> args) {
-        args.insert(args.begin(), {"--library", lib.path().string()});
-        return test::RunCli(args, io.path());
+        return test::RunCliOn(lib.path(), args, io.path());
     };
     ASSERT_EQ(run({"init"}).exit, 0);
     const char* before = std::getenv("SONGDISK_SOFFICE");
@@ -375,8 +373,7 @@ TEST(SongbookCli, WithoutTheConverterTheCommandSaysWhatToInstall) {
 TEST(SongbookCli, PageReportPrintsSetsAndRestores) {
     test::TempDir lib, io;
     auto run = [&](std::vector<std::string> args) {
-        args.insert(args.begin(), {"--library", lib.path().string()});
-        return test::RunCli(args, io.path());
+        return test::RunCliOn(lib.path(), args, io.path());
     };
     ASSERT_EQ(run({"init"}).exit, 0);
     const std::string defaults =

@@ -22,8 +22,7 @@ protected:
                                           test::PlainLine("00102", "World", '1', '1')}));
     }
     CliResult Run(std::vector<std::string> args) {
-        args.insert(args.begin(), {"--library", lib.path().string()});
-        return test::RunCli(args, io.path());
+        return test::RunCliOn(lib.path(), args, io.path());
     }
     void Online(const std::string& lines) {
         test::WriteBytes(lib / "setting.ini", "[Online]\r\n" + lines);
