@@ -137,21 +137,28 @@ TEST_F(LockCliTest, TwoBatchesStartedTogetherBothLandWithUniqueNumbersAndTheirOw
 
 TEST_F(LockCliTest, AKilledHolderLeavesNoLockBehind) {
     const fs::path root = lib;
+    // The child says over a pipe when it holds the lock, so the parent never races it.
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+        close(ready[0]);
         SystemClock clock;
         LibraryLock lock;
-        if (lock.Acquire(root, clock) != LibraryLock::Result::Held) _exit(2);
+        if (lock.Acquire(root, clock, 30s) != LibraryLock::Result::Held) _exit(2);
+        const char held = 'h';
+        if (write(ready[1], &held, 1) != 1) _exit(3);
         for (;;) pause();
     }
-    // Until the child holds it, a try of our own gets it (and lets go at once).
-    SystemClock clock;
-    for (int i = 0; i < 200; ++i) {
-        LibraryLock probe;
-        if (probe.Acquire(root, clock) == LibraryLock::Result::Busy) break;
-        probe.Release();
-        std::this_thread::sleep_for(10ms);
+    close(ready[1]);
+    char got = 0;
+    const ssize_t n = read(ready[0], &got, 1);
+    close(ready[0]);
+    if (n != 1) {
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        FAIL() << "the child could not take the lock";
     }
     EXPECT_EQ(Run({"toggle", "101", "最愛"}).exit, 5);
     kill(child, SIGKILL);
