@@ -51,7 +51,10 @@ lib="$root/library"
 env -u SONGDISK_DATA_DIR "$cli" --library "$lib" init
 env -u SONGDISK_DATA_DIR "$cli" --library "$lib" open
 # The help in Chinese under a Chinese locale, from the catalogue in the package.
-env -u LC_ALL -u LC_MESSAGES -u LANGUAGE LANG=zh_TW.UTF-8 "$cli" help | grep -q '^用法: songdisk-cli ' ||
+# (Read whole first: grep -q stops at its match, and under pipefail the writer's broken pipe
+# would fail the check.)
+zh_help="$(env -u LC_ALL -u LC_MESSAGES -u LANGUAGE LANG=zh_TW.UTF-8 "$cli" help)"
+grep -q '^用法: songdisk-cli ' <<<"$zh_help" ||
   { echo "songdisk-cli help is not in Chinese under LANG=zh_TW.UTF-8" >&2; exit 1; }
 for page in man1/songdisk man1/songdisk-cli zh_TW/man1/songdisk zh_TW/man1/songdisk-cli; do
   warnings="$(zcat "$root/usr/share/man/$page.1.gz" | groff -k -man -Tutf8 -ww -z 2>&1 || true)"
