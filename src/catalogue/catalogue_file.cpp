@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <ctime>
 #include <string>
 
 #include "catalogue/scramble.h"
+#include "platform/beside.h"
 #include "platform/clock.h"
 #include "platform/file_faults.h"
 #include "platform/files.h"
@@ -137,13 +139,40 @@ bool CatalogueFile::ConvertLegacyCatalogue(Prompts& prompts) {
     return true;
 }
 
+namespace {
+
+// A field of a line at least as long as the record, without its trailing blanks.
+std::string_view RecordField(std::string_view line, Field f) {
+    const std::string_view text = line.substr(kFieldStart[f] - 1, kFieldWidth[f]);
+    return text.substr(0, TrimmedRightLength(text));
+}
+
+constexpr std::size_t kNoLine = static_cast<std::size_t>(-1);
+
+// Runs firstBad(from, to) over the two halves of [0, count), the second half on a second
+// thread, and gives the first line either found (kNoLine when neither did).
+template <class FirstBad>
+std::size_t FirstBadLineOfTwoHalves(std::size_t count, FirstBad firstBad) {
+    const std::size_t half = count / 2;
+    auto secondHalf = StartBeside(firstBad, half, count);
+    const std::size_t bad = firstBad(std::size_t{0}, half);
+    const std::size_t badLater = secondHalf.get();
+    return bad != kNoLine ? bad : badLater;
+}
+
+// What CheckRecordClasses checks, without a word to the operator.
+bool RecordClassesRead(std::string_view line) {
+    return !TrimBlanks(RecordField(line, SongNumber)).empty() &&
+           ReadsAsInteger(RecordField(line, SongClass)) &&
+           ReadsAsInteger(RecordField(line, SingerClass));
+}
+
+}  // namespace
+
 bool CatalogueFile::CheckRecordClasses(Prompts& prompts, std::size_t n,
                                        std::string_view line) const {
     // Only the song number and the two class fields are checked; the line is 125 bytes long.
-    auto field = [line](Field f) {
-        const std::string_view text = line.substr(kFieldStart[f] - 1, kFieldWidth[f]);
-        return text.substr(0, TrimmedRightLength(text));
-    };
+    auto field = [line](Field f) { return RecordField(line, f); };
     // A line without a song number cannot become a row, and the load would stop on it: stop
     // here, before anything is rewritten.
     if (TrimBlanks(field(SongNumber)).empty()) {
@@ -162,8 +191,8 @@ bool CatalogueFile::CheckRecordClasses(Prompts& prompts, std::size_t n,
     return true;
 }
 
-std::optional<std::string> CatalogueFile::TakeCheckedText() {
-    std::optional<std::string> text = std::move(checkedText_);
+std::optional<CatalogueFile::CheckedText> CatalogueFile::TakeCheckedText() {
+    std::optional<CheckedText> text = std::move(checkedText_);
     checkedText_.reset();
     return text;
 }
@@ -176,7 +205,7 @@ bool CatalogueFile::CheckCatalogue(Prompts& prompts, bool lookOnly) {
         return false;
     }
     checkedText_.reset();
-    const std::vector<LineSpan> spans = SplitLineSpans(*data);
+    std::vector<LineSpan> spans = SplitLineSpans(*data);
     // Whole records end in CR LF each: any other line end (LF or CR alone, none at the end)
     // makes the size differ, and the in-place writes would land in the wrong lines.
     bool repairNeeded = data->size() != spans.size() * kRecordStride ||
@@ -186,19 +215,28 @@ bool CatalogueFile::CheckCatalogue(Prompts& prompts, bool lookOnly) {
         !spans.empty() && ReadsAsInteger(std::string_view(*data).substr(
                               spans[0].offset, std::min<std::size_t>(spans[0].size, 5)));
     if (!repairNeeded) {
-        // The usual case: whole records only, checked where they lie in the file's bytes.
+        // The usual case: whole records only, checked where they lie in the file's bytes. Each
+        // line is unscrambled and checked on its own, so the second half of the file goes to a
+        // second thread; the first bad line of the file is the one reported.
         std::string& text = *data;
-        for (std::size_t n = 0; n < spans.size(); ++n) {
-            char* line = text.data() + spans[n].offset;
-            if (!plain) UnscrambleInPlace(n, line, spans[n].size);
-            if (!CheckRecordClasses(prompts, n, std::string_view(line, spans[n].size)))
-                return false;
+        const std::size_t bad =
+            FirstBadLineOfTwoHalves(spans.size(), [&](std::size_t from, std::size_t to) {
+                for (std::size_t n = from; n < to; ++n) {
+                    char* line = text.data() + spans[n].offset;
+                    if (!plain) UnscrambleInPlace(n, line, spans[n].size);
+                    if (!RecordClassesRead(std::string_view(line, spans[n].size))) return n;
+                }
+                return kNoLine;
+            });
+        if (bad != kNoLine) {
+            const std::string_view line(text.data() + spans[bad].offset, spans[bad].size);
+            return CheckRecordClasses(prompts, bad, line);
         }
         if (lookOnly && plain) {
             prompts.ShowError(T(Txt::CheckWouldScramble) + PathText(Path()));
             return false;
         }
-        checkedText_ = std::move(data);
+        checkedText_ = CheckedText{std::move(*data), std::move(spans)};
         checkedWasPlain_ = plain;
         return true;
     }
@@ -279,22 +317,36 @@ bool CatalogueFile::ReadUnrepaired(Prompts& prompts) {
     const bool plain =
         !spans.empty() && ReadsAsInteger(std::string_view(*data).substr(
                               spans[0].offset, std::min<std::size_t>(spans[0].size, 5)));
-    std::string text;
-    text.reserve(data->size());
-    for (std::size_t n = 0; n < spans.size(); ++n) {
-        const std::size_t at = text.size();
-        text.append(*data, spans[n].offset, spans[n].size);
-        if (!plain) UnscrambleInPlace(n, text.data() + at, spans[n].size);
-        const std::string_view line(text.data() + at, spans[n].size);
-        if (!line.empty() &&
-            TrimBlanks(line.substr(0, std::min(line.size(), kFieldWidth[SongNumber]))).empty()) {
-            prompts.ShowError(T(Txt::LineNumberPrefix) + std::to_string(n + 1) +
-                              T(Txt::BlankSongNumber) + LoadCheckNote());
-            return false;
-        }
-        text += "\r\n";
+    // Every line ends in CR LF in the text, whatever its end in the file: where each lies is
+    // known before any is copied, so the two halves are unscrambled side by side.
+    std::vector<LineSpan> lines;
+    lines.reserve(spans.size());
+    std::size_t size = 0;
+    for (const LineSpan& span : spans) {
+        lines.push_back({size, span.size});
+        size += span.size + 2;
     }
-    checkedText_ = std::move(text);
+    std::string text(size, '\n');
+    const std::size_t bad = FirstBadLineOfTwoHalves(spans.size(), [&](std::size_t from,
+                                                                      std::size_t to) {
+        for (std::size_t n = from; n < to; ++n) {
+            char* at = text.data() + lines[n].offset;
+            std::memcpy(at, data->data() + spans[n].offset, spans[n].size);
+            at[spans[n].size] = '\r';
+            if (!plain) UnscrambleInPlace(n, at, spans[n].size);
+            const std::string_view line(at, spans[n].size);
+            if (!line.empty() &&
+                TrimBlanks(line.substr(0, std::min(line.size(), kFieldWidth[SongNumber]))).empty())
+                return n;
+        }
+        return kNoLine;
+    });
+    if (bad != kNoLine) {
+        prompts.ShowError(T(Txt::LineNumberPrefix) + std::to_string(bad + 1) +
+                          T(Txt::BlankSongNumber) + LoadCheckNote());
+        return false;
+    }
+    checkedText_ = CheckedText{std::move(text), std::move(lines)};
     checkedWasPlain_ = plain;
     return true;
 }

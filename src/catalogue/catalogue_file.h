@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "catalogue/record.h"
+#include "text/lines.h"
 
 namespace songdisk {
 
@@ -68,8 +69,12 @@ public:
     // Nothing is written.
     [[nodiscard]] bool ReadUnrepaired(Prompts& prompts);
     // The catalogue's text as the last check read it, its lines unscrambled, when the file
-    // has not been written since and needed no repair; given out once.
-    std::optional<std::string> TakeCheckedText();
+    // has not been written since and needed no repair; given out once, with where its lines lie.
+    struct CheckedText {
+        std::string text;
+        std::vector<LineSpan> lines;
+    };
+    std::optional<CheckedText> TakeCheckedText();
 
     // The records as stored, unscrambled; nothing when the file cannot be read.
     std::optional<std::vector<SongRecord>> ReadRecords() const;
@@ -125,7 +130,7 @@ private:
 
     std::filesystem::path root_;
     const CatalogueFlags& flags_;
-    std::optional<std::string> checkedText_;
+    std::optional<CheckedText> checkedText_;
     bool checkedWasPlain_ = false;
     Clock& clock_;
     // What the ".bak" copy holds: while bakKnown_, the catalogue's bytes but for the lines in

@@ -1,6 +1,7 @@
 #include "catalogue/song_table.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "text/big5.h"
 #include "text/names.h"
@@ -184,22 +185,30 @@ void SongTable::Append(const SongRow& row) {
     Added(r);
 }
 
+std::string_view RecordCell(std::string_view line, int field) {
+    const auto f = static_cast<std::size_t>(field);
+    const std::size_t start = kFieldStart[f] - 1;
+    if (start >= line.size()) return {};
+    const std::string_view text = line.substr(start, kFieldWidth[f]);
+    return text.substr(0, text.size() == 1 ? (text[0] == ' ' ? 0 : 1) : TrimmedRightLength(text));
+}
+
 void SongTable::AppendLine(std::string_view line, int singerWords, int singerStrokes) {
     RowCells cells;
     cells.id = nextId_++;
     cells.start = static_cast<std::uint32_t>(text_.size());
+    // The cells are gathered first and joined to the text in one piece; each is cut to its
+    // field's width, and the fields lie within the record, so they never hold more than it.
+    static_assert(kFieldStart[kFieldCount - 1] - 1 + kFieldWidth[kFieldCount - 1] <= kRecordLength);
+    char cellBytes[kRecordLength];
     std::size_t used = 0;
     for (std::size_t f = 0; f < kFieldCount; ++f) {
-        const std::size_t start = kFieldStart[f] - 1;
-        if (start < line.size()) {
-            const std::string_view field = line.substr(start, kFieldWidth[f]);
-            const std::size_t length =
-                field.size() == 1 ? (field[0] == ' ' ? 0 : 1) : TrimmedRightLength(field);
-            text_.append(field.data(), length);
-            used += length;
-        }
+        const std::string_view cell = RecordCell(line, static_cast<int>(f));
+        if (!cell.empty()) std::memcpy(cellBytes + used, cell.data(), cell.size());
+        used += cell.size();
         cells.end[f] = static_cast<std::uint8_t>(used);
     }
+    text_.append(cellBytes, used);
     const bool countsFit = singerWords >= 0 && singerStrokes >= 0 &&
                            static_cast<unsigned>(singerWords) < kCountLimit &&
                            static_cast<unsigned>(singerStrokes) < kCountLimit;

@@ -35,6 +35,10 @@ using SongRow = std::array<std::string, kAllSongColumns>;
 
 class SongTable;
 
+// The cell an unscrambled catalogue line gives a record field, as SongTable::AppendLine keeps
+// it: the field's bytes without their padding (empty when the line stops before the field).
+std::string_view RecordCell(std::string_view line, int field);
+
 // One row's cells, read through the table (or from a row held by the caller).
 class SongRowView {
 public:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <type_traits>
@@ -16,6 +17,7 @@
 #include "lists/list_state.h"
 #include "lists/list_writers.h"
 #include "lists/singer_updates.h"
+#include "platform/beside.h"
 #include "platform/files.h"
 #include "text/big5.h"
 #include "text/counts.h"
@@ -59,46 +61,52 @@ bool EnsureListFile(const ListContext& ctx, std::string_view name) {
 
 }  // namespace
 
-class ListsLoadMemo {
+namespace {
+
+// Maps keyed by a singer field, one by song class: 0 for classes 0..5 (listed under their
+// singers), else the class itself (listed under the class name).
+template <class Value>
+class BySingerField {
 public:
-    struct Singer {
-        std::string entryKey;     // the singer table entry the songs are counted under
-        std::string m1;           // their M1 line, once an entry was found for it
-        std::string slistSinger;  // the singer part of their slist lines
-    };
     struct Hash {
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const {
             return std::hash<std::string_view>{}(s);
         }
     };
-    using Map = std::unordered_map<std::string, Singer, Hash, std::equal_to<>>;
-    // By song class: 0 for classes 0..5 (listed under their singers), else the class itself
-    // (listed under the class name).
-    std::array<Map, 10> bySongClass;
+    using Map = std::unordered_map<std::string, Value, Hash, std::equal_to<>>;
 
-    static std::size_t Slot(int songClass) {
-        return songClass > 5 ? static_cast<std::size_t>(songClass) : 0;
+    // The map of a song class, or nullptr for a class out of 0..9.
+    Map* Of(int songClass) {
+        if (songClass < 0 || songClass > 9) return nullptr;
+        return &maps_[songClass > 5 ? static_cast<std::size_t>(songClass) : 0];
     }
+
+private:
+    std::array<Map, 10> maps_;
 };
 
-void ListsLoadMemoDeleter::operator()(ListsLoadMemo* memo) const {
-    delete memo;
-}
+// What the songs of one singer field give the singer lists, remembered while a whole catalogue
+// is loaded: nothing leaves the singer table then, so an entry once made stays, and its code too.
+struct SingerMemo {
+    std::string entryKey;  // the singer table entry the songs are counted under
+    std::string m1;        // their M1 line, once an entry was found for it
+};
+using SingerListsMemo = BySingerField<SingerMemo>;
+// The singer part of the slist lines of one singer field.
+using SlistMemo = BySingerField<std::string>;
 
-ListsLoadMemoPtr MakeListsLoadMemo() {
-    return ListsLoadMemoPtr(new ListsLoadMemo);
-}
-
-void AddSongToLists(ListContext& ctx, Prompts& prompts, std::size_t row, ListsLoadMemo* memo) {
+// The lists that hang on the singer table: the table itself (and its counts) and M1. These go
+// in song order, since a singer's code is the order in which singers first appear.
+void AddSongToSingerDependentLists(ListContext& ctx, Prompts& prompts, std::size_t row,
+                                   SingerListsMemo* memo) {
     const SongRowView song = ctx.allSong[row];
     const int songClass = CellInteger(song[SongClass]);
     const std::string_view singerField = song[SingerName];
     ListState& lists = ctx.lists;
-    ListsLoadMemo::Map* memoMap = nullptr;
-    const ListsLoadMemo::Singer* known = nullptr;
-    if (memo && songClass >= 0 && songClass <= 9) {
-        memoMap = &memo->bySongClass[ListsLoadMemo::Slot(songClass)];
+    SingerListsMemo::Map* memoMap = memo ? memo->Of(songClass) : nullptr;
+    const SingerMemo* known = nullptr;
+    if (memoMap) {
         const auto it = memoMap->find(singerField);
         if (it != memoMap->end()) known = &it->second;
     }
@@ -109,30 +117,53 @@ void AddSongToLists(ListContext& ctx, Prompts& prompts, std::size_t row, ListsLo
         AddSongToSingerLists(ctx, prompts, singerField, CellInteger(song[SingerClass]), songClass,
                              song[SingerPriority]);
     using namespace listfile;
-    if (known) {
-        char line[29];
-        PutSlistName(song[SongName], line);
-        line[20] = ';';
-        std::copy_n(known->slistSinger.data(), 8, line + 21);
-        AppendToList(ctx, lists.slist, std::string_view(line, sizeof line), {kSlist, kSlist3});
-    } else {
-        AppendToList(ctx, lists.slist, SlistLine(song), {kSlist, kSlist3});
-    }
     if (known && !known->m1.empty()) {
         AppendToList(ctx, lists.m1, known->m1, {kM1, kM1_3});
-    } else {
-        const std::string m1 = SingerCodeLine(lists, song);
-        AppendToList(ctx, lists.m1, m1, {kM1, kM1_3});
-        if (memoMap && !known) {
-            ListsLoadMemo::Singer remembered;
-            remembered.entryKey = SingerKey(songClass > 5 ? SongClassName(songClass) : singerField);
-            if (TrimBlanks(m1) != "") remembered.m1 = m1;
-            remembered.slistSinger = lists.slist[lists.slist.size() - 1].substr(21, 8);
-            memoMap->emplace(std::string(singerField), std::move(remembered));
-        } else if (memoMap && TrimBlanks(m1) != "") {
-            memoMap->find(singerField)->second.m1 = m1;
-        }
+        return;
     }
+    const std::string m1 = SingerCodeLine(lists, song);
+    AppendToList(ctx, lists.m1, m1, {kM1, kM1_3});
+    if (memoMap && !known) {
+        SingerMemo remembered;
+        remembered.entryKey = SingerKey(songClass > 5 ? SongClassName(songClass) : singerField);
+        if (TrimBlanks(m1) != "") remembered.m1 = m1;
+        memoMap->emplace(std::string(singerField), std::move(remembered));
+    } else if (memoMap && TrimBlanks(m1) != "") {
+        memoMap->find(singerField)->second.m1 = m1;
+    }
+}
+
+// The song's slist line: its name and its singer (or its class's name).
+void AddSongToSlist(ListContext& ctx, std::size_t row, SlistMemo* memo) {
+    const SongRowView song = ctx.allSong[row];
+    ListState& lists = ctx.lists;
+    using namespace listfile;
+    SlistMemo::Map* memoMap = memo ? memo->Of(CellInteger(song[SongClass])) : nullptr;
+    if (!memoMap) {
+        AppendToList(ctx, lists.slist, SlistLine(song), {kSlist, kSlist3});
+        return;
+    }
+    const std::string_view singerField = song[SingerName];
+    auto it = memoMap->find(singerField);
+    if (it == memoMap->end()) {
+        const std::string line = SlistLine(song);
+        AppendToList(ctx, lists.slist, line, {kSlist, kSlist3});
+        memoMap->emplace(std::string(singerField), line.substr(21, 8));
+        return;
+    }
+    char line[29];
+    PutSlistName(song[SongName], line);
+    line[20] = ';';
+    std::copy_n(it->second.data(), 8, line + 21);
+    AppendToList(ctx, lists.slist, std::string_view(line, sizeof line), {kSlist, kSlist3});
+}
+
+// The lists whose line for a song depends on that song alone: M2, 3M2, M3, M4, the phonetic
+// list, the mark lists and autolist. They touch no part of the state the singer lists use.
+void AddSongToOwnLineLists(ListContext& ctx, std::size_t row) {
+    const SongRowView song = ctx.allSong[row];
+    ListState& lists = ctx.lists;
+    using namespace listfile;
     AppendToList(ctx, lists.m2, LanguageLine(song), {kM2});
     AppendToList(ctx, lists.m32, LanguageWordGroupLine(song), {kM2_3});
     AppendToList(ctx, lists.m3, WordGroupLine(song), {kM3});
@@ -153,12 +184,44 @@ void AddSongToLists(ListContext& ctx, Prompts& prompts, std::size_t row, ListsLo
     if (song[SelectMark] == "*") AppendToList(ctx, lists.autolist, song[SongNumber], {kAutolist});
 }
 
+}  // namespace
+
+void AddSongToLists(ListContext& ctx, Prompts& prompts, std::size_t row) {
+    AddSongToSingerDependentLists(ctx, prompts, row, nullptr);
+    AddSongToSlist(ctx, row, nullptr);
+    AddSongToOwnLineLists(ctx, row);
+}
+
+void AddAllSongsToLists(ListContext& ctx, Prompts& prompts) {
+    const std::size_t rows = ctx.allSong.size();
+    ctx.lists.Reserve(rows);
+    if (!ctx.flags.writesSuspended) {
+        // Lines that go to the files as they are made keep the order of the one-song adds.
+        for (std::size_t row = 0; row < rows; ++row) AddSongToLists(ctx, prompts, row);
+        return;
+    }
+    // The lists that do not hang on the singer table share nothing they change with those
+    // that do, so they are made on a second thread while this one works through the singers.
+    auto ownLines = StartBeside([&ctx, rows] {
+        SlistMemo slistMemo;
+        for (std::size_t row = 0; row < rows; ++row) {
+            AddSongToSlist(ctx, row, &slistMemo);
+            AddSongToOwnLineLists(ctx, row);
+        }
+    });
+    SingerListsMemo memo;
+    for (std::size_t row = 0; row < rows; ++row)
+        AddSongToSingerDependentLists(ctx, prompts, row, &memo);
+    ownLines.get();
+}
+
 namespace {
 
 // Calls save(image, names) for each list image the rebuild writes, with every file name that
-// holds it, in the order the files are written.
+// holds it, in the order the files are written: first the lists of song lines, then the mark
+// lists, the singer lists and autolist (the two groups can be made side by side).
 template <class Save>
-void ForEachListImage(const ListContext& ctx, Save save) {
+void ForEachSongLineListImage(const ListContext& ctx, Save save) {
     const ListState& lists = ctx.lists;
     using namespace listfile;
     save(ListFileImage(lists.slist), {kSlist, kSlist3});
@@ -171,6 +234,12 @@ void ForEachListImage(const ListContext& ctx, Save save) {
         save(ListFileImage(lists.m5), {kM51_3});
     else
         save(ListFileImage(lists.m5), {kM5, kM5_3});
+}
+
+template <class Save>
+void ForEachOtherListImage(const ListContext& ctx, Save save) {
+    const ListState& lists = ctx.lists;
+    using namespace listfile;
     static const std::string kMarkNames[] = {"M51.txt", "M52.txt", "M53.txt", "M54.txt", "M55.txt"};
     for (std::size_t x = 0; x < 5; ++x)
         save(ListFileImage(lists.m5x[x]), {std::string_view(kMarkNames[x])});
@@ -184,17 +253,36 @@ void ForEachListImage(const ListContext& ctx, Save save) {
     save(ListFileImage(lists.autolist), {kAutolist});
 }
 
+template <class Save>
+void ForEachListImage(const ListContext& ctx, Save save) {
+    ForEachSongLineListImage(ctx, save);
+    ForEachOtherListImage(ctx, save);
+}
+
 }  // namespace
 
 bool SaveAllLists(const ListContext& ctx, Prompts& /*prompts*/) {
     if (!DirExists(ctx.listDirectory)) return false;
+    // Each list's bytes are made once and written to every file that holds that list; the
+    // two groups of lists go side by side, on two threads.
+    auto saver = [&ctx](bool& ok) {
+        return
+            [&ctx, &ok](const std::string& image, std::initializer_list<std::string_view> names) {
+                for (std::string_view name : names)
+                    ok = SaveListImage(ListPath(ctx.listDirectory, name), image) && ok;
+            };
+    };
+    bool othersOk = true;
+    auto others = StartBeside([&] {
+        ForEachOtherListImage(ctx, saver(othersOk));
+        // 3M3.txt is written in place, as every change of a mark writes it; a failure is
+        // noted in the flags too.
+        othersOk = Write3M3From(ctx, 0) && othersOk;
+    });
     bool ok = true;
-    // Each list's bytes are made once and written to every file that holds that list.
-    ForEachListImage(ctx,
-                     [&](const std::string& image, std::initializer_list<std::string_view> names) {
-                         for (std::string_view name : names)
-                             ok = SaveListImage(ListPath(ctx.listDirectory, name), image) && ok;
-                     });
+    ForEachSongLineListImage(ctx, saver(ok));
+    others.get();
+    ok = ok && othersOk;
     using namespace listfile;
     if (PhoneticMethod(ctx) == 0) {
         ok = EnsureListFile(ctx, kM5) && ok;

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,25 +13,19 @@ struct ListContext;
 struct ListState;
 class Prompts;
 
-// What the songs of one singer field give the lists, remembered while a whole catalogue is
-// loaded: nothing leaves the singer table then, so an entry once made stays, and its code too.
-class ListsLoadMemo;
-struct ListsLoadMemoDeleter {
-    void operator()(ListsLoadMemo* memo) const;
-};
-using ListsLoadMemoPtr = std::unique_ptr<ListsLoadMemo, ListsLoadMemoDeleter>;
-ListsLoadMemoPtr MakeListsLoadMemo();
-
 // Adds the song of `row` (the last row) to every song list, in memory and before the
 // terminator of each file, and counts it under its singer (the singer picker is the caller's).
-// A memo, given while a whole catalogue is loaded, spares working out the same singer again.
-void AddSongToLists(ListContext& ctx, Prompts& prompts, std::size_t row,
-                    ListsLoadMemo* memo = nullptr);
+void AddSongToLists(ListContext& ctx, Prompts& prompts, std::size_t row);
 
-// Writes every list file whole from memory (3M3.txt aside), when the list directory exists.
+// Fills the empty lists from every row of the song table: in memory only while the
+// catalogue's writes are suspended (the loads, which use a second thread for it), else file
+// by file as one-song adds do.
+void AddAllSongsToLists(ListContext& ctx, Prompts& prompts);
+
+// Writes every list file whole from memory, 3M3.txt included, when the list directory exists.
 // Writes even while the catalogue's writes are suspended: this is how the start-up rebuild,
 // which fills the lists with writes suspended, puts them on disk. False when a file failed;
-// nothing is shown.
+// nothing is shown (a failed 3M3.txt is noted in the flags as well).
 [[nodiscard]] bool SaveAllLists(const ListContext& ctx, Prompts& prompts);
 
 // One list file as the start-up rebuild writes it: its name in the list directory and its bytes.

@@ -79,6 +79,10 @@ bool TruncateListAt(const CatalogueFlags& flags, const std::filesystem::path& pa
 
 bool Rewrite3M3From(const ListContext& ctx, std::size_t first) {
     if (ctx.flags.writesSuspended) return true;
+    return Write3M3From(ctx, first);
+}
+
+bool Write3M3From(const ListContext& ctx, std::size_t first) {
     const std::size_t rows = ctx.lists.m5x[0].size();
     std::string data;
     if (first < rows) data.reserve((rows - first) * 7 + 7);

@@ -39,6 +39,8 @@ inline constexpr std::string_view kTerminatorLine = ";\r\n";
                                   std::size_t lineLength, bool withTerminator, std::size_t index);
 // Rewrites 3M3.txt from the record of row `first` on, ending it with the terminator record.
 [[nodiscard]] bool Rewrite3M3From(const ListContext& ctx, std::size_t first);
+// The same, even while the catalogue's writes are suspended (the whole-list saves).
+[[nodiscard]] bool Write3M3From(const ListContext& ctx, std::size_t first);
 
 // The bytes of the whole of 3M3.txt: every song's 7-byte mark record and the end record.
 std::string Marks3Image(const ListState& lists);

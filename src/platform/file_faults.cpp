@@ -1,6 +1,7 @@
 #include "platform/file_faults.h"
 
 #include <cerrno>
+#include <mutex>
 
 namespace songdisk {
 namespace {
@@ -17,21 +18,31 @@ Armed& TheFault() {
     return armed;
 }
 
+// Files are changed from more than one thread (the lists are written side by side).
+std::mutex& FaultMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
 }  // namespace
 
 FileFault::FileFault(int k, int error) {
+    const std::lock_guard<std::mutex> hold(FaultMutex());
     TheFault() = Armed{k, error, false};
 }
 
 FileFault::~FileFault() {
+    const std::lock_guard<std::mutex> hold(FaultMutex());
     TheFault() = Armed{};
 }
 
 bool FileFault::Hit() const {
+    const std::lock_guard<std::mutex> hold(FaultMutex());
     return TheFault().hit;
 }
 
 bool FileChangeFails() {
+    const std::lock_guard<std::mutex> hold(FaultMutex());
     Armed& armed = TheFault();
     if (armed.left <= 0 || --armed.left > 0) return false;
     armed.hit = true;

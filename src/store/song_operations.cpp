@@ -15,6 +15,7 @@
 #include "lists/list_writers.h"
 #include "lists/singer_updates.h"
 #include "maintenance/singer_priorities.h"
+#include "platform/beside.h"
 #include "platform/files.h"
 #include "platform/prompts.h"
 #include "songbook/orders.h"
@@ -182,12 +183,16 @@ Stored StoreCells(Store& store, std::size_t row, const std::vector<CellValue>& c
 bool LoadAllSong(Store& store) {
     Prompts& prompts = store.prompts();
     // The check that came just before has read and unscrambled the file already.
-    auto data = Catalogue(store).TakeCheckedText();
-    const bool checked = data.has_value();
-    if (!checked) data = ReadFile(Catalogue(store).Path());
-    if (!data) return false;
-    std::string& text = *data;
-    const std::vector<LineSpan> lines = SplitLineSpans(text);
+    auto checkedText = Catalogue(store).TakeCheckedText();
+    const bool checked = checkedText.has_value();
+    if (!checked) {
+        auto data = ReadFile(Catalogue(store).Path());
+        if (!data) return false;
+        checkedText = CatalogueFile::CheckedText{std::move(*data), {}};
+        checkedText->lines = SplitLineSpans(checkedText->text);
+    }
+    std::string& text = checkedText->text;
+    const std::vector<LineSpan>& lines = checkedText->lines;
     // A line without a song number would not become a row, and every row after it would
     // then stand for the wrong line of the catalogue and of the list files.
     for (std::size_t n = 0; n < lines.size() && !checked; ++n) {
@@ -204,36 +209,36 @@ bool LoadAllSong(Store& store) {
     SongTable& songs = SongOperations::Songs(store);
     songs.Clear();
     songs.Reserve(lines.size(), text.size());
-    SongOperations::Lists(store).Reserve(lines.size());
     // The singer counts once per distinct singer field; the keys are views into `text`.
     struct Counts {
         int words = 0;
         int strokes = 0;
     };
     std::unordered_map<std::string_view, Counts> singerCounts;
-    const std::size_t singerStart = kFieldStart[SingerName] - 1;
-    const ListsLoadMemoPtr memo = MakeListsLoadMemo();
+    // The singers in song order, as if each song had been added on its own: the picker is
+    // filled from the lines on a second thread while the rows are made.
+    auto picker = StartBeside([&store, &text, &lines] {
+        std::vector<SingerPicker::Use> uses;
+        uses.reserve(lines.size());
+        for (const LineSpan& span : lines) {
+            if (span.size == 0) continue;
+            const std::string_view line(text.data() + span.offset, span.size);
+            uses.push_back({RecordCell(line, SingerName),
+                            CellInteger(RecordCell(line, SingerClass)),
+                            CellInteger(RecordCell(line, SongClass))});
+        }
+        SongOperations::Picker(store).AddAll(uses);
+    });
     for (const LineSpan& span : lines) {
         if (span.size == 0) continue;
         const std::string_view line(text.data() + span.offset, span.size);
-        std::string_view singer;
-        if (singerStart < line.size()) {
-            singer = line.substr(singerStart, kFieldWidth[SingerName]);
-            singer = singer.substr(0, TrimmedRightLength(singer));
-        }
+        const std::string_view singer = RecordCell(line, SingerName);
         auto [it, added] = singerCounts.try_emplace(singer);
         if (added) it->second = {WordCount(singer), StrokeCount(singer)};
-        const std::size_t r = songs.size();
         songs.AppendLine(line, it->second.words, it->second.strokes);
-        AddSongToLists(Ctx(store), prompts, r, memo.get());
     }
-    // The singers in song order, as if each song had been added on its own.
-    std::vector<SingerPicker::Use> uses;
-    uses.reserve(songs.size());
-    for (std::size_t r = 0; r < songs.size(); ++r)
-        uses.push_back({songs.Cell(r, SingerName), CellInteger(songs.Cell(r, SingerClass)),
-                        CellInteger(songs.Cell(r, SongClass))});
-    SongOperations::Picker(store).AddAll(uses);
+    AddAllSongsToLists(Ctx(store), prompts);
+    picker.get();
     store.events().CatalogueReset();
     return true;
 }
@@ -255,7 +260,6 @@ bool RebuildLists(Store& store) {
     flags.writesSuspended = false;
     if (loaded && !saved)
         flags.unwrittenLists.push_back(CannotWriteMessage(Ctx(store).listDirectory));
-    if (loaded) (void)Rewrite3M3From(Ctx(store), 0);  // a failure is noted in the flags
     return loaded;
 }
 

@@ -98,7 +98,6 @@ bool Store::LoadAndSaveLists(const SingerDatabase& database, const std::function
     }
     listsSaved = SaveAllLists(listContext_, prompts_);
     flags_.writesSuspended = false;
-    listsSaved = Rewrite3M3From(listContext_, 0) && listsSaved;
     NoteCatalogueState();
     return true;
 }

@@ -209,6 +209,13 @@ TEST_F(CatalogueFileTest, BadClassFieldStopsTheLoadAndLeavesTheFileAlone) {
         {Scrambled({short123, PlainLine("00102"), PlainLine("00105", "s", '1', '+')}) + "x",
          "第3行,歌曲編號00105的歌曲種類欄位有問題"},
         {Plain({PlainLine("00101"), "00102:too short"}), "第2行,歌曲編號00102的歌曲種類欄位有問題"},
+        // Bad lines in both halves of the file: the first of the file is the one told.
+        {Scrambled({PlainLine("00101"), PlainLine("00102", "s", 'x', '1'), PlainLine("00103"),
+                    PlainLine("00104", "s", '1', ' ')}),
+         "第2行,歌曲編號00102的歌星種類欄位有問題"},
+        {Scrambled(
+             {PlainLine("00101"), PlainLine("00102"), PlainLine("00103"), PlainLine("     ")}),
+         "第4行的歌曲編號是空白, 歌庫無法載入"},
     };
     for (const auto& c : cases) {
         prompts.entries.clear();
@@ -216,6 +223,42 @@ TEST_F(CatalogueFileTest, BadClassFieldStopsTheLoadAndLeavesTheFileAlone) {
         EXPECT_FALSE(catalogue.CheckCatalogue(prompts)) << c.message;
         EXPECT_EQ(Errors(), Strings{std::string(c.message) + "\n歌庫檔: " + Qj2().string()});
         EXPECT_EQ(test::DirContents(dir.path()), (Files{{"song.qj2", c.stored}}));
+    }
+}
+
+TEST_F(CatalogueFileTest, ALookReadsEveryLineAsItIsAndStopsAtTheFirstBlankNumber) {
+    // Lines of any length and line end: each comes out unscrambled, ended by CR LF.
+    const std::string shortLine = "00103 short";
+    const std::string stored = ScrambleLine(0, PlainLine("00101")) + "\r\n" +
+                               ScrambleLine(1, PlainLine("00102")) + "\n" +
+                               ScrambleLine(2, shortLine);
+    test::WriteBytes(Qj2(), stored);
+    ASSERT_TRUE(catalogue.ReadUnrepaired(prompts));
+    auto checked = catalogue.TakeCheckedText();
+    ASSERT_TRUE(checked);
+    EXPECT_EQ(checked->text,
+              PlainLine("00101") + "\r\n" + PlainLine("00102") + "\r\n" + shortLine + "\r\n");
+    ASSERT_EQ(checked->lines.size(), 3u);
+    EXPECT_EQ(checked->lines[1].offset, kRecordStride);
+    EXPECT_EQ(checked->lines[2].offset, 2 * kRecordStride);
+    EXPECT_EQ(checked->lines[2].size, shortLine.size());
+
+    struct Case {
+        std::vector<std::string> lines;
+        int firstBlank;
+    };
+    const Case cases[] = {
+        {{PlainLine("00101"), PlainLine("     "), PlainLine("00103"), PlainLine("     ")}, 2},
+        {{PlainLine("00101"), PlainLine("00102"), PlainLine("00103"), PlainLine("     ")}, 4},
+        {{PlainLine("     ")}, 1},
+    };
+    for (const Case& c : cases) {
+        prompts.entries.clear();
+        test::WriteBytes(Qj2(), Scrambled(c.lines));
+        EXPECT_FALSE(catalogue.ReadUnrepaired(prompts)) << c.firstBlank;
+        EXPECT_FALSE(catalogue.TakeCheckedText());
+        EXPECT_EQ(Errors(), Strings{"第" + std::to_string(c.firstBlank) +
+                                    "行的歌曲編號是空白, 歌庫無法載入\n歌庫檔: " + Qj2().string()});
     }
 }
 

@@ -8,6 +8,7 @@
 #include "app/core/startup.h"
 #include "catalogue/settings.h"
 #include "intake/singer_picker.h"
+#include "platform/beside.h"
 #include "platform/clock.h"
 #include "text/big5.h"
 #include "text/codec.h"
@@ -127,21 +128,31 @@ int CmdList(const Invocation& inv, ConsolePrompts& prompts) {
         }
         return kDone;
     }
-    // The stored forms, the most common listing: every line into one Big5 buffer, converted
-    // and written at once (tabs and line ends are the same in both).
+    // The stored forms, the most common listing: the lines into a Big5 buffer, converted and
+    // written at once (tabs and line ends are the same in both). The second half of the rows
+    // is made on a second thread meanwhile.
     const SongTable& songs = lib.allSong();
-    std::string big5;
-    big5.reserve(grid.visibleRows.size() * 100);
-    for (int row : grid.visibleRows) {
-        for (int c = 0; c < static_cast<int>(kGridColumns); ++c) {
-            if (c) big5 += '\t';
-            const std::string_view cell = songs.Cell(static_cast<std::size_t>(row), c);
-            big5.append(cell.substr(0, TrimmedRightLength(cell)));
+    const std::vector<int>& rows = grid.visibleRows;
+    auto render = [&songs, &rows](std::size_t from, std::size_t to) {
+        std::string big5;
+        big5.reserve((to - from) * 100);
+        for (std::size_t i = from; i < to; ++i) {
+            const auto row = static_cast<std::size_t>(rows[i]);
+            for (int c = 0; c < static_cast<int>(kGridColumns); ++c) {
+                if (c) big5 += '\t';
+                const std::string_view cell = songs.Cell(row, c);
+                big5.append(cell.substr(0, TrimmedRightLength(cell)));
+            }
+            big5 += '\n';
         }
-        big5 += '\n';
-    }
-    const std::string out = Utf8FromBig5(big5);
-    std::fwrite(out.data(), 1, out.size(), stdout);
+        return Utf8FromBig5(big5);
+    };
+    const std::size_t half = rows.size() / 2;
+    auto secondHalf = StartBeside(render, half, rows.size());
+    const std::string first = render(0, half);
+    std::fwrite(first.data(), 1, first.size(), stdout);
+    const std::string second = secondHalf.get();
+    std::fwrite(second.data(), 1, second.size(), stdout);
     return kDone;
 }
 
