@@ -110,6 +110,27 @@ TEST_F(AllSongTest, LoadFillsFromFileAndRefusesABlankSongNumber) {
     EXPECT_EQ(empty.allSong().size(), 0u);
 }
 
+TEST_F(AllSongTest, ALoadGivesTheSingerPickerOfTheSameSongsAddedOneByOne) {
+    // Repeats, a letter-case twin, a duet and classes that differ: the picker keeps the last
+    // use of each singer, newest first.
+    const SongRecord songs[] = {
+        Song("00101", "a", B("鄧麗君")),
+        Song("00102", "b", "Abc"),
+        Song("00103", "c", B("張學友  劉德華")),
+        Song("00104", "d", B("鄧麗君"), "2"),
+        Song("00105", "e", "ABC"),
+        Song("00106", "f", B("鄧麗君")),
+    };
+    for (const SongRecord& song : songs) ASSERT_TRUE(AddSong(lib.store(), song));
+    const std::vector<std::string> added = lib.singerPicker().Entries();
+    ASSERT_FALSE(added.empty());
+
+    test::StoreLibrary loaded(dir.path(), {clock, prompts});
+    StoreTestAccess::Flags(loaded.store()).writesSuspended = true;
+    ASSERT_TRUE(LoadAllSong(loaded.store()));
+    EXPECT_EQ(loaded.singerPicker().Entries(), added);
+}
+
 TEST_F(AllSongTest, UpdateInAllSongStoresChoiceFormsAndRewritesTheRecord) {
     EXPECT_TRUE(AddSong(lib.store(), Song("00101", "a", "s")));
     EXPECT_TRUE(AddSong(lib.store(), Song("00102", "b", "s")));
