@@ -237,7 +237,7 @@ bool LoadAllSong(Store& store) {
         if (added) it->second = {WordCount(singer), StrokeCount(singer)};
         songs.AppendLine(line, it->second.words, it->second.strokes);
     }
-    AddAllSongsToLists(Ctx(store), prompts);
+    if (!store.rowsOnly()) AddAllSongsToLists(Ctx(store), prompts);
     picker.get();
     store.events().CatalogueReset();
     return true;

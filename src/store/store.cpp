@@ -22,8 +22,9 @@ Store::Store(std::filesystem::path root, Clock& clock, Prompts& prompts, const S
       catalogue_(root_, clock_, flags_),
       listContext_{flags_, root_ / "000", allSong_, lists_, settings_, collator_} {}
 
-void Store::OpenReadOnly() {
+void Store::OpenReadOnly(LooksAt what) {
     mode_ = OpenMode::ReadOnly;
+    looksAt_ = what;
     lock_.Release();
     flags_.writesSuspended = true;
     flags_.backupSuspended = true;

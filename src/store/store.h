@@ -37,6 +37,12 @@ enum class OpenMode {
     ReadOnly,   // the program only looks: no lock, no writes
 };
 
+// What a look needs of the library once loaded.
+enum class LooksAt {
+    Everything,  // the rows, the lists made from them and the singer picker
+    RowsOnly,    // the rows and the singer picker: the lists stay empty (a listing of songs)
+};
+
 class Store {
 public:
     Store(std::filesystem::path root, Clock& clock, Prompts& prompts, const Settings& settings);
@@ -63,7 +69,9 @@ public:
     OpenMode mode() const { return mode_; }
     bool readOnly() const { return mode_ == OpenMode::ReadOnly; }
     // From now on the store writes nothing; operations that would write refuse.
-    void OpenReadOnly();
+    void OpenReadOnly(LooksAt what = LooksAt::Everything);
+    // A look that loads the rows without the lists.
+    bool rowsOnly() const { return readOnly() && looksAt_ == LooksAt::RowsOnly; }
     // Takes the library's lock for writing, waiting up to `wait` for another program to let go.
     [[nodiscard]] LibraryLock::Result Lock(Clock::Duration wait = Clock::Duration(0));
     bool locked() const { return lock_.held(); }
@@ -124,6 +132,7 @@ private:
     Prompts& prompts_;
     const Settings& settings_;
     OpenMode mode_ = OpenMode::ReadWrite;
+    LooksAt looksAt_ = LooksAt::Everything;
     LibraryLock lock_;
     // The catalogue as this store last loaded or wrote it (see FileIdentity).
     std::optional<std::string> known_;

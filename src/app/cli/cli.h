@@ -140,8 +140,9 @@ Library& CommandLibrary(const std::filesystem::path& root, const Services& servi
 [[noreturn]] void EndProcess(int rc);
 // What a command does to the library: a command that writes holds the library's lock for its
 // run (another program holding it ends the process with exit 5, after --wait); one that only
-// looks opens it read-only, beside any writer, and writes nothing in it.
-enum class Access { Writes, Looks };
+// looks opens it read-only, beside any writer, and writes nothing in it; one that only lists
+// songs does not make the lists either.
+enum class Access { Writes, Looks, LooksAtRows };
 // Takes the library's lock for a command that writes, waiting up to --wait; another program
 // holding it ends the process with exit 5 and a message, before anything is read or written.
 void LockForWriting(const Invocation& inv, Prompts& prompts, Library& lib);

@@ -74,6 +74,8 @@ bool OpenForCommand(const Invocation& inv, Prompts& prompts, Library& lib, Acces
     if (!LibraryDirExists(inv, prompts)) return false;
     if (access == Access::Looks)
         lib.store().OpenReadOnly();
+    else if (access == Access::LooksAtRows)
+        lib.store().OpenReadOnly(LooksAt::RowsOnly);
     else
         LockForWriting(inv, prompts, lib);
     if (!OpenLibrary(lib)) return false;

@@ -100,7 +100,7 @@ int CmdList(const Invocation& inv, ConsolePrompts& prompts) {
 
     SystemClock clock;
     Library& lib = CommandLibrary(inv.library, {clock, prompts});
-    if (!OpenForCommand(inv, prompts, lib, Access::Looks)) return kFailed;
+    if (!OpenForCommand(inv, prompts, lib, Access::LooksAtRows)) return kFailed;
     GridView grid;
     if (a->range)
         ShowNumberRange(grid, lib.allSong(), a->range->first, a->range->second);
