@@ -22,7 +22,7 @@ Outcome FromResult(const ExportResult& r, const std::string& done) {
 
 }  // namespace
 
-Outcome ExportNewSongs(Library& lib, const std::filesystem::path& file) {
+Outcome ExportNewSongs(const Library& lib, const std::filesystem::path& file) {
     // The file and the numbered directories beside it: neither may be the library's own.
     const std::filesystem::path disk = file.has_parent_path() ? file.parent_path() : ".";
     for (const std::filesystem::path& target : {file, disk / "001"})
@@ -34,7 +34,7 @@ Outcome ExportNewSongs(Library& lib, const std::filesystem::path& file) {
     return FromResult(r, T(Txt::NewSongsExported));
 }
 
-Outcome ExportSongRange(Library& lib, std::string_view start, std::string_view end) {
+Outcome ExportSongRange(const Library& lib, std::string_view start, std::string_view end) {
     Prompts& prompts = lib.prompts();
     if (const auto error = CheckIndexRange(start, end)) {
         prompts.ShowError(*error);

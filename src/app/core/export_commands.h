@@ -13,10 +13,10 @@ class Library;
 // "匯出新歌" to the catalogue file chosen in the save dialog: the new songs' media files go
 // into the numbered directories beside it. Partial when some songs were exported and others
 // failed, Failed when none could be.
-Outcome ExportNewSongs(Library& lib, const std::filesystem::path& file);
+Outcome ExportNewSongs(const Library& lib, const std::filesystem::path& file);
 // "依範圍匯出歌曲" with the range dialog's two texts as typed; the target folder is asked for
 // ("請選擇目錄"), and no folder chosen ends the command without a word. A range the dialog
 // refuses is reported (Refused), as is a range that holds no song.
-Outcome ExportSongRange(Library& lib, std::string_view start, std::string_view end);
+Outcome ExportSongRange(const Library& lib, std::string_view start, std::string_view end);
 
 }  // namespace songdisk

@@ -352,7 +352,7 @@ Outcome ConvertSonglist(Prompts& prompts, const fs::path& in,
     return Outcome::Done(T(Txt::SonglistConverted));
 }
 
-Outcome JetKtvFromFolder(Library& lib) {
+Outcome JetKtvFromFolder(const Library& lib) {
     Prompts& prompts = lib.prompts();
     const std::optional<fs::path> folder =
         prompts.ChooseFolder(T(Txt::ChooseDirectory), lib.Root());

@@ -44,6 +44,6 @@ Outcome ConvertSonglist(Prompts& prompts, const std::filesystem::path& in,
 
 // "以目錄建立統一JETKTV檔": asks for the folder and whether to go on, walks it and writes
 // JETKTV.txt in the library directory.
-Outcome JetKtvFromFolder(Library& lib);
+Outcome JetKtvFromFolder(const Library& lib);
 
 }  // namespace songdisk

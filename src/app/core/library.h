@@ -37,9 +37,10 @@ public:
 
     const std::filesystem::path& Root() const { return root_; }
     std::filesystem::path ListDirectory() const { return root_ / "000"; }
-    Clock& clock() { return clock_; }
-    Prompts& prompts() { return prompts_; }
-    SoundPlayer& sound() { return *sound_; }
+    // The services given from outside: a command that only looks uses them too.
+    Clock& clock() const { return clock_; }
+    Prompts& prompts() const { return prompts_; }
+    SoundPlayer& sound() const { return *sound_; }
 
     // The store: the one writer of the catalogue, AllSong, the lists and the singer picker.
     Store& store() { return store_; }

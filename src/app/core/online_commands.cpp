@@ -26,7 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool Run(Library& lib, OnlineSession& online, const NetWork& work) {
+bool Run(const Library& lib, OnlineSession& online, const NetWork& work) {
     if (online.runner) return online.runner(work);
     Prompts& prompts = lib.prompts();
     return work([&](int percent) { prompts.SetProgress(percent); });
@@ -72,7 +72,7 @@ Outcome CloudCommand(Library& lib, Txt wait, Exchange exchange, Txt done, Txt fa
 
 }  // namespace
 
-void LoadOnlineConfig(Library& lib, OnlineSession& online) {
+void LoadOnlineConfig(const Library& lib, OnlineSession& online) {
     const OnlineConfig loaded = LoadOnlineConfig(IniPath(lib));
     // The time-outs are the session's own.
     OnlineConfig& c = online.config;
@@ -85,7 +85,7 @@ void LoadOnlineConfig(Library& lib, OnlineSession& online) {
     c.lastMessageNumber = loaded.lastMessageNumber;
 }
 
-bool ProbeServer(Library& lib, OnlineSession& online) {
+bool ProbeServer(const Library& lib, OnlineSession& online) {
     NetClient& client = online.client;
     const OnlineConfig config = online.config;
     online.serverReachable = config.primary && Run(lib, online, [&](const TransferProgress&) {
@@ -94,7 +94,7 @@ bool ProbeServer(Library& lib, OnlineSession& online) {
     return online.serverReachable;
 }
 
-ServerCheckResult RunServerChecks(Library& lib, OnlineSession& online,
+ServerCheckResult RunServerChecks(const Library& lib, OnlineSession& online,
                                   const ServerCheckHooks& hooks) {
     ServerCheckResult result;
     if (!online.serverReachable) return result;
@@ -128,7 +128,7 @@ ServerCheckResult RunServerChecks(Library& lib, OnlineSession& online,
     return result;
 }
 
-std::optional<std::string> LoadServerPage(Library& lib, OnlineSession& online,
+std::optional<std::string> LoadServerPage(const Library& lib, OnlineSession& online,
                                           std::string_view path) {
     NetClient& client = online.client;
     const OnlineConfig config = online.config;
@@ -146,7 +146,7 @@ std::optional<std::string> LoadServerPage(Library& lib, OnlineSession& online,
     return page;
 }
 
-Outcome ShowNewFunctions(Library& lib, OnlineSession& online,
+Outcome ShowNewFunctions(const Library& lib, OnlineSession& online,
                          const std::function<void(const std::string& page)>& showWindow) {
     const std::optional<std::string> page = LoadServerPage(lib, online, kNewFunctionsPagePath);
     if (!page)
@@ -156,7 +156,7 @@ Outcome ShowNewFunctions(Library& lib, OnlineSession& online,
     return Outcome::Done();
 }
 
-bool StartUpdater(Library& lib) {
+bool StartUpdater(const Library& lib) {
     const fs::path updater = ProgramDirectory() / kUpdaterName;
     if (StartDetached(updater,
                       std::vector<std::string>(kUpdaterArguments.begin(), kUpdaterArguments.end())))

@@ -36,9 +36,9 @@ struct OnlineSession {
 };
 
 // Reads setting.ini's section "Online" of the library.
-void LoadOnlineConfig(Library& lib, OnlineSession& online);
+void LoadOnlineConfig(const Library& lib, OnlineSession& online);
 // The start-up's probe: sets and returns serverReachable.
-[[nodiscard]] bool ProbeServer(Library& lib, OnlineSession& online);
+[[nodiscard]] bool ProbeServer(const Library& lib, OnlineSession& online);
 
 struct ServerCheckHooks {
     // Shows the message window modally with the message page (as the check received it); true
@@ -59,21 +59,21 @@ struct ServerCheckResult {
 // The start-up's message and version checks, when the probe found the server: the message
 // window for a message not put away yet, then the update question. Silent on every failure but
 // an updater that would not start.
-ServerCheckResult RunServerChecks(Library& lib, OnlineSession& online,
+ServerCheckResult RunServerChecks(const Library& lib, OnlineSession& online,
                                   const ServerCheckHooks& hooks);
 
 // The page of one of the two page windows as the window loads it; after
 // "您的電腦目前並非連網狀態，請連上網路後再試試！" nothing when the request failed.
-std::optional<std::string> LoadServerPage(Library& lib, OnlineSession& online,
+std::optional<std::string> LoadServerPage(const Library& lib, OnlineSession& online,
                                           std::string_view path);
 // "新增功能說明": the page is requested; when it comes, showWindow opens the window with it,
 // otherwise the error is shown.
-Outcome ShowNewFunctions(Library& lib, OnlineSession& online,
+Outcome ShowNewFunctions(const Library& lib, OnlineSession& online,
                          const std::function<void(const std::string& page)>& showWindow);
 
 // Starts "updater.exe 4.3 QJ03" from the program's directory. When it does not start the
 // operator is told so and the program goes on.
-[[nodiscard]] bool StartUpdater(Library& lib);
+[[nodiscard]] bool StartUpdater(const Library& lib);
 
 // The cloud song book of the catalogue: every song, specially deleted ones too, in song book
 // order.

@@ -22,7 +22,8 @@ bool PreviewableFile(Prompts& prompts, const std::filesystem::path& file) {
     return true;
 }
 
-std::optional<std::filesystem::path> PreviewSongFile(Library& lib, std::string_view songNumber) {
+std::optional<std::filesystem::path> PreviewSongFile(const Library& lib,
+                                                     std::string_view songNumber) {
     const std::filesystem::path dir = SongDirectory(lib.Root(), songNumber);
     const std::string name = FindMediaFile(dir, songNumber);
     if (name.empty()) {

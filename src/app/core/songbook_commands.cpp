@@ -46,8 +46,8 @@ fs::path TemplatePath(const Library& lib, const BookTools& tools, const std::str
 
 // OpenBookTemplate: the template read into memory (through the converter unless it is flat
 // OpenDocument text already) with its sheets bound. The failure has been shown.
-std::optional<OpenBook> OpenBookTemplate(Library& lib, const BookTools& tools, const fs::path& path,
-                                         BookTemplate kind) {
+std::optional<OpenBook> OpenBookTemplate(const Library& lib, const BookTools& tools,
+                                         const fs::path& path, BookTemplate kind) {
     Prompts& prompts = lib.prompts();
     if (!FileExists(path)) {
         prompts.ShowError(PathText(path) + T(Txt::BookTemplateMissingSuffix));
@@ -70,7 +70,7 @@ std::optional<OpenBook> OpenBookTemplate(Library& lib, const BookTools& tools, c
 }
 
 // The list of the book's songs in the book's order.
-std::vector<int> BookRows(Library& lib, BookKind kind, const std::string& start,
+std::vector<int> BookRows(const Library& lib, BookKind kind, const std::string& start,
                           const std::string& end) {
     const SongTable& songs = lib.allSong();
     GridView view;
@@ -122,8 +122,8 @@ std::vector<int> BookRows(Library& lib, BookKind kind, const std::string& start,
 }
 
 // SaveBook: the workbook as .xls in the library directory, and the pages alone as PDF.
-Outcome SaveBook(Library& lib, const BookTools& tools, OpenBook& book, const std::string& fileName,
-                 bool pdf) {
+Outcome SaveBook(const Library& lib, const BookTools& tools, OpenBook& book,
+                 const std::string& fileName, bool pdf) {
     Prompts& prompts = lib.prompts();
     const fs::path target = lib.Root() / PathOf(fileName);
     ScratchDirectory scratch;
@@ -201,7 +201,7 @@ std::string BookFileName(BookKind kind) {
     return T(Txt::BookFileAll);
 }
 
-Outcome MakeBook(Library& lib, const BookTools& tools, const BookRequest& request) {
+Outcome MakeBook(const Library& lib, const BookTools& tools, const BookRequest& request) {
     Prompts& prompts = lib.prompts();
     if (!tools.office) {
         const std::string message = T(Txt::BookNoOffice);

@@ -50,7 +50,7 @@ struct BookRequest {
 // One command of the menu, from the check of the converter to the saved workbook. The book
 // is written under a temporary name and renamed into place; a failed conversion is reported
 // (Failed) and leaves any older book as it was.
-Outcome MakeBook(Library& lib, const BookTools& tools, const BookRequest& request);
+Outcome MakeBook(const Library& lib, const BookTools& tools, const BookRequest& request);
 
 // The report page as it loads from setting.ini (read again from the file).
 ReportPage LoadReportPage(const Library& lib);
