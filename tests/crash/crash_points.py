@@ -8,7 +8,8 @@ Each writing command runs on a fresh copy of a library of 90 songs in two number
 and is killed (SIGKILL, by strace's syscall injection) on entering one of the calls that change
 files: write, pwrite64, rename*, unlink*, copy_file_range, sendfile, truncate, ftruncate, fsync,
 fdatasync, mkdir*, rmdir and the opens that create a file. strace counts injections per system
-call, so a crash point is "the n-th call of this kind" (inject=CALL:signal=SIGKILL:when=n);
+call and per thread, so a crash point is "the n-th call of this kind" of a thread
+(inject=CALL:signal=SIGKILL:when=n; the kill comes at the first thread to make such a call);
 a first run of the command under strace lists every such call of the command in order, and the
 points are chosen among the calls that touch the library: the first few, then spread evenly,
 plus a few drawn with a fixed seed. Besides these:
@@ -481,7 +482,10 @@ CALL = re.compile(r"^(\d+)\s+(\w+)\((.*)$")
 
 
 def traced_calls(trace_path):
-    """The calls of a strace -f -y log in order: (name, ordinal of that name, arguments)."""
+    """The calls of a strace -f -y log in order: (name, ordinal of that name, arguments).
+
+    strace counts the calls to inject into per thread, so the ordinal is that of the call among
+    its own thread's calls of that name (the start-up writes lists on a second thread)."""
     calls = []
     seen = {}
     with open(trace_path, encoding="utf-8", errors="replace") as f:
@@ -490,8 +494,9 @@ def traced_calls(trace_path):
             if not m or m.group(2) not in TRACED:
                 continue
             name = m.group(2)
-            seen[name] = seen.get(name, 0) + 1
-            calls.append((name, seen[name], m.group(3)))
+            key = (m.group(1), name)
+            seen[key] = seen.get(key, 0) + 1
+            calls.append((name, seen[key], m.group(3)))
     return calls
 
 
