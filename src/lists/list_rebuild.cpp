@@ -59,10 +59,6 @@ bool EnsureListFile(const ListContext& ctx, std::string_view name) {
     return FileExists(path) || SaveListFile(path, {});
 }
 
-}  // namespace
-
-namespace {
-
 // Maps keyed by a singer field, one by song class: 0 for classes 0..5 (listed under their
 // singers), else the class itself (listed under the class name).
 template <class Value>
