@@ -88,7 +88,7 @@ struct BatchTarget {
 };
 
 // Every check of one file, in the batch's order, then the store.
-BatchFile AddOneFile(Library& lib, const fs::path& file, BatchReport& report,
+BatchFile AddOneFile(const Library& lib, const fs::path& file, BatchReport& report,
                      const BatchTarget& target) {
     Prompts& prompts = lib.prompts();
     BatchFile entry;
@@ -143,7 +143,8 @@ BatchFile AddOneFile(Library& lib, const fs::path& file, BatchReport& report,
 
 // The files of a batch: the selection, or under the folder formats every file under the shown
 // directory. Nothing, after the warning, when nothing is selected.
-std::optional<std::vector<fs::path>> BatchFiles(Library& lib, const BatchSelection& selection) {
+std::optional<std::vector<fs::path>> BatchFiles(const Library& lib,
+                                                const BatchSelection& selection) {
     const int format = lib.settings().songNameFormat;
     const bool wholeFolder = format == kFormatSingerFoldersFolder || format == kFormatCustomFolders;
     if (!wholeFolder && selection.selectedFiles.empty()) {
@@ -161,7 +162,7 @@ std::vector<fs::path> FilesUnder(const fs::path& dir) {
     return files;
 }
 
-std::vector<BatchFile> PreviewSongBatch(Library& lib, const BatchSelection& selection) {
+std::vector<BatchFile> PreviewSongBatch(const Library& lib, const BatchSelection& selection) {
     Prompts& prompts = lib.prompts();
     const std::optional<std::vector<fs::path>> chosen = BatchFiles(lib, selection);
     if (!chosen) return {};

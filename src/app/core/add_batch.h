@@ -73,7 +73,7 @@ BatchResult AddSongBatch(Library& lib, const BatchSelection& selection);
 // batch (extension, parsing, special encoding, same song, the free-space reserve over the whole
 // batch), the files before each counting as added. Nothing is copied or written, and the
 // library is left as it was. Empty when the batch would not start (the warning is shown).
-std::vector<BatchFile> PreviewSongBatch(Library& lib, const BatchSelection& selection);
+std::vector<BatchFile> PreviewSongBatch(const Library& lib, const BatchSelection& selection);
 
 // How a batch ended: Done when every file was added (or warned about), Partial when some were
 // added and some failed or the operator stopped it, Failed when none was added, Refused when

@@ -125,7 +125,7 @@ Outcome EditText(Library& lib, std::string_view songNumber, int column, std::str
     return Written(UpdateInAllSong(lib.store(), songNumber, column, value, following).written);
 }
 
-std::vector<std::string> ChoiceItems(Library& lib, GridView& grid, int column) {
+std::vector<std::string> ChoiceItems(const Library& lib, GridView& grid, int column) {
     ExpireLastClasses(grid, lib.clock().Now());
     std::vector<std::string> items;
     switch (column) {

@@ -30,7 +30,7 @@ Outcome EditText(Library& lib, std::string_view songNumber, int column, std::str
 
 // The items a choice editor offers for a column, in order (Big5 texts as shown). The class
 // last chosen in the grid comes first while it lasts.
-std::vector<std::string> ChoiceItems(Library& lib, GridView& grid, int column);
+std::vector<std::string> ChoiceItems(const Library& lib, GridView& grid, int column);
 // The choice editor of a column lost the focus with the item `chosen` (its shown text, Big5).
 // An item that is not one of ChoiceItems is refused with a message.
 Outcome EditChoice(Library& lib, GridView& grid, std::string_view songNumber, int column,
