@@ -7,6 +7,7 @@
 #include <string>
 
 #include "catalogue/scramble.h"
+#include "catalogue/song_table.h"
 #include "platform/beside.h"
 #include "platform/clock.h"
 #include "platform/file_faults.h"
@@ -141,12 +142,6 @@ bool CatalogueFile::ConvertLegacyCatalogue(Prompts& prompts) {
 
 namespace {
 
-// A field of a line at least as long as the record, without its trailing blanks.
-std::string_view RecordField(std::string_view line, Field f) {
-    const std::string_view text = line.substr(kFieldStart[f] - 1, kFieldWidth[f]);
-    return text.substr(0, TrimmedRightLength(text));
-}
-
 constexpr std::size_t kNoLine = static_cast<std::size_t>(-1);
 
 // Runs firstBad(from, to) over the two halves of [0, count), the second half on a second
@@ -162,9 +157,9 @@ std::size_t FirstBadLineOfTwoHalves(std::size_t count, FirstBad firstBad) {
 
 // What CheckRecordClasses checks, without a word to the operator.
 bool RecordClassesRead(std::string_view line) {
-    return !TrimBlanks(RecordField(line, SongNumber)).empty() &&
-           ReadsAsInteger(RecordField(line, SongClass)) &&
-           ReadsAsInteger(RecordField(line, SingerClass));
+    return !TrimBlanks(RecordCell(line, SongNumber)).empty() &&
+           ReadsAsInteger(RecordCell(line, SongClass)) &&
+           ReadsAsInteger(RecordCell(line, SingerClass));
 }
 
 }  // namespace
@@ -172,7 +167,7 @@ bool RecordClassesRead(std::string_view line) {
 bool CatalogueFile::CheckRecordClasses(Prompts& prompts, std::size_t n,
                                        std::string_view line) const {
     // Only the song number and the two class fields are checked; the line is 125 bytes long.
-    auto field = [line](Field f) { return RecordField(line, f); };
+    auto field = [line](Field f) { return RecordCell(line, f); };
     // A line without a song number cannot become a row, and the load would stop on it: stop
     // here, before anything is rewritten.
     if (TrimBlanks(field(SongNumber)).empty()) {

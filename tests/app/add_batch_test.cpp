@@ -38,7 +38,7 @@ std::string SpecialBytes() {
     return bytes;
 }
 
-class AddBatchTest : public ::testing::Test {
+class AddBatchTest : public ::testing::Test, protected test::CoreLibrary {
 protected:
     void SetUp() override {
         fs::create_directories(dir.path() / "000");
@@ -57,12 +57,7 @@ protected:
         return AddSongBatch(lib, BatchSelection{std::move(files), src.path()});
     }
 
-    test::TempDir dir;
     test::TempDir src;
-    ManualClock clock;
-    ScriptedPrompts prompts;
-    RecordingSoundPlayer sound;
-    Library lib{dir.path(), {clock, prompts, &sound}};
 };
 
 TEST_F(AddBatchTest, ResultDialogListsEveryFile) {

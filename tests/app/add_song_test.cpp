@@ -42,7 +42,7 @@ std::vector<std::string> Shown(const ScriptedPrompts& prompts) {
     return out;
 }
 
-class AddSongTest : public ::testing::Test {
+class AddSongTest : public ::testing::Test, protected test::CoreLibrary {
 protected:
     void SetUp() override {
         fs::create_directories(dir.path() / "000");
@@ -70,12 +70,7 @@ protected:
         sound.played.clear();
     }
 
-    test::TempDir dir;
     test::TempDir src;
-    ManualClock clock;
-    ScriptedPrompts prompts;
-    RecordingSoundPlayer sound;
-    Library lib{dir.path(), {clock, prompts, &sound}};
     GridView grid;
     std::vector<fs::path> files{src / "a.mpg"};
 };

@@ -26,14 +26,6 @@ std::string SpecialBytes() {
     return bytes;
 }
 
-std::map<std::string, std::string> Contents(const fs::path& dir) {
-    std::map<std::string, std::string> files;
-    for (const auto& e : fs::recursive_directory_iterator(dir))
-        files[e.path().lexically_relative(dir).generic_string()] =
-            e.is_directory() ? "<dir>" : test::ReadBytes(e.path());
-    return files;
-}
-
 struct Shown {
     std::string path, name, singer;
     int singerClass, songClass;
@@ -94,9 +86,9 @@ TEST_F(BatchPreviewTest, TheBatchAfterwardsDoesWhatThePreviewSaid) {
         StoreTestAccess::Picker(lib.store()).Add(B("鄧麗君"), 2, 1);
         ASSERT_EQ(AddSongBatch(lib, {{File("往事_鄧麗君_女_國語.mpg")}, {}}).successes.size(), 1u);
 
-        const auto before = Contents(dir.path());
+        const auto before = test::TreeContents(dir.path());
         const std::vector<BatchFile> preview = PreviewSongBatch(lib, {files, src.path()});
-        EXPECT_EQ(Contents(dir.path()), before);
+        EXPECT_EQ(test::TreeContents(dir.path()), before);
         EXPECT_EQ(lib.allSong().size(), 1u);
         EXPECT_EQ(lib.singerPicker().Entries().size(), 1u);
 

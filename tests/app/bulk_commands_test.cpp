@@ -49,7 +49,7 @@ struct L {
     }
 };
 
-class BulkCommandsTest : public ::testing::Test {
+class BulkCommandsTest : public ::testing::Test, protected test::CoreLibrary {
 protected:
     // The library holds these songs; their media files are named as given.
     void Open(const std::vector<L>& songs, const std::vector<std::string>& media = {}) {
@@ -71,12 +71,6 @@ protected:
         return test::ScrambledFile(lines);
     }
     std::string List(const char* name) { return test::ReadBytes(dir.path() / "000" / name); }
-
-    test::TempDir dir;
-    ManualClock clock;
-    ScriptedPrompts prompts;
-    RecordingSoundPlayer sound;
-    Library lib{dir.path(), {clock, prompts, &sound}};
 };
 
 TEST_F(BulkCommandsTest, ResetVolumeStoresTheDefaultAndRenamesAfterTheColumn) {
@@ -141,9 +135,8 @@ TEST_F(BulkCommandsTest, RenamesLeftByAStoppedResetAreFinishedAtTheNextStart) {
     Open({a, b}, {"00101.mpg", "0010291.mpg"});
     test::WriteBytes(dir / kMediaJournalName, "rename *\r\n");
     ScriptedPrompts p;
-    lib.store().Close();  // the stopped program's lock went with it
-    Library reopened{dir.path(), {clock, p, &sound}};
-    ASSERT_TRUE(OpenLibrary(reopened));
+    const std::unique_ptr<Library> reopened = Restart(p);
+    ASSERT_TRUE(OpenLibrary(*reopened));
     EXPECT_EQ(
         test::DirContents(dir.path() / "001"),
         (std::map<std::string, std::string>{{"00101C0.mpg", "media"}, {"00102C1.mpg", "media"}}));

@@ -75,7 +75,7 @@ private:
     const Library& lib_;
 };
 
-class ChangeEventsTest : public ::testing::Test {
+class ChangeEventsTest : public ::testing::Test, protected test::CoreLibrary {
 protected:
     void SetUp() override {
         fs::create_directories(dir.path() / "000");
@@ -93,12 +93,7 @@ protected:
         return p;
     }
 
-    test::TempDir dir;
     test::TempDir src;
-    ManualClock clock;
-    ScriptedPrompts prompts;
-    RecordingSoundPlayer sound;
-    Library lib{dir.path(), {clock, prompts, &sound}};
     Mirror mirror{lib};
     GridView grid;
 };

@@ -14,6 +14,19 @@ namespace {
 namespace fs = std::filesystem;
 using Result = test::CliResult;
 
+// The columns a line takes on a terminal: a character of three UTF-8 bytes (all Chinese here)
+// takes two.
+std::size_t TerminalWidth(const std::string& line) {
+    std::size_t width = 0;
+    for (std::size_t i = 0; i < line.size();) {
+        const unsigned char c = static_cast<unsigned char>(line[i]);
+        const std::size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        width += n == 3 ? 2 : 1;
+        i += n;
+    }
+    return width;
+}
+
 // The lines from the one equal to `first` up to the next empty line, each with its "\n".
 std::string Block(const std::string& text, const std::string& first) {
     const std::size_t start = text.find(first + "\n");
@@ -99,15 +112,7 @@ TEST_F(CliHelpTest, GeneralHelpListsEveryCommandAndTheGlobalOptions) {
     while (start < help.size()) {
         const std::size_t end = help.find('\n', start);
         const std::string line = help.substr(start, end - start);
-        // The terminal's columns: a character of three UTF-8 bytes (all Chinese here) takes two.
-        std::size_t width = 0;
-        for (std::size_t i = 0; i < line.size();) {
-            const unsigned char c = static_cast<unsigned char>(line[i]);
-            const std::size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-            width += n == 3 ? 2 : 1;
-            i += n;
-        }
-        EXPECT_LE(width, 80u) << line;
+        EXPECT_LE(TerminalWidth(line), 80u) << line;
         if (line.rfind("  ", 0) == 0 && line.size() > 2 && line[2] != ' ' && line[2] != '-')
             ++commands;
         start = end + 1;
@@ -204,14 +209,7 @@ TEST_F(CliHelpTest, HelpInTheLanguageOfTheLocale) {
             const std::string line = r.out.substr(start, end - start);
             start = end + 1;
             if (line.rfind("  songdisk-cli ", 0) == 0) continue;
-            std::size_t width = 0;
-            for (std::size_t i = 0; i < line.size();) {
-                const unsigned char c = static_cast<unsigned char>(line[i]);
-                const std::size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-                width += n == 3 ? 2 : 1;
-                i += n;
-            }
-            EXPECT_LE(width, 80u) << command << ": " << line;
+            EXPECT_LE(TerminalWidth(line), 80u) << command << ": " << line;
         }
     }
 }

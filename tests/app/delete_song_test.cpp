@@ -66,7 +66,7 @@ std::string MediaOf(const std::string& number) {
     return "media of " + number;
 }
 
-class DeleteSongTest : public ::testing::Test {
+class DeleteSongTest : public ::testing::Test, protected test::CoreLibrary {
 protected:
     // The library holds these songs, each with its media file NUMBER.mpg holding MediaOf(NUMBER)
     // (the level characters of its volume and channel in the name when it has them).
@@ -113,12 +113,6 @@ protected:
         }
         EXPECT_EQ(mine.size(), rebuilt.size());
     }
-
-    test::TempDir dir;
-    ManualClock clock;
-    ScriptedPrompts prompts;
-    RecordingSoundPlayer sound;
-    Library lib{dir.path(), {clock, prompts, &sound}};
 };
 
 TEST_F(DeleteSongTest, DeletingAMiddleSongMovesTheLastIntoItsPlace) {
@@ -354,9 +348,8 @@ TEST_F(DeleteSongTest, ACatalogueThatCannotBeWrittenLeavesTheDeleteForTheNextSta
     EXPECT_EQ(prompts.TextsOf(Kind::Error).back(), T(Txt::JournalNextStart));
     EXPECT_TRUE(fs::exists(MovesJournalPath(dir.path())));
     ScriptedPrompts p;
-    lib.store().Close();  // the stopped program's lock went with it
-    Library reopened{dir.path(), {clock, p, &sound}};
-    ASSERT_TRUE(OpenLibrary(reopened));
+    const std::unique_ptr<Library> reopened = Restart(p);
+    ASSERT_TRUE(OpenLibrary(*reopened));
     std::vector<L> after = {Songs(3)[2], Songs(3)[1]};
     after[0].number = "00101";
     EXPECT_EQ(Catalogue(), Expected(after));
@@ -452,9 +445,8 @@ TEST_F(DeleteSongTest, AReplaceStoppedAfterTheCopyIsFinishedAtTheNextStart) {
     note.Set("source", source.string()).Set("unmark", "1");
     test::WriteBytes(MovesJournalPath(dir.path()), FormatMovesNote(note));
     ScriptedPrompts p;
-    lib.store().Close();  // the stopped program's lock went with it
-    Library reopened{dir.path(), {clock, p, &sound}};
-    ASSERT_TRUE(OpenLibrary(reopened));
+    const std::unique_ptr<Library> reopened = Restart(p);
+    ASSERT_TRUE(OpenLibrary(*reopened));
     std::vector<L> after = Songs(2);
     EXPECT_EQ(Catalogue(), Expected(after));
     EXPECT_EQ(Media("001"), (Files{{"00101.mpg", MediaOf("00101")}, {"00102.vob", "new media"}}));
@@ -544,9 +536,8 @@ TEST_F(DeleteSongTest, ANoteThatDoesNotFitTheLibraryMovesNothing) {
         SCOPED_TRACE(c.what);
         test::WriteBytes(MovesJournalPath(dir.path()), c.note);
         ScriptedPrompts p;
-        lib.store().Close();  // the stopped program's lock went with it
-        Library reopened{dir.path(), {clock, p, &sound}};
-        ASSERT_TRUE(OpenLibrary(reopened));
+        const std::unique_ptr<Library> reopened = Restart(p);
+        ASSERT_TRUE(OpenLibrary(*reopened));
         EXPECT_EQ(Catalogue(), catalogue);
         EXPECT_EQ(Media("001"), media);
         EXPECT_FALSE(fs::exists(MovesJournalPath(dir.path())));
@@ -562,7 +553,7 @@ TEST_F(DeleteSongTest, ANoteThatDoesNotFitTheLibraryMovesNothing) {
 
         // Until the operator removes it: one warning at each start, and no media file moves.
         ScriptedPrompts again;
-        reopened.store().Close();
+        reopened->store().Close();
         Library later{dir.path(), {clock, again, &sound}};
         ASSERT_TRUE(OpenLibrary(later));
         EXPECT_EQ(again.TextsOf(Kind::Warning),
@@ -589,9 +580,8 @@ TEST_F(DeleteSongTest, TheTemporaryCopyOfAStoppedReplaceGoes) {
     note.Set("source", source.string()).Set("unmark", "0");
     test::WriteBytes(MovesJournalPath(dir.path()), FormatMovesNote(note));
     ScriptedPrompts p;
-    lib.store().Close();  // the stopped program's lock went with it
-    Library reopened{dir.path(), {clock, p, &sound}};
-    ASSERT_TRUE(OpenLibrary(reopened));
+    const std::unique_ptr<Library> reopened = Restart(p);
+    ASSERT_TRUE(OpenLibrary(*reopened));
     EXPECT_FALSE(fs::exists(dir.path() / "001" / ".songdisk-tmp.7.00102.vob"));
     EXPECT_EQ(test::ReadBytes(dir.path() / "001" / "00102.vob"), "new media");
     EXPECT_FALSE(fs::exists(dir.path() / "001" / "00102.mpg"));
@@ -609,11 +599,10 @@ TEST_F(DeleteSongTest, AFinishedDeleteLeavesTheListsOfARebuild) {
                      "songdisk moves 1\r\nchange=delete\r\ncount=5\r\nfile=00102.mpg\r\n"
                      "last=00105\r\nlastfile=00105.mpg\r\nsong=00102\r\ntarget=00102.mpg\r\n");
     ScriptedPrompts p;
-    lib.store().Close();  // the stopped program's lock went with it
-    Library reopened{dir.path(), {clock, p, &sound}};
-    ASSERT_TRUE(OpenLibrary(reopened));
+    const std::unique_ptr<Library> reopened = Restart(p);
+    ASSERT_TRUE(OpenLibrary(*reopened));
     EXPECT_EQ(p.TextsOf(Kind::Info), std::vector<std::string>{T(Txt::RecoveredDelete) + "00102"});
-    EXPECT_EQ(reopened.allSong().size(), 4u);
+    EXPECT_EQ(reopened->allSong().size(), 4u);
     ExpectListsAsRebuilt();
 }
 

@@ -46,7 +46,7 @@ std::map<std::string, std::string> Snapshot(const fs::path& dir) {
     return files;
 }
 
-class DoctorTest : public ::testing::Test {
+class DoctorTest : public ::testing::Test, protected test::CoreLibrary {
 protected:
     void SetUp() override {
         ASSERT_TRUE(InitLibrary(dir.path(), SONGDISK_DATA_DIR, prompts));
@@ -88,12 +88,7 @@ protected:
         return lines;
     }
 
-    test::TempDir dir;
     test::TempDir src;
-    ManualClock clock;
-    ScriptedPrompts prompts;
-    RecordingSoundPlayer sound;
-    Library lib{dir.path(), {clock, prompts, &sound}};
     std::unique_ptr<Library> fresh;
 };
 

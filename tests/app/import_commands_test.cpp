@@ -40,7 +40,7 @@ std::string Line(const std::string& number, const std::string& name, const std::
     return line;
 }
 
-class ImportTest : public ::testing::Test {
+class ImportTest : public ::testing::Test, protected test::CoreLibrary {
 protected:
     void Open(const std::vector<std::string>& lines = {}) {
         fs::create_directories(dir.path() / "000");
@@ -61,12 +61,7 @@ protected:
         return names;
     }
 
-    test::TempDir dir;
     test::TempDir src;
-    ManualClock clock;
-    ScriptedPrompts prompts;
-    RecordingSoundPlayer sound;
-    Library lib{dir.path(), {clock, prompts, &sound}};
 };
 
 TEST_F(ImportTest, PlainSongQj2TakenInTheSongQjLayoutWithAllEighteenFields) {

@@ -18,16 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 using test::CliResult;
 
-// Every file under dir by its path relative to dir, with its bytes ("<dir>" for a directory).
-std::map<std::string, std::string> Tree(const fs::path& dir) {
-    std::map<std::string, std::string> tree;
-    for (const auto& e : fs::recursive_directory_iterator(dir)) {
-        const std::string name = e.path().lexically_relative(dir).string();
-        tree[name] = e.is_directory() ? "<dir>" : test::ReadBytes(e.path());
-    }
-    return tree;
-}
-
 // The names whose bytes differ between two trees, or are in one only.
 std::string Changed(const std::map<std::string, std::string>& before,
                     const std::map<std::string, std::string>& after) {
@@ -114,12 +104,12 @@ TEST_F(LibraryBoundsTest, NoOutputLandsOnTheLibrarysOwnFiles) {
          "question: 將以 " + src.path().string() + " 目錄產生JETKTV檔. 要繼續? -> yes\n" + refused +
              (root / "JETKTV.txt").string()},
     };
-    const auto before = Tree(root);
+    const auto before = test::TreeContents(root);
     for (const auto& c : cases) {
         const CliResult r = Run(c.args);
         EXPECT_EQ(r.exit, 1) << r;
         EXPECT_EQ(r.err, c.err + "\n") << r;
-        EXPECT_EQ(Changed(before, Tree(root)), "") << r;
+        EXPECT_EQ(Changed(before, test::TreeContents(root)), "") << r;
     }
     // Outside the library the same commands write.
     const fs::path out = src.path() / "out";
@@ -199,14 +189,14 @@ TEST_F(LibraryBoundsTest, AddAndReplaceTakeOnlyMediaFiles) {
     };
     for (const auto& c : cases) {
         // A batch copies the catalogue to its .bak before it starts: each case from its own state.
-        const auto before = Tree(lib.path());
+        const auto before = test::TreeContents(lib.path());
         const std::string error = "error: " + c.reason + ": " + c.file.string() + "\n";
         EXPECT_EQ(Run({"add", c.file.string(), "--name", "x", "--singer", "y", "--singer-class",
                        "1", "--class", "1"}),
                   (CliResult{1, "", error}));
         // Refused before the question is asked.
         EXPECT_EQ(Run({"--yes", "replace", "101", c.file.string()}), (CliResult{1, "", error}));
-        EXPECT_EQ(Changed(before, Tree(lib.path())), "");
+        EXPECT_EQ(Changed(before, test::TreeContents(lib.path())), "");
         // The command line takes only files for a batch; the batch itself says why.
         const CliResult batch = Run({"--format", "1", "add-batch", c.file.string()});
         if (fs::is_regular_file(c.file)) {

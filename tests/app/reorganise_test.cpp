@@ -34,7 +34,7 @@ std::string Line(const std::string& number, const std::string& name, const std::
            "; ;" + singerClass + ";" + songClass + ";0 ; ; ; ; ; ; ; ; ; ;";
 }
 
-class ReorganiseTest : public ::testing::Test {
+class ReorganiseTest : public ::testing::Test, protected test::CoreLibrary {
 protected:
     void Open(const std::vector<std::string>& lines, const Files& files) {
         fs::create_directories(dir.path() / "000");
@@ -50,12 +50,6 @@ protected:
         return {T(Txt::ReorgWarning1) + "\n\r" + T(Txt::ReorgWarning2) + "\n\r" +
                 T(Txt::ReorgWarning3) + "\n\r" + T(Txt::ReorgWarning4)};
     }
-
-    test::TempDir dir;
-    ManualClock clock;
-    ScriptedPrompts prompts;
-    RecordingSoundPlayer sound;
-    Library lib{dir.path(), {clock, prompts, &sound}};
 };
 
 TEST_F(ReorganiseTest, OneDirectoryGoesOutAndBackWithItsStrayFile) {
@@ -245,9 +239,8 @@ TEST_F(ReorganiseTest, ADirectoryThatRollsItselfBackLeavesNoNote) {
     EXPECT_EQ(prompts.TextsOf(Kind::Info),
               std::vector<std::string>{T(Txt::ReorgRolledBackNoteGone)});
     ScriptedPrompts p;
-    lib.store().Close();  // the stopped program's lock went with it
-    Library reopened{dir.path(), {clock, p, &sound}};
-    ASSERT_TRUE(OpenLibrary(reopened));
+    const std::unique_ptr<Library> reopened = Restart(p);
+    ASSERT_TRUE(OpenLibrary(*reopened));
     EXPECT_TRUE(p.TextsOf(Kind::Info).empty());
 }
 

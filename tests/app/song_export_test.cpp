@@ -95,7 +95,7 @@ std::string Line(const std::string& number, const std::string& name, const std::
            "; ; ;";
 }
 
-class ExportTest : public ::testing::Test {
+class ExportTest : public ::testing::Test, protected test::CoreLibrary {
 protected:
     void Open(const std::vector<std::string>& lines, const std::vector<std::string>& media) {
         fs::create_directories(dir.path() / "000");
@@ -108,12 +108,7 @@ protected:
         prompts.entries.clear();
     }
 
-    test::TempDir dir;
     test::TempDir out;
-    ManualClock clock;
-    ScriptedPrompts prompts;
-    RecordingSoundPlayer sound;
-    Library lib{dir.path(), {clock, prompts, &sound}};
 };
 
 TEST_F(ExportTest, NewSongsKeepTheirNumbersAndAreScrambledByTheirLineInTheNewFile) {

@@ -25,15 +25,6 @@ std::string B(const char* utf8) {
     return Big5Literal(utf8);
 }
 
-// Every file below dir by its relative path.
-std::map<std::string, std::string> Tree(const fs::path& dir) {
-    std::map<std::string, std::string> files;
-    for (const auto& e : fs::recursive_directory_iterator(dir))
-        if (e.is_regular_file())
-            files[fs::relative(e.path(), dir).generic_string()] = test::ReadBytes(e.path());
-    return files;
-}
-
 // Three songs of two singers, each with its media file but the ones named in `missing`.
 class ZrCommand : public ::testing::Test {
 protected:
@@ -82,7 +73,7 @@ TEST_F(ZrCommand, WriteFailureIsReportedAndLeavesNoHalfWrittenIndex) {
     ASSERT_EQ(ExportZrIndex(t.lib()).status, Status::Done);
     t.Update("00101", NewMark, "*");  // the next index differs from this one
     t.Update("00103", SelectMark, "*");
-    const auto before = Tree(List());
+    const auto before = test::FilesBelow(List());
     bool reachedEnd = false;
     for (int k = 1; k < 200 && !reachedEnd; ++k) {
         SCOPED_TRACE(k);
@@ -104,7 +95,7 @@ TEST_F(ZrCommand, WriteFailureIsReportedAndLeavesNoHalfWrittenIndex) {
         EXPECT_EQ(Errors()[0].rfind(B("無法寫入檔案: "), 0), 0u) << Utf8FromBig5(Errors()[0]);
         EXPECT_EQ(Errors()[1], B("ZR索引檔輸出未完成, 請排除問題後重新輸出."));
         EXPECT_TRUE(t.prompts().TextsOf(K::Info).empty());
-        const auto after = Tree(List());
+        const auto after = test::FilesBelow(List());
         for (const auto& [path, bytes] : after)
             EXPECT_EQ(path.find(".songdisk-tmp."), std::string::npos) << path;
         if (after.count("okdata.zrx")) {
@@ -118,7 +109,7 @@ TEST_F(ZrCommand, WriteFailureIsReportedAndLeavesNoHalfWrittenIndex) {
         }
     }
     EXPECT_TRUE(reachedEnd);
-    EXPECT_NE(Tree(List()), before);
+    EXPECT_NE(test::FilesBelow(List()), before);
     EXPECT_TRUE(FileExists(List() / "PlayList.zrx"));
 }
 

@@ -114,15 +114,6 @@ public:
     fs::path List() { return lib().ListDirectory(); }
 };
 
-// Every file below dir, by its path relative to dir.
-std::map<std::string, std::string> Tree(const fs::path& dir) {
-    std::map<std::string, std::string> files;
-    for (const auto& e : fs::recursive_directory_iterator(dir))
-        if (e.is_regular_file())
-            files[fs::relative(e.path(), dir).generic_string()] = test::ReadBytes(e.path());
-    return files;
-}
-
 std::string Lines(std::initializer_list<const char*> lines) {
     std::string out;
     for (const char* l : lines) out += B(l) + "\r\n";
@@ -287,14 +278,14 @@ TEST(ZrExport, SmallLibraryGivesTheseBytes) {
         {"ZhuYin/33.zrx", "33        000003160033"},
         {"ZhuYin/91.zrx", "9123      000002380035"},
     };
-    EXPECT_EQ(Tree(t.List() / "SPEED"), speed);
+    EXPECT_EQ(test::FilesBelow(t.List() / "SPEED"), speed);
 
     // Nothing changed, nothing new: a second run writes the same bytes; an existing menu.zrx
     // is the operator's and stays.
     test::WriteBytes(t.List() / "menu.zrx", "mine\r\n");
-    const auto before = Tree(t.List());
+    const auto before = test::FilesBelow(t.List());
     EXPECT_EQ(ExportZrIndex(t.lib()).status, Status::Done);
-    EXPECT_EQ(Tree(t.List()), before);
+    EXPECT_EQ(test::FilesBelow(t.List()), before);
 }
 
 }  // namespace

@@ -55,6 +55,22 @@ std::map<std::string, std::string> DirContents(const fs::path& dir) {
     return contents;
 }
 
+std::map<std::string, std::string> TreeContents(const fs::path& dir) {
+    std::map<std::string, std::string> contents;
+    for (const auto& e : fs::recursive_directory_iterator(dir))
+        contents[e.path().lexically_relative(dir).generic_string()] =
+            e.is_directory() ? "<dir>" : ReadBytes(e.path());
+    return contents;
+}
+
+std::map<std::string, std::string> FilesBelow(const fs::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(dir))
+        if (e.is_regular_file())
+            files[e.path().lexically_relative(dir).generic_string()] = ReadBytes(e.path());
+    return files;
+}
+
 std::string Pad(std::string text, std::size_t width) {
     text.resize(width, ' ');
     return text;

@@ -29,6 +29,11 @@ void WriteBytes(const std::filesystem::path& p, std::string_view bytes);
 std::string ReadBytes(const std::filesystem::path& p);
 // Every entry directly in dir: a file's name with its bytes, a directory's name with "<dir>".
 std::map<std::string, std::string> DirContents(const std::filesystem::path& dir);
+// Every entry below dir, by its path relative to dir: a file with its bytes, a directory
+// with "<dir>".
+std::map<std::string, std::string> TreeContents(const std::filesystem::path& dir);
+// Every file below dir, by its path relative to dir, with its bytes.
+std::map<std::string, std::string> FilesBelow(const std::filesystem::path& dir);
 
 // The text padded with blanks, or cut, to width bytes.
 std::string Pad(std::string text, std::size_t width);

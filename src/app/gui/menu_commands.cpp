@@ -18,7 +18,8 @@ namespace songdisk::gui {
 
 bool MainWindow::RunMenuCommand(Txt item) {
     // The bulk commands change a column of every song, or many files: off the window's thread,
-    // with no stop (a column is written in one pass).
+    // with no stop (a column is written in one pass). Each tells the operator its own outcome,
+    // so the window drops the ones it has no use for.
     const auto bulk = [this, item](const std::function<void()>& command) {
         Background(command, false, T(item));
     };
